@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace quokka {
+
+// Every message box and Yes/No question of the client goes through here, so that tests can answer
+// them without a person. The program uses QtDialogs: ordinary modal boxes.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    virtual void showError(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual void showInfo(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual bool askYesNo(QWidget* parent, const QString& title, const QString& text) = 0;
+};
+
+class QtDialogs final : public Dialogs {
+public:
+    void showError(QWidget* parent, const QString& title, const QString& text) override;
+    void showInfo(QWidget* parent, const QString& title, const QString& text) override;
+    bool askYesNo(QWidget* parent, const QString& title, const QString& text) override;
+};
+
+} // namespace quokka

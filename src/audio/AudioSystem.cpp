@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "audio/AudioSystem.h"
+
+#include <alsa/asoundlib.h>
+#include <dlfcn.h>
+#include <portaudio.h>
+
+namespace quokka {
+namespace {
+
+void silentAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+void silentJackHandler(const char*) {}
+
+// JACK is loaded by PortAudio itself on Debian; look its hooks up by name instead of linking it,
+// so a PortAudio built without JACK works the same.
+void setJackHandlers(void (*handler)(const char*))
+{
+    using SetFn = void (*)(void (*)(const char*));
+    for (const char* name : {"jack_set_error_function", "jack_set_info_function"}) {
+        if (auto fn = reinterpret_cast<SetFn>(dlsym(RTLD_DEFAULT, name)))
+            fn(handler);
+    }
+}
+
+// Silences ALSA's error hook for its own lifetime and puts the default handler back afterwards.
+class AlsaQuiet {
+public:
+    AlsaQuiet() { snd_lib_error_set_handler(&silentAlsaHandler); }
+    ~AlsaQuiet() { snd_lib_error_set_handler(nullptr); }
+};
+
+} // namespace
+
+AudioSystem::AudioSystem()
+{
+    AlsaQuiet quiet;
+    setJackHandlers(&silentJackHandler);
+    const PaError err = Pa_Initialize();
+    if (err != paNoError)
+        error_ = QString::fromUtf8(Pa_GetErrorText(err));
+}
+
+AudioSystem::~AudioSystem()
+{
+    if (ok())
+        Pa_Terminate();
+}
+
+} // namespace quokka
