@@ -1,11 +1,52 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/AppPaths.h"
+#include "app/ui/AppContext.h"
+#include "app/ui/AppStyle.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/MainWindow.h"
+#include "config/KeychainSecretStore.h"
+
 #include <QApplication>
-#include <QWidget>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+
     QApplication app(argc, argv);
-    QWidget window;
-    window.show();
+    QApplication::setApplicationName(QStringLiteral("quokka"));
+    QApplication::setApplicationVersion(QStringLiteral(QUOKKA_VERSION));
+
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral("Quokka network desktop client"));
+    options.addHelpOption();
+    options.addVersionOption();
+    const QCommandLineOption home(QStringLiteral("home"),
+                                  QStringLiteral("Keep config.ini, DATABASE/ and IMAGES/ in <dir> instead of beside the program."),
+                                  QStringLiteral("dir"));
+    const QCommandLineOption quitAfterStart(QStringLiteral("quit-after-start"),
+                                            QStringLiteral("Close as soon as the window is shown and print the start-up time (benchmarks)."));
+    options.addOption(home);
+    options.addOption(quitAfterStart);
+    options.process(app);
+
+    quokka::setStyles(app);
+    quokka::QtDialogs dialogs;
+    quokka::AppContext context(quokka::AppPaths(QCoreApplication::applicationDirPath(), options.value(home)), dialogs,
+                               std::make_unique<quokka::KeychainSecretStore>());
+    if (const int status = context.start(); status != 0)
+        return status;
+
+    if (options.isSet(quitAfterStart)) {
+        QTimer::singleShot(0, &context.window(), [&] {
+            std::printf("window shown after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+            std::fflush(stdout);
+            context.window().close();
+        });
+    }
     return app.exec();
 }

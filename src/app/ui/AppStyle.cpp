@@ -16,6 +16,9 @@ QWidget#mainWindow, QTabWidget::pane, QTabWidget > QWidget, QStackedWidget > QWi
 QLabel, QCheckBox, QRadioButton, QGroupBox { color: white; background: transparent; }
 QGroupBox { font: bold 12pt "Cursive"; border: 1px solid #5D6D7E; margin-top: 14px; }
 QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }
+QCheckBox::indicator { width: 13px; height: 13px; border: 1px solid #BFC9CA; background: white; }
+QCheckBox::indicator:checked { background: #2E86C1; border: 2px solid white; }
+QCheckBox::indicator:disabled { background: #5D6D7E; }
 QTabBar::tab { color: white; background: #17202A; font: bold 12pt "Arial"; padding: 4px 10px; border: 1px solid #34495E; }
 QTabBar::tab:selected { background: #2C3E50; }
 QTabBar::tab:disabled { background: #404040; }

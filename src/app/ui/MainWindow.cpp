@@ -19,6 +19,8 @@ MainWindow::MainWindow(const Texts& texts, QWidget* parent)
         texts("TAB_MAIN"),      texts("TAB_MONITOR"), texts("TAB_LOGBOOK"), QStringLiteral("Corvane"),
         texts("TAB_ALARM_LOG"), QStringLiteral("APRS"), texts("TAB_SETTING"), texts("TAB_ABOUT"),
     };
+    // Every tab stays in sight: the window grows to fit them rather than scrolling the tab bar.
+    tabs_->setUsesScrollButtons(false);
     for (const QString& caption : captions)
         tabs_->addTab(new QWidget, caption);
 

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/AppPaths.h"
+#include "app/UiQueue.h"
+#include "audio/AudioSystem.h"
+#include "config/ConfigFile.h"
+#include "config/Services.h"
+#include "config/Settings.h"
+#include "config/lang/Texts.h"
+#include "station/LookupQueue.h"
+#include "utils/AudioDevices.h"
+#include "utils/SerialControlPorts.h"
+
+#include <QNetworkAccessManager>
+#include <memory>
+
+namespace quokka {
+
+class Dialogs;
+class MainWindow;
+class SecretStore;
+class SettingsPage;
+class Toast;
+
+// Owns every piece of the running client for the life of the program, wires them together, starts
+// them in order and shuts them down in reverse. It holds no feature of its own.
+class AppContext {
+public:
+    AppContext(AppPaths paths, Dialogs& dialogs, std::unique_ptr<SecretStore> secrets);
+    ~AppContext();
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    // Start-up up to the main loop. Returns 0, or the exit status when the client cannot run
+    // (its reason already printed on standard error).
+    int start();
+
+    // on_closing: stops everything the client started, before anything it uses goes away.
+    void on_closing();
+
+    // btnSaveSetup: the Save button of the settings pages.
+    void btnSaveSetup();
+
+    MainWindow& window() const { return *window_; }
+    SettingsPage& settingsPage() const { return *settingsPage_; }
+    const Settings& settings() const { return settings_; }
+    const Texts& texts() const { return texts_; }
+    const QStringList& puertos_com() const { return puertos_com_; }
+    LookupQueue& html_queue() { return html_queue_; }
+    UiQueue& uiQueue() { return uiQueue_; }
+    Toast& toast() const { return *toast_; }
+
+private:
+    void buildWindow();
+    void openSerialPorts();
+    void reloadconfig();
+    // A configuration that can no longer be read ends the program, as at start-up.
+    void endOnConfigError(const QString& description);
+
+    AppPaths paths_;
+    Dialogs& dialogs_;
+    std::unique_ptr<SecretStore> secrets_;
+    ConfigFile config_;
+    std::unique_ptr<AudioSystem> audio_;
+    DeviceLists devices_;
+    Settings settings_;
+    Services services_;
+    QStringList puertos_com_;
+    Texts texts_;
+    SerialControlPorts serialPorts_;
+    UiQueue uiQueue_;
+    LookupQueue html_queue_;
+    QNetworkAccessManager network_;
+    std::unique_ptr<MainWindow> window_;
+    SettingsPage* settingsPage_ = nullptr;
+    Toast* toast_ = nullptr;
+    bool closed_ = false;
+};
+
+} // namespace quokka
