@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The client as it starts, in a private D-Bus session with a real credential store.
+#include "app/UiQueue.h"
+#include "app/ui/AppContext.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/Toast.h"
+#include "config/KeychainSecretStore.h"
+#include "config/ui/AprsSettingsPage.h"
+#include "config/ui/GeneralPage.h"
+#include "config/ui/RxControlPage.h"
+#include "config/ui/SettingsPage.h"
+#include "support/QtApp.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempHome.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+using namespace quokka;
+
+namespace {
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::ensureApplication(); }
+
+    std::unique_ptr<AppContext> startClient()
+    {
+        auto context = std::make_unique<AppContext>(AppPaths(home.path(), home.path()), dialogs,
+                                                    std::make_unique<KeychainSecretStore>());
+        EXPECT_EQ(context->start(), 0);
+        return context;
+    }
+
+    static QStringList tabCaptions(const MainWindow& window)
+    {
+        QStringList captions;
+        for (int i = 0; i < window.tabs()->count(); ++i)
+            captions << window.tabs()->tabText(i);
+        return captions;
+    }
+
+    test::TempHome home;
+    test::ScriptedDialogs dialogs;
+};
+
+} // namespace
+
+TEST_F(AppTest, FirstStartCreatesAnEmptyFileAndOpensTheWindow)
+{
+    auto client = startClient();
+    EXPECT_TRUE(QFileInfo::exists(home.configPath()));
+    EXPECT_TRUE(home.readConfig().isEmpty());
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_EQ(client->settings().callsign, QStringLiteral("NOCALL"));
+    EXPECT_EQ(client->window().windowTitle(), QStringLiteral("Cliente QUOKKA  Version 0.12") + client->texts()("AUTOR"));
+    EXPECT_EQ(tabCaptions(client->window()),
+              (QStringList{"Principal", "Monitor", "Registro", "Corvane", "Alarmas", "APRS", "Configuración", "Acerca"}));
+    EXPECT_EQ(client->window().minimumSize(), client->window().maximumSize()) << "not resizable";
+    // The own callsign is the first station looked up.
+    ASSERT_EQ(client->html_queue().size(), 1u);
+    EXPECT_EQ(client->html_queue().tryPop()->callsign, QStringLiteral("NOCALL"));
+}
+
+TEST_F(AppTest, TheLanguageSettingChoosesTheTabCaptions)
+{
+    const QList<QPair<QByteArray, QStringList>> cases = {
+        {"English", {"Main", "Monitor", "Logbook", "Corvane", "Alarms", "APRS", "Settings", "About"}},
+        {"english", {"Main", "Monitor", "Logbook", "Corvane", "Alarms", "APRS", "Settings", "About"}},
+        {"Português", {"Principal", "Monitor", "Registro", "Corvane", "Alarme", "APRS", "Configuração", "Sobre"}},
+        {"Portugues", {"Main", "Monitor", "Logbook", "Corvane", "Alarms", "APRS", "Settings", "About"}},
+    };
+    for (const auto& [language, captions] : cases) {
+        SCOPED_TRACE(language.toStdString());
+        home.writeConfig("[DEFAULTS]\nlanguage = " + language + "\n");
+        auto client = startClient();
+        EXPECT_EQ(tabCaptions(client->window()), captions);
+    }
+}
+
+TEST_F(AppTest, AMissingSerialPortIsReportedAndTheWindowStillOpens)
+{
+    home.writeConfig("[RXCTRL]\nrxCtrl = Serial CTS\nportcom = /dev/ttyNOPE9\n");
+    auto client = startClient();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Error"));
+    EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("/dev/ttyNOPE9")));
+    EXPECT_TRUE(client->window().isVisible());
+}
+
+TEST_F(AppTest, AFailedCheckLeavesEverythingAsItWas)
+{
+    const QByteArray original = "; operator's notes\n[DEFAULTS]\nmyCall = LU1ABC\n";
+    home.writeConfig(original);
+    auto client = startClient();
+    client->settingsPage().general()->licencia()->setText(QStringLiteral("LU9XYZ"));
+    QComboBox* rxCtrl = client->settingsPage().rxControl()->combo_rxctrl();
+    rxCtrl->setCurrentIndex(rxCtrl->findText(QStringLiteral("Serial CD")));
+
+    client->btnSaveSetup();
+
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, client->texts()("RXCTRL_NOT_COMPORT"));
+    EXPECT_EQ(home.readConfig(), original);
+    EXPECT_EQ(client->settings().callsign, QStringLiteral("LU1ABC"));
+}
+
+TEST_F(AppTest, SaveWritesReappliesAndReturnsToTheMainTab)
+{
+    home.writeConfig("[DEFAULTS]\nmyCall = LU1ABC\nwine = 1\ncode = 4321\n[CUSTOM]\nkeep = me\n");
+    auto client = startClient();
+    EXPECT_EQ(client->settings().pass_code, QStringLiteral("4321")) << "an old file's code is still used";
+    client->html_queue().tryPop();
+    client->window().selectTab(MainWindow::TabSettings);
+    SettingsPage& page = client->settingsPage();
+    page.general()->licencia()->setText(QStringLiteral("lu2def"));
+    QComboBox* location = page.general()->combo_loc();
+    location->setCurrentIndex(location->findText(QStringLiteral("International")));
+
+    client->btnSaveSetup();
+
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    const QByteArray saved = home.readConfig();
+    EXPECT_TRUE(saved.contains("myCall = LU2DEF\n"));
+    EXPECT_TRUE(saved.contains("location = International\n"));
+    EXPECT_TRUE(saved.contains("wine = 1\n"));
+    EXPECT_TRUE(saved.contains("[CUSTOM]\nkeep = me\n"));
+    EXPECT_FALSE(saved.contains("code")) << "the code moved to the credential store";
+    EXPECT_FALSE(saved.contains("4321"));
+
+    EXPECT_EQ(client->settings().callsign, QStringLiteral("LU2DEF"));
+    EXPECT_EQ(client->settings().pass_code, QStringLiteral("4321")) << "read back from the store";
+    EXPECT_EQ(client->window().tabs()->currentIndex(), MainWindow::TabMain);
+    ASSERT_NE(client->toast().current(), nullptr) << "a new location asks for a restart";
+    EXPECT_EQ(client->toast().current()->findChild<QLabel*>()->text(), client->texts()("POPUP_SETTING_RESET"));
+    ASSERT_EQ(client->html_queue().size(), 1u);
+    EXPECT_EQ(client->html_queue().tryPop()->callsign, QStringLiteral("LU2DEF"));
+}
+
+TEST_F(AppTest, SavingTheSameSettingsAsksForNoRestart)
+{
+    auto client = startClient();
+    client->btnSaveSetup();
+    EXPECT_EQ(client->toast().current(), nullptr);
+}
+
+TEST_F(AppTest, TheUiQueueHandsOverOneMessagePerRun)
+{
+    auto client = startClient();
+    QStringList shown;
+    client->uiQueue().setPhotoHandler([&](const PhotoMessage& message) { shown << message.callsign; });
+    for (const char* call : {"LU1AAA", "LU2BBB", "LU3CCC"})
+        client->uiQueue().post({QString::fromLatin1(call), QImage(), QString()});
+    for (int run = 1; run <= 3; ++run) {
+        client->uiQueue().process_queue();
+        EXPECT_EQ(shown.size(), run);
+    }
+    EXPECT_EQ(shown, (QStringList{"LU1AAA", "LU2BBB", "LU3CCC"}));
+}

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Runs on a D-Bus session where nothing provides a credential store.
+#include "config/ConfigFile.h"
+#include "config/KeychainSecretStore.h"
+#include "config/Settings.h"
+#include "config/SettingsReader.h"
+#include "config/SettingsWriter.h"
+#include "utils/AudioDevices.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace quokka;
+
+namespace {
+
+class NoKeyring : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "test_nokeyring_secrets";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication app(argc, argv);
+    }
+
+    QString path() const { return dir.filePath(QStringLiteral("config.ini")); }
+
+    void writeFile(const QByteArray& bytes) const
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    QString fileText() const
+    {
+        QFile file(path());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll());
+    }
+
+    QTemporaryDir dir;
+    KeychainSecretStore store;
+    DeviceLists devices;
+};
+
+TEST_F(NoKeyring, EveryCallReportsTheStoreErrorNeverAMissingEntry)
+{
+    const SecretStore::Lookup lookup = store.read(QStringLiteral("code"));
+    EXPECT_FALSE(lookup.value);
+    ASSERT_TRUE(lookup.error);
+    EXPECT_FALSE(lookup.error->isEmpty());
+    EXPECT_TRUE(store.write(QStringLiteral("code"), QStringLiteral("1")));
+    EXPECT_TRUE(store.remove(QStringLiteral("code")));
+}
+
+TEST_F(NoKeyring, OldFileSecretsAreReadAndTheMissingStoreReported)
+{
+    writeFile("[DEFAULTS]\ncode = 5555\npassQRZ = from-file\n");
+    ConfigFile file(path());
+    Settings s;
+    const auto result = SettingsReader::readconfig(file, s, devices, store);
+    EXPECT_TRUE(result.secretStoreError);
+    EXPECT_EQ(s.pass_code, "5555");
+    EXPECT_EQ(s.passQRZ, "from-file");
+    EXPECT_EQ(s.passeQSL, "");
+}
+
+TEST_F(NoKeyring, SaveStoresTheOtherSettingsReportsTheStoreAndWritesNoSecret)
+{
+    writeFile("[DEFAULTS]\nmyCall = LU1ABC\ncode = 5555\n");
+    ConfigFile file(path());
+    Settings inForce;
+    SettingsReader::readconfig(file, inForce, devices, store);
+
+    Settings values = inForce;
+    values.my_call = QStringLiteral("LU9NEW");
+    values.pass_code = QStringLiteral("8642");
+    values.passeQSL = QStringLiteral("eqsl-pass");
+    values.passQRZ = QStringLiteral("qrz-pass");
+    values.apikey_QRZ = QStringLiteral("AB12-CD34");
+    const auto result = SettingsWriter::save(file, values, store);
+
+    EXPECT_FALSE(result.secretsStored());
+    ASSERT_TRUE(result.secretStoreError);
+    EXPECT_FALSE(result.secretStoreError->isEmpty());
+
+    const QString text = fileText();
+    EXPECT_TRUE(text.contains(QLatin1String("myCall = LU9NEW\n")));
+    for (const char* key : {"code", "passeQSL", "passQRZ", "apikey_QRZ"})
+        EXPECT_FALSE(text.contains(QString::fromLatin1(key) + QLatin1String(" ="))) << key;
+    for (const char* secret : {"5555", "8642", "eqsl-pass", "qrz-pass", "AB12-CD34"})
+        EXPECT_FALSE(text.contains(QLatin1String(secret))) << secret;
+
+    // Re-applying after the save keeps the credentials just entered for the rest of the run.
+    inForce = values;
+    const auto reread = SettingsReader::readconfig(file, inForce, devices, store);
+    EXPECT_TRUE(reread.secretStoreError);
+    EXPECT_EQ(inForce.my_call, "LU9NEW");
+    EXPECT_EQ(inForce.pass_code, "8642");
+    EXPECT_EQ(inForce.passeQSL, "eqsl-pass");
+    EXPECT_EQ(inForce.passQRZ, "qrz-pass");
+    EXPECT_EQ(inForce.apikey_QRZ, "AB12-CD34");
+}
+
+} // namespace

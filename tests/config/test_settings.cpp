@@ -1,0 +1,513 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "config/ConfigError.h"
+#include "config/ConfigFile.h"
+#include "config/SecretStore.h"
+#include "config/Settings.h"
+#include "config/SettingsReader.h"
+#include "config/SettingsWriter.h"
+#include "utils/AudioDevices.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
+
+using namespace quokka;
+
+namespace {
+
+// Stands in for the credential store where the store is not what a test is about.
+class MemorySecretStore : public SecretStore {
+public:
+    QMap<QString, QString> entries;
+
+    Lookup read(const QString& key) override
+    {
+        if (!entries.contains(key))
+            return {};
+        return {entries.value(key), std::nullopt};
+    }
+    std::optional<QString> write(const QString& key, const QString& value) override
+    {
+        entries.insert(key, value);
+        return std::nullopt;
+    }
+    std::optional<QString> remove(const QString& key) override
+    {
+        entries.remove(key);
+        return std::nullopt;
+    }
+};
+
+class SettingsFile : public ::testing::Test {
+protected:
+    QString path() const { return dir.filePath(QStringLiteral("config.ini")); }
+
+    void writeFile(const QByteArray& bytes) const
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    QString fileText() const
+    {
+        QFile file(path());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll());
+    }
+
+    // A fresh start on the given file, reading into `settings` (the values in force).
+    void readInto(const QByteArray& text, Settings& settings)
+    {
+        writeFile(text);
+        ConfigFile file(path());
+        SettingsReader::readconfig(file, settings, devices, secrets);
+    }
+
+    Settings read(const QByteArray& text)
+    {
+        Settings settings;
+        readInto(text, settings);
+        return settings;
+    }
+
+    QTemporaryDir dir;
+    DeviceLists devices{{QStringLiteral("0:Built-in Mic"), QStringLiteral("2:USB Mic")}, {}};
+    MemorySecretStore secrets;
+};
+
+TEST_F(SettingsFile, FirstStartCreatesAnEmptyFileAndTakesEveryDefault)
+{
+    ConfigFile file(dir.filePath(QStringLiteral("home/sub/config.ini")));
+    file.ensureExists();
+    ASSERT_TRUE(QFile::exists(file.path()));
+    EXPECT_EQ(QFileInfo(file.path()).size(), 0);
+
+    Settings s;
+    const auto result = SettingsReader::readconfig(file, s, devices, secrets);
+    EXPECT_FALSE(result.secretStoreError);
+
+    EXPECT_EQ(s.my_call, "NOCALL");
+    EXPECT_EQ(s.callsign, "NOCALL");
+    EXPECT_EQ(s.dmrid, 0);
+    EXPECT_EQ(s.pass_code, kDefaultAccessCode);
+    EXPECT_EQ(s.master, kDefaultMasterHost);
+    EXPECT_EQ(s.ip_address, kDefaultMasterHost);
+    EXPECT_EQ(s.lang_seteo, "Spanish");
+    EXPECT_EQ(s.loc_seteo, "Argentina");
+    EXPECT_EQ(s.wine_seteo, "0");
+    EXPECT_EQ(s.rxctrl_seteo, "Manual");
+    EXPECT_EQ(s.txctrl_seteo, "Manual");
+    EXPECT_EQ(s.threshold_seteo, 200);
+    EXPECT_EQ(s.delay_seteo, 50);
+    EXPECT_EQ(s.return_seteo, 5);
+    EXPECT_EQ(s.txctrl_tot, "180");
+    EXPECT_EQ(s.chkbox_auto_seteo, 0);
+    EXPECT_TRUE(s.scanneo_room_list.isEmpty());
+    EXPECT_TRUE(s.alarms_callsign.isEmpty());
+    EXPECT_EQ(s.chkbox_aprs_seteo, 0);
+    EXPECT_EQ(s.aprshost, kDefaultAprsHost);
+    EXPECT_EQ(s.aprsport, "14580");
+    EXPECT_EQ(s.aprslat, "0.0");
+    EXPECT_EQ(s.aprslon, "0.0");
+    EXPECT_EQ(s.aprssid, "11");
+    EXPECT_EQ(s.aprs_interval_tot, "300");
+    // Devices: the first entry of each list, or empty (the system's default) for an empty list.
+    EXPECT_EQ(s.invar, "0:Built-in Mic");
+    EXPECT_EQ(s.device_in, 0);
+    EXPECT_EQ(s.outvar, "");
+    EXPECT_EQ(s.device_out, std::nullopt);
+}
+
+TEST_F(SettingsFile, MissingSectionAndMissingKeyDefaultsDiffer)
+{
+    const Settings noAprs = read("[DEFAULTS]\nmyCall = LU1ABC\n");
+    EXPECT_EQ(noAprs.master, "");
+    EXPECT_EQ(noAprs.aprshost, kDefaultAprsHost);
+    EXPECT_EQ(noAprs.aprsport, "14580");
+    EXPECT_EQ(noAprs.aprslat, "0.0");
+    EXPECT_EQ(noAprs.aprslon, "0.0");
+
+    const Settings aprsOnly = read("[APRS]\nchkbox_aprs = 1\n");
+    EXPECT_EQ(aprsOnly.master, kDefaultMasterHost);
+    EXPECT_EQ(aprsOnly.chkbox_aprs_seteo, 1);
+    EXPECT_EQ(aprsOnly.aprshost, "");
+    EXPECT_EQ(aprsOnly.aprsport, "");
+    EXPECT_EQ(aprsOnly.aprslat, "");
+    EXPECT_EQ(aprsOnly.aprslon, "");
+    EXPECT_EQ(aprsOnly.aprssid, "11");
+    EXPECT_EQ(aprsOnly.aprs_interval_tot, "300");
+}
+
+TEST_F(SettingsFile, ValuesAreTakenAsWrittenWithCaseAndSemicolonRules)
+{
+    const Settings s = read("[DEFAULTS]\n"
+                            "myCall = lu1abc\n"
+                            "mycall = IGNORED\n"
+                            "message = Hola ; a note\n"
+                            "qtheQSL = Casa;Norte\n"
+                            "language = english\n"
+                            "dmrID = 7220001\n"
+                            "wine = 1\n");
+    EXPECT_EQ(s.my_call, "lu1abc"); // a value from the file is used unchanged
+    EXPECT_EQ(s.mensaje, "Hola");
+    EXPECT_EQ(s.qtheQSL, "Casa;Norte");
+    EXPECT_EQ(s.lang_seteo, "english");
+    EXPECT_EQ(s.dmrid, 7220001);
+    EXPECT_EQ(s.wine_seteo, "1");
+}
+
+TEST_F(SettingsFile, NumbersThatAreNotWholeFallBackToTheirDefault)
+{
+    const Settings s = read("[DEFAULTS]\nbeep = yes\nalway_on_top = 1\n"
+                            "[RXCTRL]\nvox_threshold = loud\nvox_delay = 1.5\nvox_return = 7\n"
+                            "[TXCTRL]\nkey_ptt = \n");
+    EXPECT_EQ(s.beep, 0);
+    EXPECT_EQ(s.alway_on_top, 1);
+    EXPECT_EQ(s.threshold_seteo, 200);
+    EXPECT_EQ(s.delay_seteo, 50);
+    EXPECT_EQ(s.return_seteo, 7);
+    EXPECT_EQ(s.key_ptt, 0);
+}
+
+TEST_F(SettingsFile, DeviceNumberComesFromTheTextBeforeTheFirstColon)
+{
+    struct Case {
+        QByteArray file;
+        QString invar;
+        std::optional<int> device;
+    };
+    const Case cases[] = {
+        {"[DEFAULTS]\nin_index = 3:A device that went away\n", "3:A device that went away", 3},
+        {"[DEFAULTS]\nin_index = 12:hw:1,0\n", "12:hw:1,0", 12},
+        {"[DEFAULTS]\nin_index =\n", "", std::nullopt},
+        {"[DEFAULTS]\nmyCall = X\n", "0:Built-in Mic", 0},
+    };
+    for (const Case& c : cases) {
+        const Settings s = read(c.file);
+        EXPECT_EQ(s.invar, c.invar) << c.file.constData();
+        EXPECT_EQ(s.device_in, c.device) << c.file.constData();
+    }
+}
+
+TEST_F(SettingsFile, RoomsAlarmsAndMessageKeepTheirOldValueWhenEmpty)
+{
+    // Successive reads into the same settings, as start-up and each save do.
+    struct Step {
+        QByteArray file;
+        QStringList rooms;
+        QStringList alarms;
+        QString mensaje;
+    };
+    const Step steps[] = {
+        {"[SCAN]\nrooms = A,B, C\n[AUTO]\nalarms = LU1X,LU2Y,LU1X\n[DEFAULTS]\nmessage = Hi\n",
+         {"A", "B", " C"}, {"LU1X", "LU2Y"}, "Hi"},
+        {"[SCAN]\nrooms =\n[AUTO]\nalarms =\n[DEFAULTS]\nmessage =\n", {"A", "B", " C"}, {"LU1X", "LU2Y"}, "Hi"},
+        {"[SCAN]\n[AUTO]\n", {}, {"LU1X", "LU2Y"}, "Hi"},
+        {"[SCAN]\nrooms = Solo\n[AUTO]\nalarms = LU3Z\n", {"Solo"}, {"LU3Z"}, "Hi"},
+        {"[DEFAULTS]\nmyCall = X\n", {}, {"LU3Z"}, "Hi"},
+    };
+    Settings s;
+    int n = 0;
+    for (const Step& step : steps) {
+        readInto(step.file, s);
+        QStringList alarms = s.alarms_callsign;
+        alarms.sort();
+        QStringList expectedAlarms = step.alarms;
+        expectedAlarms.sort();
+        EXPECT_EQ(s.scanneo_room_list, step.rooms) << "step " << n;
+        EXPECT_EQ(alarms, expectedAlarms) << "step " << n;
+        EXPECT_EQ(s.mensaje, step.mensaje) << "step " << n;
+        ++n;
+    }
+}
+
+TEST_F(SettingsFile, DmrIdWithLettersIsAnInvalidFileAndLeavesTheSettingsAlone)
+{
+    writeFile("[DEFAULTS]\nmyCall = LU1ABC\ndmrID = 72ab\n");
+    ConfigFile file(path());
+    Settings s;
+    const Settings before = s;
+    try {
+        SettingsReader::readconfig(file, s, devices, secrets);
+        FAIL() << "read without error";
+    } catch (const ConfigError& e) {
+        EXPECT_EQ(e.description(), "The value '72ab' of dmrID in [DEFAULTS] is not a whole number");
+        EXPECT_EQ(file.invalidFileMessage(e.description()),
+                  "Configuration file '" + path()
+                      + "' is not a valid configuration file! Exiting..."
+                        "The value '72ab' of dmrID in [DEFAULTS] is not a whole number");
+    }
+    EXPECT_EQ(s, before);
+}
+
+TEST_F(SettingsFile, UnreadableFilesFailWithTheirOwnDescription)
+{
+    struct Case {
+        QByteArray bytes;
+        QString description;
+    };
+    const Case cases[] = {
+        {"[DEFAULTS]\nmyCall = A\n[DEFAULTS]\n", "Line 3: section [DEFAULTS] appears twice"},
+        {"[DEFAULTS]\nlanguage = Portugu\xea" "s\n", "Line 2: the text is not valid UTF-8"},
+    };
+    for (const Case& c : cases) {
+        writeFile(c.bytes);
+        ConfigFile file(path());
+        try {
+            file.read();
+            ADD_FAILURE() << "read without error: " << c.bytes.constData();
+        } catch (const ConfigError& e) {
+            EXPECT_EQ(e.description(), c.description);
+        }
+        EXPECT_TRUE(file.document().isEmpty());
+    }
+}
+
+TEST(ConfigFileMessage, IsTheFixedTextDirectlyFollowedByTheDescription)
+{
+    EXPECT_EQ(ConfigFile::invalidFileMessage(QStringLiteral("/opt/q/config.ini"), QStringLiteral("Line 1: x")),
+              "Configuration file '/opt/q/config.ini' is not a valid configuration file! Exiting...Line 1: x");
+}
+
+TEST_F(SettingsFile, WriteReplacesTheFileLeavingNoTemporaryBehind)
+{
+    writeFile("[SCAN]\nrooms = A\n");
+    ConfigFile file(path());
+    file.read();
+    file.setValue(QStringLiteral("SCAN"), QStringLiteral("rooms"), QStringLiteral("A,B"));
+    file.setValue(QStringLiteral("AUTO"), QStringLiteral("alarms"), QStringLiteral("LU1X"));
+    file.write();
+    EXPECT_EQ(fileText(), "[SCAN]\nrooms = A,B\n\n[AUTO]\nalarms = LU1X\n\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"config.ini"});
+}
+
+Settings pageValues()
+{
+    Settings v;
+    v.my_call = "LU1ABC";
+    v.dmrid = 7220001;
+    v.message = "Hola a todos";
+    v.pass_code = "4321";
+    v.master = "m1.example";
+    v.alway_on_top = 1;
+    v.beep = 0;
+    v.invar = "2:USB Mic";
+    v.outvar = "";
+    v.usereQSL = "lu1abc";
+    v.passeQSL = "eqsl secret";
+    v.qtheQSL = "Home";
+    v.userQRZ = "LU1ABC";
+    v.passQRZ = "qrz;secret";
+    v.apikey_QRZ = "ABCD-1234";
+    v.lang_seteo = "English";
+    v.loc_seteo = "International";
+    v.rxctrl_seteo = "VOX";
+    v.rxctrl_port_seteo = "/dev/ttyS0"; // not stored: VOX uses no port
+    v.threshold_seteo = 300;
+    v.delay_seteo = 40;
+    v.return_seteo = 6;
+    v.txctrl_seteo = "Serial RTS";
+    v.key_ptt = 1;
+    v.txctrl_port_seteo = "/dev/ttyUSB0";
+    v.txctrl_tot = "120";
+    v.chkbox_auto_seteo = 1;
+    v.room_auto_seteo = "  Sala 1  ";
+    v.chkbox_aprs_seteo = 1;
+    v.aprshost = " rotate.aprs2.net ";
+    v.aprsport = "14580 ";
+    v.aprslat = " -34.6";
+    v.aprslon = "-58.4 ";
+    v.aprssid = " 9 ";
+    v.aprs_interval_tot = "600";
+    return v;
+}
+
+TEST_F(SettingsFile, SaveOnAFreshFileWritesSectionsAndKeysInOrderAndSecretsToTheStore)
+{
+    ConfigFile file(path());
+    file.ensureExists();
+    Settings inForce;
+    SettingsReader::readconfig(file, inForce, devices, secrets);
+
+    const Settings values = pageValues();
+    const auto result = SettingsWriter::save(file, values, secrets);
+    EXPECT_TRUE(result.secretsStored());
+
+    EXPECT_EQ(fileText(), "[DEFAULTS]\n"
+                          "myCall = LU1ABC\n"
+                          "dmrID = 7220001\n"
+                          "message = Hola a todos\n"
+                          "master = m1.example\n"
+                          "alway_on_top = 1\n"
+                          "beep = 0\n"
+                          "in_index = 2:USB Mic\n"
+                          "out_index = \n"
+                          "usereQSL = lu1abc\n"
+                          "qtheQSL = Home\n"
+                          "userQRZ = LU1ABC\n"
+                          "language = English\n"
+                          "location = International\n"
+                          "\n"
+                          "[RXCTRL]\n"
+                          "rxCtrl = VOX\n"
+                          "vox_threshold = 300\n"
+                          "vox_delay = 40\n"
+                          "vox_return = 6\n"
+                          "portcom = \n"
+                          "\n"
+                          "[TXCTRL]\n"
+                          "txCtrl = Serial RTS\n"
+                          "key_ptt = 1\n"
+                          "portcom = /dev/ttyUSB0\n"
+                          "tot = 120\n"
+                          "\n"
+                          "[AUTO]\n"
+                          "chkbox_auto = 1\n"
+                          "room = Sala 1\n"
+                          "\n"
+                          "[IDENTIF]\n"
+                          "\n"
+                          "[SCAN]\n"
+                          "\n"
+                          "[APRS]\n"
+                          "chkbox_aprs = 1\n"
+                          "host = rotate.aprs2.net\n"
+                          "port = 14580\n"
+                          "latitude = -34.6\n"
+                          "longitude = -58.4\n"
+                          "SSID = 9\n"
+                          "interval = 600\n"
+                          "\n");
+    const QMap<QString, QString> stored{
+        {"code", "4321"}, {"passeQSL", "eqsl secret"}, {"passQRZ", "qrz;secret"}, {"apikey_QRZ", "ABCD-1234"}};
+    EXPECT_EQ(secrets.entries, stored);
+
+    // Reading back gives what was saved, trimmed where Save trims.
+    inForce = values;
+    SettingsReader::readconfig(file, inForce, devices, secrets);
+    Settings expected = values;
+    expected.rxctrl_port_seteo = "";
+    expected.room_auto_seteo = "Sala 1";
+    expected.aprshost = "rotate.aprs2.net";
+    expected.aprsport = "14580";
+    expected.aprslat = "-34.6";
+    expected.aprslon = "-58.4";
+    expected.aprssid = "9";
+    expected.callsign = "LU1ABC";
+    expected.mensaje = "Hola a todos";
+    expected.ip_address = "m1.example";
+    expected.device_in = 2;
+    expected.device_out = std::nullopt;
+    EXPECT_EQ(inForce, expected);
+}
+
+TEST_F(SettingsFile, SaveKeepsWineAlarmsRoomsAndUnknownKeysDropsCommentsAndOldSecrets)
+{
+    writeFile("; written by hand\n"
+              "[APRS]\n"
+              "SSID = 5\n"
+              "[DEFAULTS]\n"
+              "wine = 1\n"
+              "code = 1111\n"
+              "myCall = OLD\n"
+              "passQRZ = old-qrz\n"
+              "[AUTO]\n"
+              "alarms = A,B\n"
+              "[SCAN]\n"
+              "rooms = R1,R2\n"
+              "[EXTRA]\n"
+              "thing = kept ; note\n");
+    ConfigFile file(path());
+    const DeviceLists same{{"0:default"}, {"0:default"}};
+    Settings inForce;
+    SettingsReader::readconfig(file, inForce, same, secrets);
+    EXPECT_EQ(inForce.pass_code, "1111");
+    EXPECT_EQ(inForce.passQRZ, "old-qrz");
+
+    Settings values = inForce;
+    values.my_call = "NEW";
+    ASSERT_TRUE(SettingsWriter::save(file, values, secrets).secretsStored());
+
+    EXPECT_EQ(fileText(), "[APRS]\n"
+                          "SSID = 5\n"
+                          "chkbox_aprs = 0\n"
+                          "host = \n"
+                          "port = \n"
+                          "latitude = \n"
+                          "longitude = \n"
+                          "interval = 300\n"
+                          "\n"
+                          "[DEFAULTS]\n"
+                          "wine = 1\n"
+                          "myCall = NEW\n"
+                          "dmrID = 0\n"
+                          "message = \n"
+                          "master = \n"
+                          "alway_on_top = 0\n"
+                          "beep = 0\n"
+                          "in_index = 0:default\n"
+                          "out_index = 0:default\n"
+                          "usereQSL = \n"
+                          "qtheQSL = \n"
+                          "userQRZ = \n"
+                          "language = Spanish\n"
+                          "location = Argentina\n"
+                          "\n"
+                          "[AUTO]\n"
+                          "alarms = A,B\n"
+                          "chkbox_auto = 0\n"
+                          "room = \n"
+                          "\n"
+                          "[SCAN]\n"
+                          "rooms = R1,R2\n"
+                          "\n"
+                          "[EXTRA]\n"
+                          "thing = kept\n"
+                          "\n"
+                          "[RXCTRL]\n"
+                          "rxCtrl = Manual\n"
+                          "vox_threshold = 200\n"
+                          "vox_delay = 50\n"
+                          "vox_return = 5\n"
+                          "portcom = \n"
+                          "\n"
+                          "[TXCTRL]\n"
+                          "txCtrl = Manual\n"
+                          "key_ptt = 0\n"
+                          "portcom = \n"
+                          "tot = 180\n"
+                          "\n"
+                          "[IDENTIF]\n"
+                          "\n");
+    EXPECT_EQ(secrets.entries.value("code"), "1111");
+    EXPECT_EQ(secrets.entries.value("passQRZ"), "old-qrz");
+}
+
+TEST(SettingsWriterRestart, OnlyLocationLanguageAndAprsNeedARestart)
+{
+    const Settings before;
+    struct Case {
+        const char* what;
+        void (*change)(Settings&);
+        bool restart;
+    };
+    const Case cases[] = {
+        {"nothing", [](Settings&) {}, false},
+        {"location", [](Settings& s) { s.loc_seteo = "International"; }, true},
+        {"language", [](Settings& s) { s.lang_seteo = "Português"; }, true},
+        {"aprs on", [](Settings& s) { s.chkbox_aprs_seteo = 1; }, true},
+        {"callsign and devices", [](Settings& s) { s.my_call = "LU9Q"; s.invar = "1:x"; s.aprshost = "h"; }, false},
+    };
+    for (const Case& c : cases) {
+        Settings after = before;
+        c.change(after);
+        EXPECT_EQ(SettingsWriter::restartNeeded(before, after), c.restart) << c.what;
+    }
+}
+
+} // namespace
