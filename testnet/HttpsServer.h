@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "testnet/HttpResponse.h"
+#include "testnet/RequestLog.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QSslConfiguration>
+#include <QSslServer>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QSslSocket;
+
+namespace quokka::testnet {
+
+// A small HTTP/1.1 server over TLS that answers GET requests for a few fixed paths, one request
+// per connection. Lives on the network thread.
+class HttpsServer : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<HttpResponse()>;
+
+    HttpsServer(const QSslConfiguration& tls, std::shared_ptr<RequestLog> log, QObject* parent = nullptr);
+
+    bool listen(const QHostAddress& address, quint16 port, QString* error);
+    quint16 port() const;
+
+    void route(const QString& path, Handler handler);
+    // Serve this answer for the path instead of the route's, until cleared.
+    void setOverride(const QString& path, const HttpResponse& response);
+    void clearOverride(const QString& path);
+
+private:
+    void acceptPending();
+    struct Pending {
+        QByteArray head;
+        bool answered = false;
+    };
+    void readRequest(QSslSocket* socket, Pending& pending);
+    HttpResponse answer(const QByteArray& method, const QString& path);
+    static void respond(QSslSocket* socket, const HttpResponse& response);
+
+    QSslServer server_;
+    std::shared_ptr<RequestLog> log_;
+    std::map<QString, Handler> routes_;
+    std::map<QString, HttpResponse> overrides_;
+};
+
+} // namespace quokka::testnet

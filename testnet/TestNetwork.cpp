@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "testnet/TestNetwork.h"
+
+#include "testnet/ClipVoice.h"
+#include "testnet/FeedJson.h"
+#include "testnet/HttpsServer.h"
+#include "testnet/MasterServer.h"
+#include "testnet/RiffWavReader.h"
+#include "testnet/StationBot.h"
+#include "testnet/TestCertificates.h"
+#include "testnet/ToneVoice.h"
+
+#include <stdexcept>
+#include <thread>
+
+namespace quokka::testnet {
+
+TestNetwork::TestNetwork(TestNetworkConfig config)
+    : config_(std::move(config)), directoryRequests_(std::make_shared<RequestLog>())
+{
+    if (!QCoreApplication::instance())
+        application_ = std::make_unique<QCoreApplication>(argc_, argv_);
+    try {
+        start();
+    } catch (...) {
+        shutDown();
+        throw;
+    }
+}
+
+TestNetwork::~TestNetwork()
+{
+    shutDown();
+}
+
+void TestNetwork::start()
+{
+    for (const auto& bot : config_.bots) {
+        if (bot.master >= config_.masters.size())
+            throw std::invalid_argument(QStringLiteral("bot %1 names master %2, which does not exist")
+                                            .arg(bot.call).arg(bot.master).toStdString());
+    }
+
+    QString certificateDir = config_.certificateDir;
+    if (certificateDir.isEmpty()) {
+        temporaryDir_ = std::make_unique<QTemporaryDir>();
+        if (!temporaryDir_->isValid())
+            throw std::runtime_error("cannot create a temporary directory for the test certificates");
+        certificateDir = temporaryDir_->path();
+    }
+    QList<QHostAddress> addresses{config_.directoryAddress};
+    for (const auto& master : config_.masters)
+        addresses << master.address;
+    const TestCertificates certificates = TestCertificates::create(certificateDir, addresses);
+    caFile_ = certificates.caFile();
+    const QSslConfiguration tls = certificates.serverConfiguration();
+
+    // The voices are read here, so that a bad WAV file is reported before anything starts.
+    std::vector<std::unique_ptr<VoiceSource>> voices;
+    for (const auto& bot : config_.bots) {
+        if (bot.wavFile.isEmpty()) {
+            voices.push_back(std::make_unique<ToneVoice>(bot.toneHz));
+            continue;
+        }
+        QString error;
+        auto samples = RiffWavReader::readFile(bot.wavFile, &error);
+        if (!samples)
+            throw std::runtime_error(QStringLiteral("bot %1: %2").arg(bot.call, error).toStdString());
+        voices.push_back(std::make_unique<ClipVoice>(std::move(*samples)));
+    }
+
+    struct Logs {
+        std::shared_ptr<DatagramLog> received = std::make_shared<DatagramLog>();
+        std::shared_ptr<RequestLog> requests = std::make_shared<RequestLog>();
+    };
+    std::vector<Logs> logs(config_.masters.size());
+    for (std::size_t i = 0; i < config_.masters.size(); ++i)
+        masters_.push_back(std::make_unique<MasterControl>(config_.masters[i], logs[i].received, logs[i].requests));
+
+    thread_.setObjectName(QStringLiteral("testnet"));
+    thread_.start();
+    threadContext_ = std::make_unique<QObject>();
+    threadContext_->moveToThread(&thread_);
+
+    QString error;
+    runOnNetworkThread([&] {
+        directory_ = std::make_unique<HttpsServer>(tls, directoryRequests_);
+        const std::vector<MasterConfig> masters = config_.masters;
+        directory_->route(QStringLiteral("/masters.json"),
+                          [masters] { return HttpResponse{200, FeedJson::masters(masters)}; });
+        if (!directory_->listen(config_.directoryAddress, config_.directoryPort, &error))
+            return;
+
+        for (std::size_t i = 0; i < config_.masters.size(); ++i) {
+            masterServers_.push_back(
+                std::make_unique<MasterServer>(config_.masters[i], tls, logs[i].received, logs[i].requests));
+            if (!masterServers_.back()->start(&error))
+                return;
+        }
+        for (std::size_t i = 0; i < config_.bots.size(); ++i) {
+            const MasterConfig& master = config_.masters[config_.bots[i].master];
+            bots_.push_back(std::make_unique<StationBot>(config_.bots[i], std::move(voices[i]), master.address,
+                                                         master.udpPort));
+            if (!bots_.back()->start(&error))
+                return;
+        }
+    });
+    if (!error.isEmpty())
+        throw std::runtime_error(error.toStdString());
+    for (std::size_t i = 0; i < masters_.size(); ++i)
+        masters_[i]->attach(masterServers_[i].get());
+}
+
+void TestNetwork::shutDown()
+{
+    for (auto& master : masters_)
+        master->attach(nullptr);
+    if (thread_.isRunning()) {
+        runOnNetworkThread([this] {
+            bots_.clear();
+            masterServers_.clear();
+            directory_.reset();
+        });
+        thread_.quit();
+        thread_.wait();
+    }
+    threadContext_.reset();
+}
+
+void TestNetwork::runOnNetworkThread(const std::function<void()>& action)
+{
+    QMetaObject::invokeMethod(threadContext_.get(), action, Qt::BlockingQueuedConnection);
+}
+
+MasterControl& TestNetwork::master(std::size_t index)
+{
+    return *masters_.at(index);
+}
+
+QString TestNetwork::caFile() const
+{
+    return caFile_;
+}
+
+QUrl TestNetwork::directoryUrl() const
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(config_.directoryAddress.toString());
+    url.setPort(config_.directoryPort);
+    return url;
+}
+
+QString TestNetwork::servicesSection() const
+{
+    // The client has one HTTPS port for every master; each master has its own address.
+    const quint16 httpsPort = config_.masters.empty() ? 443 : config_.masters.front().httpsPort;
+    return QStringLiteral("[SERVICES]\ndirectory = %1\nmaster_https_port = %2\nca_file = %3\n")
+        .arg(directoryUrl().toString())
+        .arg(httpsPort)
+        .arg(caFile_);
+}
+
+void TestNetwork::setDirectoryOverride(const QString& path, const HttpResponse& response)
+{
+    runOnNetworkThread([&] { directory_->setOverride(path, response); });
+}
+
+void TestNetwork::clearDirectoryOverride(const QString& path)
+{
+    runOnNetworkThread([&] { directory_->clearOverride(path); });
+}
+
+bool TestNetwork::botLoggedIn(std::size_t bot) const
+{
+    return bots_.at(bot)->loggedIn();
+}
+
+int TestNetwork::botTransmissions(std::size_t bot) const
+{
+    return bots_.at(bot)->transmissionsCompleted();
+}
+
+bool TestNetwork::botTalk(std::size_t bot, std::chrono::milliseconds duration)
+{
+    StationBot* target = bots_.at(bot).get();
+    bool started = false;
+    runOnNetworkThread([&] { started = target->talk(duration); });
+    return started;
+}
+
+bool TestNetwork::waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (condition())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+} // namespace quokka::testnet

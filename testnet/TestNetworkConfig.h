@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "testnet/BotConfig.h"
+#include "testnet/LoopbackBlock.h"
+#include "testnet/MasterConfig.h"
+
+#include <QHostAddress>
+#include <QString>
+#include <vector>
+
+namespace quokka::testnet {
+
+struct TestNetworkConfig {
+    QHostAddress directoryAddress;
+    quint16 directoryPort = 8443;
+    std::vector<MasterConfig> masters;
+    std::vector<BotConfig> bots;
+    QString certificateDir; // where ca.pem, server.pem and server.key go; empty: a private temporary dir
+
+    // Directory host on host(1), masters "Testnet N" on host(2), host(3) … with the default rooms,
+    // no bots.
+    static TestNetworkConfig onBlock(const LoopbackBlock& block, int masters = 1);
+};
+
+} // namespace quokka::testnet

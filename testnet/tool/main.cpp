@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CommandLine.h"
+#include "QuitOnSignal.h"
+
+#include "testnet/TestNetwork.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <cstdio>
+#include <exception>
+
+using namespace quokka::testnet;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quokka-testnet"));
+    const CommandLine options = CommandLine::parse(QCoreApplication::arguments());
+    if (!options.quiet)
+        QLoggingCategory::setFilterRules(QStringLiteral("quokka.testnet.info=true"));
+
+    try {
+        // Before the network's thread starts, so that the signals reach only the signalfd.
+        QuitOnSignal quitOnSignal;
+        TestNetwork network(options.network);
+
+        // Written last and whole: a script may wait for this file to know the network is up.
+        QSaveFile services(options.outDir + QStringLiteral("/services.ini"));
+        if (!services.open(QIODevice::WriteOnly) || services.write(network.servicesSection().toUtf8()) < 0
+            || !services.commit()) {
+            std::fprintf(stderr, "quokka-testnet: cannot write %s/services.ini\n", qPrintable(options.outDir));
+            return 1;
+        }
+        std::printf("quokka-testnet: directory %s\n", qPrintable(network.directoryUrl().toString()));
+        for (std::size_t i = 0; i < network.masterCount(); ++i) {
+            const auto& master = network.master(i).config();
+            std::printf("quokka-testnet: master \"%s\" %s UDP %u HTTPS %u\n", qPrintable(master.name),
+                        qPrintable(master.address.toString()), master.udpPort, master.httpsPort);
+        }
+        std::printf("quokka-testnet: %zu talking stations; client settings in %s/services.ini\n",
+                    network.botCount(), qPrintable(options.outDir));
+        std::fflush(stdout);
+
+        const int status = QCoreApplication::exec();
+        std::printf("quokka-testnet: stopping\n");
+        return status;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "quokka-testnet: %s\n", error.what());
+        return 1;
+    }
+}
