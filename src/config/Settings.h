@@ -7,6 +7,13 @@
 
 namespace quokka {
 
+// Defaults that the file cannot name because their key or section is missing.
+inline constexpr char kDefaultMasterHost[] = "master.quokka.network"; // no [DEFAULTS] section
+inline constexpr char kDefaultAprsHost[] = "rotate.aprs2.net";       // no [APRS] section
+inline constexpr char kDefaultAprsPort[] = "14580";                  // no [APRS] section
+inline constexpr char kDefaultAprsPosition[] = "0.0";                // no [APRS] section
+inline constexpr char kDefaultAccessCode[] = "1234";                 // `code` nowhere to be found
+
 // Every value read from config.ini, named after the value it is held in, plus the values derived
 // from them after each read. Defaults are those of a key missing from the file.
 // Filled by SettingsReader::readconfig; a read updates an existing Settings in place, because a
@@ -16,7 +23,7 @@ struct Settings {
     QString my_call = QStringLiteral("NOCALL");
     qint64 dmrid = 0;
     QString message;
-    QString pass_code;          // `code`, a secret
+    QString pass_code = QString::fromLatin1(kDefaultAccessCode); // `code`, a secret
     QString master;             // host of the master (missing section: the network's default master)
     int alway_on_top = 0;
     int beep = 0;
@@ -70,6 +77,8 @@ struct Settings {
     std::optional<int> device_out;
     // Distinct callsigns of `alarms` (order not kept); replaced only when `alarms` is not empty.
     QStringList alarms_callsign;
+
+    bool operator==(const Settings&) const = default;
 };
 
 } // namespace quokka

@@ -8,6 +8,16 @@
 
 using namespace quokka;
 
+// Readable failure messages for Qt strings.
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+void PrintTo(const QStringList& list, std::ostream* out)
+{
+    *out << '[' << list.join(QLatin1String("|")).toStdString() << ']';
+}
+
 namespace {
 
 // The document flattened to "section|key|value" lines, in document order.

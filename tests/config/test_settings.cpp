@@ -17,6 +17,16 @@
 
 using namespace quokka;
 
+// Readable failure messages for Qt strings.
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+void PrintTo(const QStringList& list, std::ostream* out)
+{
+    *out << '[' << list.join(QLatin1String("|")).toStdString() << ']';
+}
+
 namespace {
 
 // Stands in for the credential store where the store is not what a test is about.
@@ -486,6 +496,18 @@ TEST_F(SettingsFile, SaveKeepsWineAlarmsRoomsAndUnknownKeysDropsCommentsAndOldSe
                           "\n");
     EXPECT_EQ(secrets.entries.value("code"), "1111");
     EXPECT_EQ(secrets.entries.value("passQRZ"), "old-qrz");
+}
+
+TEST_F(SettingsFile, SaveThatCannotWriteTheFileChangesNothing)
+{
+    // A directory that is gone stands for any write failure (permissions do not stop root).
+    ConfigFile file(dir.filePath(QStringLiteral("gone/config.ini")));
+    file.setValue(QStringLiteral("SCAN"), QStringLiteral("rooms"), QStringLiteral("A"));
+    const IniDocument before = file.document();
+    EXPECT_THROW(SettingsWriter::save(file, pageValues(), secrets), ConfigError);
+    EXPECT_EQ(file.document(), before);
+    EXPECT_TRUE(secrets.entries.isEmpty());
+    EXPECT_FALSE(QFile::exists(file.path()));
 }
 
 TEST(SettingsWriterRestart, OnlyLocationLanguageAndAprsNeedARestart)

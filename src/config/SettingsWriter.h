@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace quokka {
+
+class ConfigFile;
+class SecretStore;
+struct Settings;
+
+// btnSaveSetup's writing part: the values of the settings pages into the settings document, the
+// credentials into the credential store, and config.ini rewritten.
+class SettingsWriter {
+public:
+    struct SaveResult {
+        // The store's error text when the credentials could not be stored. The other settings
+        // are saved all the same, and the credentials never go to config.ini.
+        std::optional<QString> secretStoreError;
+        bool secretsStored() const { return !secretStoreError.has_value(); }
+    };
+
+    // Adds the missing sections (DEFAULTS, RXCTRL, TXCTRL, AUTO, IDENTIF, SCAN, APRS), sets every
+    // key from `values` in the file's key order, puts `code`, `passeQSL`, `passQRZ` and
+    // `apikey_QRZ` into `secrets` and removes them from the document, then rewrites the file.
+    // `wine`, `alarms` and `rooms` are left alone. Throws ConfigError when the file cannot be
+    // written; the file, the document and the store are then unchanged.
+    //
+    // Re-read into the saved values afterwards (`inForce = values;` then
+    // SettingsReader::readconfig on `inForce`): when the store could not be reached, that keeps
+    // the credentials just entered for the rest of the run.
+    static SaveResult save(ConfigFile& file, const Settings& values, SecretStore& secrets);
+
+    // Whether the save changes something that only takes effect at the next start: the
+    // location, the language or APRS on/off.
+    static bool restartNeeded(const Settings& before, const Settings& after);
+};
+
+} // namespace quokka
