@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "aprs/AprsConnection.h"
+#include "aprs/AprsFields.h"
+#include "aprs/Beacon.h"
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <optional>
+#include <thread>
+
+namespace quokka {
+
+// The APRS-IS side of the client for one run: the connection with its login and receive worker, the
+// numbered messages, the acknowledgements and the position beacons. Lives on the GUI thread; the
+// worker's results arrive there as signals, in arrival order. Nothing here touches a widget.
+class AprsClient : public QObject {
+    Q_OBJECT
+public:
+    // `callsign` is my_call; `qrzBase` the base address of the QRZ station pages (beacon comment);
+    // `fields` reads the APRS settings page (GUI thread).
+    AprsClient(QString callsign, QString qrzBase, AprsFieldsProvider fields, QObject* parent = nullptr);
+    ~AprsClient() override;
+    AprsClient(const AprsClient&) = delete;
+    AprsClient& operator=(const AprsClient&) = delete;
+
+    // Start-up: when the fields say APRS is on, sets aprs_activo, runs open_aprs_port and starts the
+    // receive worker (connect, login, filter, receive). Once per run; false when APRS stays off.
+    bool start();
+
+    // done_aprs: ends the worker (stop flag and socket shutdown) and joins it. Idempotent.
+    void stop();
+
+    bool aprs_activo() const { return aprs_activo_; }
+    // Logged in and not yet ended (for the operator's view and tests).
+    bool isConnected() const { return connection_.isOpen() && loggedIn_.load(); }
+
+    // send_mensaje_confirmation: one message to `to_call`, numbered when `confirma`. A numbered
+    // message takes its number even when the send then fails. False, with a console note, when it
+    // could not be sent (no connection, or a destination or text that would break the line).
+    bool send_mensaje_confirmation(const QString& to_call, const QString& message, bool confirma);
+
+    // The status clock's APRS step, once a second on the GUI thread: sends a beacon when one is due.
+    // `now` is seconds since the epoch.
+    void tick(qint64 now);
+
+    // The number the next numbered message will carry.
+    int MESSAGE_COUNTER() const { return messageCounter_; }
+    const Beacon& beacon() const { return beacon_; }
+    const QString& callsign() const { return callsign_; }
+
+signals:
+    // A text message arrived (shown whoever it is addressed to).
+    void messageReceived(const QString& from, const QString& addressee, const QString& text);
+    // An acknowledgement arrived.
+    void ackReceived(const QString& from);
+    // The login and filter lines went out.
+    void loggedIn();
+    // The receive worker ended (server closed, read failed, login failed or stopped).
+    void connectionEnded();
+
+private:
+    void receive_aprs_messages(QString host, quint16 port);
+    void handleLine(const QString& line);
+    bool isOwnAddressee(const QString& addressee) const;
+    bool writeLine(const QByteArray& line, const char* what);
+    void post(std::function<void()> call);
+
+    const QString callsign_;
+    AprsFieldsProvider fields_;
+    Beacon beacon_;
+    AprsConnection connection_;
+    std::thread worker_;
+    std::atomic<bool> done_aprs_{false};
+    std::atomic<bool> loggedIn_{false};
+    // The beacon SSID as last read on the GUI thread, for the worker's acknowledgement rule; −1: none.
+    std::atomic<int> ownSsid_{-1};
+    bool aprs_activo_ = false;
+    bool started_ = false;
+    int messageCounter_ = 1;
+};
+
+} // namespace quokka

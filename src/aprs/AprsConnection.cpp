@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "aprs/AprsConnection.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace quokka {
+namespace {
+
+constexpr auto kConnectTimeout = std::chrono::seconds(20);
+constexpr int kStopPollMs = 100;
+// A server that stops reading must not hold a writer (the GUI thread among them) for long.
+constexpr int kSendTimeoutSeconds = 5;
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+bool setBlocking(int fd, bool blocking)
+{
+    const int flags = ::fcntl(fd, F_GETFL, 0);
+    if (flags < 0)
+        return false;
+    return ::fcntl(fd, F_SETFL, blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK)) == 0;
+}
+
+// The socket connected to `address`, or -1.
+int connectOne(const sockaddr_in& address, const std::atomic<bool>& stop, QString* error)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        *error = systemError(errno);
+        return -1;
+    }
+    auto giveUp = [&](const QString& why) {
+        *error = why;
+        ::close(fd);
+        return -1;
+    };
+    if (!setBlocking(fd, false))
+        return giveUp(systemError(errno));
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        if (errno != EINPROGRESS)
+            return giveUp(systemError(errno));
+        const auto deadline = std::chrono::steady_clock::now() + kConnectTimeout;
+        for (;;) {
+            if (stop.load())
+                return giveUp(QStringLiteral("stopped"));
+            if (std::chrono::steady_clock::now() >= deadline)
+                return giveUp(QStringLiteral("connection timed out"));
+            pollfd pfd{fd, POLLOUT, 0};
+            const int ready = ::poll(&pfd, 1, kStopPollMs);
+            if (ready < 0 && errno != EINTR)
+                return giveUp(systemError(errno));
+            if (ready > 0)
+                break;
+        }
+        int soError = 0;
+        socklen_t length = sizeof soError;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &length) != 0)
+            return giveUp(systemError(errno));
+        if (soError != 0)
+            return giveUp(systemError(soError));
+    }
+    if (!setBlocking(fd, true))
+        return giveUp(systemError(errno));
+    const timeval sendTimeout{kSendTimeoutSeconds, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
+    // Days-long connections: let the system notice a peer that vanished without a word.
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+    return fd;
+}
+
+} // namespace
+
+AprsConnection::~AprsConnection()
+{
+    close();
+}
+
+bool AprsConnection::connectTo(const QString& host, quint16 port, const std::atomic<bool>& stop, QString* error)
+{
+    QString why;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const QByteArray name = host.toUtf8();
+    const int resolved = ::getaddrinfo(name.constData(), nullptr, &hints, &found);
+    if (resolved != 0 || !found) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(host, QString::fromLocal8Bit(::gai_strerror(resolved)));
+        return false;
+    }
+    int fd = -1;
+    for (const addrinfo* entry = found; entry && fd < 0 && !stop.load(); entry = entry->ai_next) {
+        sockaddr_in address{};
+        std::memcpy(&address, entry->ai_addr, sizeof address);
+        address.sin_port = htons(port);
+        fd = connectOne(address, stop, &why);
+    }
+    ::freeaddrinfo(found);
+    if (fd < 0) {
+        if (error)
+            *error = QStringLiteral("%1:%2: %3").arg(host).arg(port).arg(why.isEmpty() ? QStringLiteral("stopped") : why);
+        return false;
+    }
+    std::lock_guard lock(writeMutex_);
+    fd_ = fd;
+    broken_.store(false);
+    if (stop.load()) {
+        // A stop that came during the connect must still wake the reader and fail the writers.
+        broken_.store(true);
+        ::shutdown(fd_, SHUT_RDWR);
+    }
+    return true;
+}
+
+bool AprsConnection::sendLine(const QByteArray& line, QString* error)
+{
+    std::lock_guard lock(writeMutex_);
+    if (fd_ < 0 || broken_.load()) {
+        if (error)
+            *error = QStringLiteral("not connected");
+        return false;
+    }
+    qsizetype sent = 0;
+    while (sent < line.size()) {
+        const ssize_t n = ::send(fd_, line.constData() + sent, static_cast<size_t>(line.size() - sent), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int code = n < 0 ? errno : EPIPE;
+            if (sent > 0) {
+                // Half a line is out: the only safe thing left is to end the connection.
+                broken_.store(true);
+                ::shutdown(fd_, SHUT_RDWR);
+            }
+            if (error)
+                *error = code == EAGAIN || code == EWOULDBLOCK ? QStringLiteral("server is not reading") : systemError(code);
+            return false;
+        }
+        sent += n;
+    }
+    return true;
+}
+
+QByteArray AprsConnection::receive(qsizetype maxBytes)
+{
+    int fd = -1;
+    {
+        std::lock_guard lock(writeMutex_);
+        fd = fd_;
+    }
+    if (fd < 0)
+        return {};
+    QByteArray buffer(maxBytes, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::recv(fd, buffer.data(), static_cast<size_t>(maxBytes), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return {};
+        buffer.truncate(n);
+        return buffer;
+    }
+}
+
+void AprsConnection::shutdown()
+{
+    std::lock_guard lock(writeMutex_);
+    broken_.store(true);
+    if (fd_ >= 0)
+        ::shutdown(fd_, SHUT_RDWR);
+}
+
+void AprsConnection::close()
+{
+    std::lock_guard lock(writeMutex_);
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+bool AprsConnection::isOpen() const
+{
+    std::lock_guard lock(writeMutex_);
+    return fd_ >= 0 && !broken_.load();
+}
+
+} // namespace quokka

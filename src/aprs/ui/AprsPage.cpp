@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "aprs/ui/AprsPage.h"
+
+#include "app/ui/Toast.h"
+#include "aprs/AprsClient.h"
+#include "config/lang/Texts.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTime>
+#include <QVBoxLayout>
+
+namespace quokka {
+namespace {
+
+const QString kBackground = QStringLiteral("#17202A");
+const QString kText = QStringLiteral("#EAECEE");
+const QString kEntryBackground = QStringLiteral("#2C3E50");
+const QString kButtonBackground = QStringLiteral("#ABB2B9");
+
+QString hourMinute()
+{
+    return QTime::currentTime().toString(QStringLiteral("HH:mm"));
+}
+
+QLabel* composeLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("color: %1; font: bold 10pt \"Helvetica\";").arg(kText));
+    return label;
+}
+
+QLineEdit* composeEntry(QWidget* parent)
+{
+    auto* entry = new QLineEdit(parent);
+    entry->setStyleSheet(QStringLiteral("background: %1; color: %2; font: bold 11pt \"Helvetica\";").arg(kEntryBackground, kText));
+    return entry;
+}
+
+QPushButton* toggleButton(const QString& text, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setCheckable(true);
+    button->setStyleSheet(QStringLiteral("QPushButton { font: bold 10pt \"Helvetica\"; }"
+                                         "QPushButton:checked { background: %1; color: %2; }")
+                              .arg(kEntryBackground, kText));
+    return button;
+}
+
+} // namespace
+
+AprsPage::AprsPage(const Texts& texts, AprsClient& client, Toast* toast, QWidget* parent)
+    : QGroupBox(QStringLiteral("APRS Chat"), parent)
+    , texts_(texts)
+    , client_(client)
+    , toast_(toast)
+    , tabIsCurrent_([this] { return isVisible(); })
+    , textCons_(new QPlainTextEdit(this))
+    , destination_(composeEntry(this))
+    , message_(composeEntry(this))
+    , confirmed_(toggleButton(texts("APRS_R1"), this))
+    , unconfirmed_(toggleButton(texts("APRS_R2"), this))
+    , send_(new QPushButton(texts("APRS_BUTTON"), this))
+{
+    setObjectName(QStringLiteral("aprsChat"));
+    setStyleSheet(QStringLiteral("QGroupBox#aprsChat { background: %1; color: %2; font: bold 11pt \"Helvetica\"; }"
+                                 "QGroupBox#aprsChat::title { color: %2; }")
+                      .arg(kBackground, kText));
+
+    textCons_->setReadOnly(true);
+    textCons_->setObjectName(QStringLiteral("textCons"));
+    textCons_->setStyleSheet(QStringLiteral("background: %1; color: %2; font: 11pt \"Helvetica\";").arg(kBackground, kText));
+    textCons_->viewport()->setCursor(Qt::ArrowCursor);
+    textCons_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    destination_->setObjectName(QStringLiteral("aprsDestination"));
+    message_->setObjectName(QStringLiteral("aprsMessage"));
+    // Callsigns are upper case: every keystroke is turned at once, the cursor kept where it was.
+    connect(destination_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString upper = text.toUpper();
+        if (upper == text)
+            return;
+        const int cursor = destination_->cursorPosition();
+        destination_->setText(upper);
+        destination_->setCursorPosition(cursor);
+    });
+
+    auto* type = new QButtonGroup(this);
+    type->setExclusive(true);
+    type->addButton(confirmed_, 1);
+    type->addButton(unconfirmed_, 2);
+    unconfirmed_->setChecked(true);
+
+    send_->setObjectName(QStringLiteral("aprsSend"));
+    send_->setMinimumWidth(send_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 20);
+    send_->setStyleSheet(QStringLiteral("background: %1;").arg(kButtonBackground));
+    connect(send_, &QPushButton::clicked, this, &AprsPage::sendButton);
+
+    auto* compose = new QWidget(this);
+    auto* grid = new QGridLayout(compose);
+    grid->addWidget(composeLabel(texts("APRS_INDICATIVO"), compose), 0, 0);
+    grid->addWidget(destination_, 0, 1);
+    grid->addWidget(composeLabel(texts("APRS_MENSAJE"), compose), 1, 0);
+    grid->addWidget(message_, 1, 1);
+    grid->addWidget(composeLabel(texts("APRS_TIPO_MSG"), compose), 2, 0);
+    auto* types = new QHBoxLayout;
+    types->addWidget(confirmed_);
+    types->addWidget(unconfirmed_);
+    types->addStretch(1);
+    grid->addLayout(types, 2, 1);
+    grid->addWidget(send_, 0, 2, 3, 1, Qt::AlignRight | Qt::AlignVCenter);
+    // Entries take 60 % of the width from 20 % on.
+    grid->setColumnStretch(0, 20);
+    grid->setColumnStretch(1, 60);
+    grid->setColumnStretch(2, 20);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(textCons_, 745);
+    layout->addWidget(compose, 255);
+
+    destination_->setFocus();
+
+    connect(&client_, &AprsClient::messageReceived, this,
+            [this](const QString& from, const QString&, const QString& text) { showReceived(from, text); });
+    connect(&client_, &AprsClient::ackReceived, this, &AprsPage::showAck);
+}
+
+void AprsPage::appendLine(const QString& line)
+{
+    textCons_->appendPlainText(line);
+    textCons_->verticalScrollBar()->setValue(textCons_->verticalScrollBar()->maximum());
+}
+
+void AprsPage::sendButton()
+{
+    const QString to = destination_->text();
+    const QString text = message_->text();
+    if (to.isEmpty() || text.isEmpty())
+        return;
+    if (!client_.send_mensaje_confirmation(to, text, confirmed_->isChecked()))
+        return; // the message stays in its entry for another try
+    appendLine(QStringLiteral("Para\t %1\t HORA\t %2> %3").arg(to.trimmed(), hourMinute(), text));
+    message_->clear();
+}
+
+void AprsPage::showReceived(const QString& from, const QString& text)
+{
+    appendLine(QStringLiteral("De\t %1\t HORA\t %2> %3").arg(from, hourMinute(), text));
+    if (toast_ && !tabIsCurrent_())
+        toast_->popup_toast(texts_("APRS_POPUP") + from + QStringLiteral("\t: ") + text, Qt::blue, 150);
+}
+
+void AprsPage::showAck(const QString& from)
+{
+    appendLine(QStringLiteral("De\t %1\t ===> Recibido!").arg(from));
+}
+
+} // namespace quokka

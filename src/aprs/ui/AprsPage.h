@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QGroupBox>
+#include <functional>
+
+class QAbstractButton;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace quokka {
+
+class AprsClient;
+class Texts;
+class Toast;
+
+// makeChatAPRSFrame: the APRS tab. The chat view lists what arrives and what the operator sends;
+// the compose area sends a message, numbered ("Confirmed") or not.
+class AprsPage : public QGroupBox {
+    Q_OBJECT
+public:
+    // `toast` may be null (no toasts). By default the tab counts as current while the page is visible.
+    AprsPage(const Texts& texts, AprsClient& client, Toast* toast, QWidget* parent = nullptr);
+
+    // Tells whether the APRS tab is the main window's current tab (no toast then).
+    void setTabIsCurrent(std::function<bool()> isCurrent) { tabIsCurrent_ = std::move(isCurrent); }
+
+    // sendButton: the Send button's action.
+    void sendButton();
+
+    // Appends one line to the chat view and scrolls to it.
+    void appendLine(const QString& line);
+
+    QPlainTextEdit* textCons() const { return textCons_; }
+    QLineEdit* destination() const { return destination_; }
+    QLineEdit* message() const { return message_; }
+    QAbstractButton* confirmed() const { return confirmed_; }
+    QAbstractButton* unconfirmed() const { return unconfirmed_; }
+    QPushButton* send() const { return send_; }
+
+private:
+    void showReceived(const QString& from, const QString& text);
+    void showAck(const QString& from);
+
+    const Texts& texts_;
+    AprsClient& client_;
+    Toast* toast_;
+    std::function<bool()> tabIsCurrent_;
+    QPlainTextEdit* textCons_;
+    QLineEdit* destination_;
+    QLineEdit* message_;
+    QAbstractButton* confirmed_;
+    QAbstractButton* unconfirmed_;
+    QPushButton* send_;
+};
+
+} // namespace quokka

@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "aprs/AprsClient.h"
+#include "aprs/FakeAprsServer.h"
+
+#include <QDateTime>
+#include <QSignalSpy>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace quokka;
+using quokka::test::FakeAprsServer;
+
+namespace {
+
+const QByteArray kLogin = "user N0CALL pass 13023 vers Cliente Quokka 0.12\r\n#filter b/N0CALL-*\r\n";
+const QByteArray kHeader = "N0CALL>APZQKA,TCPIP*,qAC,QUOKKA-10::";
+
+// A client of N0CALL logged in to a fake server on its own loopback address.
+struct LoggedIn {
+    explicit LoggedIn(const char* address, AprsFields base = {}) : server(address)
+    {
+        fields = base;
+        fields.on = true;
+        fields.host = server.host();
+        fields.port = server.port();
+        if (fields.ssid.isEmpty())
+            fields.ssid = QStringLiteral("11");
+        client = std::make_unique<AprsClient>(QStringLiteral("N0CALL"), QStringLiteral("https://www.qrz.com"),
+                                              [this] { return fields; });
+    }
+
+    // Starts the client and waits for the login and filter lines.
+    bool logIn()
+    {
+        QSignalSpy spy(client.get(), &AprsClient::loggedIn);
+        return server.listening() && client->start() && server.waitForClient() && server.waitForLines(2)
+            && test::waitFor([&] { return spy.count() == 1; });
+    }
+
+    FakeAprsServer server;
+    AprsFields fields;
+    std::unique_ptr<AprsClient> client;
+};
+
+} // namespace
+
+TEST(AprsClient, LogsInWithPasscodeAndBuddyFilter)
+{
+    LoggedIn aprs("127.0.0.61");
+    ASSERT_TRUE(aprs.logIn());
+    EXPECT_EQ(aprs.server.received(), kLogin);
+    EXPECT_TRUE(aprs.client->isConnected());
+}
+
+TEST(AprsClient, ShowsMessagesAndAcknowledgesOnlyThoseForThisStation)
+{
+    LoggedIn aprs("127.0.0.62");
+    ASSERT_TRUE(aprs.logIn());
+    QSignalSpy messages(aprs.client.get(), &AprsClient::messageReceived);
+    QSignalSpy acks(aprs.client.get(), &AprsClient::ackReceived);
+
+    // One line cut in the middle across two writes; comments, rejections and positions in between.
+    aprs.server.write("# aprsc 2.1\r\nW1AW-7>APRS,TCPIP*,qAC,T2X::N0CALL   :hel");
+    test::processEventsFor(50); // let the first part arrive as a read of its own
+    aprs.server.write("lo{12\r\n"
+                      "W1AW>APRS::N0CALL   :rej00001\r\n"
+                      "W1AW>APRS,TCPIP*:@051230z3430.00S/05815.00Wy hi\r\n"
+                      "this is not a packet\r\n"
+                      "K1ABC>APRS::N0CALL-11:to the beacon ssid{A7}\r\n"
+                      "K1ABC>APRS::OTHER-5  :not for us{34\r\n"
+                      "K1ABC>APRS::N0CALL   :no number\r\n"
+                      "W1AW>APRS::N0CALL   :ack00002\r\n");
+    ASSERT_TRUE(test::waitFor([&] { return messages.count() == 4 && acks.count() == 1; }));
+    test::processEventsFor(100);
+
+    EXPECT_EQ(messages.count(), 4);
+    const QList<QStringList> expected = {{"W1AW-7", "N0CALL", "hello"},
+                                         {"K1ABC", "N0CALL-11", "to the beacon ssid"},
+                                         {"K1ABC", "OTHER-5", "not for us"},
+                                         {"K1ABC", "N0CALL", "no number"}};
+    for (int i = 0; i < messages.count() && i < expected.size(); ++i) {
+        const QList<QVariant> args = messages.at(i);
+        EXPECT_EQ((QStringList{args[0].toString(), args[1].toString(), args[2].toString()}), expected[i]);
+    }
+    ASSERT_EQ(acks.count(), 1);
+    EXPECT_EQ(acks.at(0).at(0).toString(), QStringLiteral("W1AW"));
+
+    // The acknowledgement precedes nothing else of ours; the other station's message gets none.
+    EXPECT_EQ(aprs.server.lines().mid(2),
+              (QList<QByteArray>{kHeader + "W1AW-7   :ack12\n", kHeader + "K1ABC    :ackA7\n"}));
+}
+
+TEST(AprsClient, NumbersMessagesAcrossDestinations)
+{
+    LoggedIn aprs("127.0.0.63");
+    ASSERT_TRUE(aprs.logIn());
+
+    EXPECT_TRUE(aprs.client->send_mensaje_confirmation(QStringLiteral("AB"), QStringLiteral("uno"), true));
+    EXPECT_TRUE(aprs.client->send_mensaje_confirmation(QStringLiteral("LU1ABC-9"), QStringLiteral("sin numero"), false));
+    EXPECT_TRUE(aprs.client->send_mensaje_confirmation(QStringLiteral("W1AW"), QStringLiteral("dos"), true));
+    // Refused before it is numbered: it would break the addressee field or the line.
+    EXPECT_FALSE(aprs.client->send_mensaje_confirmation(QStringLiteral("TOOLONGCALL"), QStringLiteral("x"), true));
+    EXPECT_FALSE(aprs.client->send_mensaje_confirmation(QStringLiteral("AB"), QStringLiteral("a\r\nW1AW>APRS:x"), true));
+    EXPECT_EQ(aprs.client->MESSAGE_COUNTER(), 3);
+
+    ASSERT_TRUE(aprs.server.waitForLines(5));
+    test::processEventsFor(50);
+    EXPECT_EQ(aprs.server.lines().mid(2), (QList<QByteArray>{kHeader + "AB       :uno{00001\r\n",
+                                                             kHeader + "LU1ABC-9 :sin numero\r\n",
+                                                             kHeader + "W1AW     :dos{00002\r\n"}));
+}
+
+TEST(AprsClient, BeaconsOnlyWithAUsableSsid)
+{
+    AprsFields base;
+    base.latitude = QStringLiteral("-34.5");
+    base.longitude = QStringLiteral("-58.25");
+    base.interval = QStringLiteral("60");
+    LoggedIn aprs("127.0.0.64", base);
+    ASSERT_TRUE(aprs.logIn());
+
+    const qint64 t0 = QDateTime(QDate(2024, 3, 5), QTime(12, 30, 15), QTimeZone::utc()).toSecsSinceEpoch();
+    // Each refused attempt still waits its interval, so every tick here is a fresh attempt.
+    qint64 now = t0;
+    for (const char* ssid : {"0", "16", "eleven"}) {
+        aprs.fields.ssid = QString::fromLatin1(ssid);
+        aprs.client->tick(now);
+        EXPECT_EQ(aprs.client->beacon().last_send_aprs(), now) << ssid;
+        now += 61;
+    }
+    // A message as a marker: had any beacon gone out, it would stand before it.
+    ASSERT_TRUE(aprs.client->send_mensaje_confirmation(QStringLiteral("AB"), QStringLiteral("marker"), false));
+    aprs.fields.ssid = QStringLiteral("11");
+    aprs.client->tick(now - 30); // not yet due
+    aprs.client->tick(now);
+
+    ASSERT_TRUE(aprs.server.waitForLines(4));
+    test::processEventsFor(50);
+    EXPECT_EQ(aprs.server.lines().mid(2),
+              (QList<QByteArray>{kHeader + "AB       :marker\r\n",
+                                 "N0CALL-11>APZQKA,TCPIP*:@051233z3430.00S/05815.00WyCliente Quokka by the Quokka team - "
+                                 "https://www.qrz.com/db/N0CALL\n"}));
+}
+
+TEST(AprsClient, ServerClosingEndsOnlyTheConnection)
+{
+    LoggedIn aprs("127.0.0.65");
+    ASSERT_TRUE(aprs.logIn());
+    QSignalSpy ended(aprs.client.get(), &AprsClient::connectionEnded);
+    QSignalSpy messages(aprs.client.get(), &AprsClient::messageReceived);
+
+    aprs.server.write("W1AW>APRS::N0CALL   :last words\r\n");
+    aprs.server.closeClient();
+    ASSERT_TRUE(test::waitFor([&] { return ended.count() == 1; }));
+    EXPECT_EQ(messages.count(), 1); // what came before the close is still shown
+    EXPECT_FALSE(aprs.client->isConnected());
+
+    // Sends fail quietly; the numbered one has used its number; beacons are still tried.
+    EXPECT_FALSE(aprs.client->send_mensaje_confirmation(QStringLiteral("AB"), QStringLiteral("hola"), true));
+    EXPECT_EQ(aprs.client->MESSAGE_COUNTER(), 2);
+    aprs.fields.latitude = QStringLiteral("1");
+    aprs.fields.longitude = QStringLiteral("2");
+    aprs.fields.interval = QStringLiteral("60");
+    aprs.client->tick(1'700'000'000);
+    EXPECT_EQ(aprs.client->beacon().last_send_aprs(), 1'700'000'000);
+    aprs.client->stop();
+}
+
+TEST(AprsClient, NoConnectionWithoutAPortOrWhenOff)
+{
+    AprsFields fields;
+    fields.on = true;
+    fields.host = QStringLiteral("127.0.0.66");
+    fields.port = QStringLiteral("14580x");
+    AprsClient badPort(QStringLiteral("N0CALL"), QStringLiteral("https://www.qrz.com"), [&] { return fields; });
+    EXPECT_TRUE(badPort.start());
+    EXPECT_TRUE(badPort.aprs_activo());
+    EXPECT_FALSE(badPort.send_mensaje_confirmation(QStringLiteral("AB"), QStringLiteral("hola"), false));
+
+    AprsFields off = fields;
+    off.on = false;
+    AprsClient offClient(QStringLiteral("N0CALL"), QStringLiteral("https://www.qrz.com"), [&] { return off; });
+    EXPECT_FALSE(offClient.start());
+    offClient.tick(1'700'000'000);
+    EXPECT_EQ(offClient.beacon().last_send_aprs(), 0);
+}
+
+TEST(AprsClient, StopEndsAWorkerStillConnecting)
+{
+    // Nothing answers on this address's port: the connect is refused or pending; stop must not hang.
+    AprsFields fields;
+    fields.on = true;
+    fields.host = QStringLiteral("127.0.0.67");
+    fields.port = QStringLiteral("9");
+    AprsClient client(QStringLiteral("N0CALL"), QStringLiteral("https://www.qrz.com"), [&] { return fields; });
+    ASSERT_TRUE(client.start());
+    client.stop();
+    EXPECT_FALSE(client.isConnected());
+}
