@@ -21,4 +21,16 @@ QString masterNameFor(const MasterList& masters, const QString& server)
     return {};
 }
 
+MasterList visibleMasters(const MasterList& masters, const QString& callsign, const DirectoryPrivileges& privileges)
+{
+    if (privileges.hidden_master.isEmpty() || privileges.seesEveryMaster(callsign))
+        return masters;
+    MasterList shown;
+    for (const MasterEntry& entry : masters) {
+        if (entry.name != privileges.hidden_master)
+            shown << entry;
+    }
+    return shown;
+}
+
 } // namespace quokka

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "link/DirectoryPrivileges.h"
+
 #include <QList>
 #include <QString>
 
@@ -11,6 +13,8 @@ namespace quokka {
 struct MasterEntry {
     QString name;
     QString master;
+
+    bool operator==(const MasterEntry&) const = default;
 };
 
 using MasterList = QList<MasterEntry>;
@@ -21,5 +25,9 @@ QString get_combo_servers(const MasterList& masters, const QString& name);
 // The name of the first entry whose host is `server`, or empty (the server chooser then keeps
 // what it shows).
 QString masterNameFor(const MasterList& masters, const QString& server);
+
+// The masters offered in the server chooser to `callsign`, in list order: everything but the
+// hidden master, which only the developer callsigns see.
+MasterList visibleMasters(const MasterList& masters, const QString& callsign, const DirectoryPrivileges& privileges);
 
 } // namespace quokka

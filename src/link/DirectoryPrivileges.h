@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quokka {
+
+// What a few developer callsigns see beyond everybody else. All empty by default: then nobody
+// is privileged and no master is hidden.
+struct DirectoryPrivileges {
+    QStringList dev_callsigns; // see every master, the hidden one included
+    QString hidden_master;     // display name of a master the other callsigns do not see
+    QString devtest_callsign;  // always offered the extra room "DEVTEST"
+
+    // Callsigns compare without case and surrounding blanks; an empty callsign is never privileged.
+    bool seesEveryMaster(const QString& callsign) const;
+    bool seesDevtestRoom(const QString& callsign) const;
+};
+
+} // namespace quokka
