@@ -47,9 +47,10 @@ QPushButton* toggleButton(const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     button->setCheckable(true);
-    button->setStyleSheet(QStringLiteral("QPushButton { font: bold 10pt \"Helvetica\"; }"
-                                         "QPushButton:checked { background: %1; color: %2; }")
-                              .arg(kEntryBackground, kText));
+    button->setStyleSheet(QStringLiteral("QPushButton { font: bold 10pt \"Helvetica\"; background: %1; color: %2;"
+                                         " border: 1px solid %3; padding: 3px 6px; }"
+                                         "QPushButton:checked { background: %3; color: black; }")
+                              .arg(kEntryBackground, kText, kButtonBackground));
     return button;
 }
 
@@ -75,7 +76,8 @@ AprsPage::AprsPage(const Texts& texts, AprsClient& client, Toast* toast, QWidget
 
     textCons_->setReadOnly(true);
     textCons_->setObjectName(QStringLiteral("textCons"));
-    textCons_->setStyleSheet(QStringLiteral("background: %1; color: %2; font: 11pt \"Helvetica\";").arg(kBackground, kText));
+    textCons_->setStyleSheet(
+        QStringLiteral("QPlainTextEdit#textCons { background: %1; color: %2; font: 11pt \"Helvetica\"; }").arg(kBackground, kText));
     textCons_->viewport()->setCursor(Qt::ArrowCursor);
     textCons_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ui/Toast.h"
+#include "aprs/AprsClient.h"
+#include "aprs/FakeAprsServer.h"
+#include "aprs/ui/AprsPage.h"
+#include "config/lang/Texts.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace quokka;
+using quokka::test::FakeAprsServer;
+
+namespace {
+
+// The APRS tab of N0CALL against a fake server, in a window of its own.
+struct ChatTab {
+    explicit ChatTab(const char* address) : server(address)
+    {
+        fields.on = true;
+        fields.host = server.host();
+        fields.port = server.port();
+        fields.ssid = QStringLiteral("11");
+        client = std::make_unique<AprsClient>(QStringLiteral("N0CALL"), QStringLiteral("https://www.qrz.com"),
+                                              [this] { return fields; });
+        toast = new Toast(&window);
+        page = new AprsPage(texts, *client, toast, &window);
+        page->setTabIsCurrent([this] { return aprsTabCurrent; });
+    }
+
+    bool logIn()
+    {
+        QSignalSpy spy(client.get(), &AprsClient::loggedIn);
+        return server.listening() && client->start() && server.waitForLines(2)
+            && test::waitFor([&] { return spy.count() == 1; });
+    }
+
+    QStringList chat() const
+    {
+        const QString text = page->textCons()->toPlainText();
+        return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    }
+
+    QString toastText() const
+    {
+        QWidget* shown = toast->current();
+        const QLabel* label = shown ? shown->findChild<QLabel*>() : nullptr;
+        return label ? label->text() : QString();
+    }
+
+    FakeAprsServer server;
+    AprsFields fields;
+    Texts texts{Texts::Language::English};
+    std::unique_ptr<AprsClient> client;
+    QWidget window;
+    Toast* toast;
+    AprsPage* page;
+    bool aprsTabCurrent = false;
+};
+
+const QString kTime = QStringLiteral("[0-2][0-9]:[0-5][0-9]");
+
+} // namespace
+
+TEST(AprsPage, ShowsWhatArrivesWithAToastOnlyFromOtherTabs)
+{
+    ChatTab tab("127.0.0.71");
+    ASSERT_TRUE(tab.logIn());
+
+    tab.server.write("W1AW-7>APRS::N0CALL   :hello{12\r\n");
+    ASSERT_TRUE(test::waitFor([&] { return tab.chat().size() == 1; }));
+    EXPECT_EQ(tab.toastText(), QStringLiteral("Got APRS message from W1AW-7\t: hello"));
+
+    tab.toast->popup_toast(QStringLiteral("other"), Qt::red, 0);
+    tab.aprsTabCurrent = true;
+    tab.server.write("W1AW>APRS::N0CALL   :rej00001\r\n"
+                     "K1ABC>APRS::N0CALL   :while looking\r\n"
+                     "W1AW>APRS::N0CALL   :ack00001\r\n");
+    ASSERT_TRUE(test::waitFor([&] { return tab.chat().size() == 3; }));
+    test::processEventsFor(50);
+    EXPECT_EQ(tab.toastText(), QStringLiteral("other"));
+
+    const QStringList chat = tab.chat();
+    ASSERT_EQ(chat.size(), 3);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^De\t W1AW-7\t HORA\t %1> hello$").arg(kTime)).match(chat[0]).hasMatch())
+        << qPrintable(chat[0]);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^De\t K1ABC\t HORA\t %1> while looking$").arg(kTime)).match(chat[1]).hasMatch())
+        << qPrintable(chat[1]);
+    EXPECT_EQ(chat[2], QStringLiteral("De\t W1AW\t ===> Recibido!"));
+}
+
+TEST(AprsPage, SendsWhatTheOperatorTypes)
+{
+    ChatTab tab("127.0.0.72");
+    ASSERT_TRUE(tab.logIn());
+
+    QTest::keyClicks(tab.page->destination(), QStringLiteral("lu1abc"));
+    EXPECT_EQ(tab.page->destination()->text(), QStringLiteral("LU1ABC"));
+    EXPECT_TRUE(tab.page->unconfirmed()->isChecked());
+
+    // Nothing to send: nothing happens, both entries kept.
+    QTest::mouseClick(tab.page->send(), Qt::LeftButton);
+    EXPECT_TRUE(tab.chat().isEmpty());
+    EXPECT_EQ(tab.page->destination()->text(), QStringLiteral("LU1ABC"));
+
+    tab.page->message()->setText(QStringLiteral("hola 50%1"));
+    tab.page->confirmed()->click();
+    QTest::mouseClick(tab.page->send(), Qt::LeftButton);
+    ASSERT_TRUE(tab.server.waitForLines(3));
+    EXPECT_EQ(tab.server.lines().value(2), QByteArray("N0CALL>APZQKA,TCPIP*,qAC,QUOKKA-10::LU1ABC   :hola 50%1{00001\r\n"));
+    ASSERT_EQ(tab.chat().size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Para\t LU1ABC\t HORA\t ") + kTime + QStringLiteral("> hola 50%1$")).match(tab.chat()[0]).hasMatch())
+        << qPrintable(tab.chat()[0]);
+    EXPECT_TRUE(tab.page->message()->text().isEmpty());
+    EXPECT_EQ(tab.page->destination()->text(), QStringLiteral("LU1ABC"));
+
+    // The server goes away: the next message stays in its entry and the chat gets no line.
+    QSignalSpy ended(tab.client.get(), &AprsClient::connectionEnded);
+    tab.server.closeClient();
+    ASSERT_TRUE(test::waitFor([&] { return ended.count() == 1; }));
+    tab.page->message()->setText(QStringLiteral("anyone there?"));
+    tab.page->sendButton();
+    EXPECT_EQ(tab.page->message()->text(), QStringLiteral("anyone there?"));
+    EXPECT_EQ(tab.chat().size(), 1);
+}
