@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "logbook/LogbookDb.h"
+
+#include "logbook/SqliteConnection.h"
+#include "logbook/SqliteStatement.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace quokka {
+namespace {
+
+// The schema, as one script in one transaction: a half-created database is never left behind.
+constexpr const char* kCreateScript = R"sql(
+BEGIN;
+CREATE TABLE IF NOT EXISTS "log" (
+    "id" INTEGER NOT NULL UNIQUE,
+    "callsign" TEXT,
+    "name" TEXT,
+    "date" TEXT,
+    "time" TEXT,
+    "band" TEXT,
+    "comment" TEXT,
+    "frecuency" TEXT,
+    PRIMARY KEY("id" AUTOINCREMENT)
+);
+CREATE INDEX IF NOT EXISTS "idx_callsign" ON "log" ("callsign");
+CREATE INDEX IF NOT EXISTS "idx_date" ON "log" ("date");
+CREATE TABLE IF NOT EXISTS "favoritos" (
+    "id" INTEGER NOT NULL UNIQUE,
+    "room" TEXT,
+    "servidor" TEXT,
+    PRIMARY KEY("id" AUTOINCREMENT)
+);
+CREATE INDEX IF NOT EXISTS "idx_room" ON "favoritos" ("room");
+CREATE INDEX IF NOT EXISTS "idx_servidor" ON "favoritos" ("servidor");
+COMMIT;
+)sql";
+
+constexpr const char* kSelectColumns =
+    R"sql(SELECT "callsign", "name", "date", "time", "band", "comment", "id", "frecuency" FROM "log" )sql";
+
+LogRecord rowToRecord(const SqliteStatement& row)
+{
+    LogRecord record;
+    record.callsign = row.text(0);
+    record.name = row.text(1);
+    record.date = row.text(2);
+    record.time = row.text(3);
+    record.band = row.text(4);
+    record.comment = row.text(5);
+    record.id = row.int64(6);
+    record.frecuency = row.text(7);
+    return record;
+}
+
+void bindValues(SqliteStatement& statement, const LogRecord& record)
+{
+    statement.bind(":callsign", record.callsign);
+    statement.bind(":name", record.name);
+    statement.bind(":date", record.date);
+    statement.bind(":time", record.time);
+    statement.bind(":band", record.band);
+    statement.bind(":comment", record.comment);
+    statement.bind(":frecuency", record.frecuency);
+}
+
+} // namespace
+
+LogbookDb::LogbookDb(QString file) : file_(std::move(file)) {}
+
+QString LogbookDb::fileIn(const QString& databaseDir)
+{
+    return QDir(databaseDir).filePath(QStringLiteral("logbook.db3"));
+}
+
+bool LogbookDb::exists() const
+{
+    return QFileInfo::exists(file_);
+}
+
+bool LogbookDb::crearbasededatos()
+{
+    const QString dir = QFileInfo(file_).absolutePath();
+    if (!QDir().mkpath(dir)) {
+        lastError_ = QStringLiteral("cannot create the directory %1").arg(dir);
+        return false;
+    }
+    SqliteConnection db(file_, SqliteConnection::Mode::ReadWriteCreate);
+    if (!db.exec(kCreateScript)) {
+        lastError_ = db.errorMessage();
+        db.exec("ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+bool LogbookDb::createIfMissing()
+{
+    return exists() || crearbasededatos();
+}
+
+std::optional<std::vector<LogRecord>> LogbookDb::records()
+{
+    SqliteConnection db(file_, SqliteConnection::Mode::ReadWrite);
+    SqliteStatement query(db, (QByteArray(kSelectColumns) + R"sql(ORDER BY "id")sql").constData());
+    std::vector<LogRecord> result;
+    while (query.next())
+        result.push_back(rowToRecord(query));
+    if (query.failed()) {
+        lastError_ = db.errorMessage();
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::optional<LogRecord> LogbookDb::record(qint64 id)
+{
+    SqliteConnection db(file_, SqliteConnection::Mode::ReadWrite);
+    SqliteStatement query(db, (QByteArray(kSelectColumns) + R"sql(WHERE "id" = :id)sql").constData());
+    query.bind(":id", id);
+    if (query.next())
+        return rowToRecord(query);
+    lastError_ = query.failed() ? db.errorMessage() : QStringLiteral("no record %1").arg(id);
+    return std::nullopt;
+}
+
+std::optional<LogRecord> LogbookDb::newestRecord()
+{
+    SqliteConnection db(file_, SqliteConnection::Mode::ReadWrite);
+    SqliteStatement query(db, (QByteArray(kSelectColumns) + R"sql(ORDER BY "id" DESC LIMIT 1)sql").constData());
+    if (query.next())
+        return rowToRecord(query);
+    if (query.failed())
+        lastError_ = db.errorMessage();
+    return std::nullopt;
+}
+
+std::optional<LogRecord> LogbookDb::firstRecordOf(const QString& callsign)
+{
+    SqliteConnection db(file_, SqliteConnection::Mode::ReadWrite);
+    SqliteStatement query(
+        db, (QByteArray(kSelectColumns) + R"sql(WHERE "callsign" = :callsign ORDER BY "id" LIMIT 1)sql").constData());
+    query.bind(":callsign", callsign);
+    if (query.next())
+        return rowToRecord(query);
+    if (query.failed())
+        lastError_ = db.errorMessage();
+    return std::nullopt;
+}
+
+std::optional<qint64> LogbookDb::insert(const LogRecord& record)
+{
+    SqliteConnection db(file_, SqliteConnection::Mode::ReadWrite);
+    SqliteStatement statement(db, R"sql(INSERT INTO "log" ("callsign", "name", "date", "time", "band", "comment", "frecuency")
+VALUES (:callsign, :name, :date, :time, :band, :comment, :frecuency))sql");
+    bindValues(statement, record);
+    if (!statement.run()) {
+        lastError_ = db.errorMessage();
+        return std::nullopt;
+    }
+    return db.lastInsertRowId();
+}
+
+bool LogbookDb::update(qint64 id, const LogRecord& record)
+{
+    SqliteConnection db(file_, SqliteConnection::Mode::ReadWrite);
+    SqliteStatement statement(db, R"sql(UPDATE "log" SET "callsign" = :callsign, "name" = :name, "date" = :date,
+"time" = :time, "band" = :band, "comment" = :comment, "frecuency" = :frecuency WHERE "id" = :id)sql");
+    bindValues(statement, record);
+    statement.bind(":id", id);
+    if (!statement.run()) {
+        lastError_ = db.errorMessage();
+        return false;
+    }
+    // A record removed meanwhile must not pass for a saved edit.
+    if (db.changes() != 1) {
+        lastError_ = QStringLiteral("no record %1").arg(id);
+        return false;
+    }
+    return true;
+}
+
+bool LogbookDb::deleteRecord(qint64 id)
+{
+    SqliteConnection db(file_, SqliteConnection::Mode::ReadWrite);
+    SqliteStatement statement(db, R"sql(DELETE FROM "log" WHERE "id" = :id)sql");
+    statement.bind(":id", id);
+    if (!statement.run()) {
+        lastError_ = db.errorMessage();
+        return false;
+    }
+    return true;
+}
+
+bool LogbookDb::deleteAllRecords()
+{
+    SqliteConnection db(file_, SqliteConnection::Mode::ReadWrite);
+    // AUTOINCREMENT keeps its high-water mark in sqlite_sequence, so ids are not reused afterwards.
+    SqliteStatement statement(db, R"sql(DELETE FROM "log")sql");
+    if (!statement.run()) {
+        lastError_ = db.errorMessage();
+        return false;
+    }
+    return true;
+}
+
+} // namespace quokka

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "logbook/LogRecord.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace quokka {
+
+// The logbook database file (`DATABASE/logbook.db3`): the contacts of table `log` and the table
+// `favoritos` of the favourite rooms. Every operation opens the file, runs its statements, commits
+// what it wrote and closes it again, so that no connection outlives the operation and other
+// readers (the uploads, the favourites) only ever meet SQLite's own locking.
+//
+// Operations answer false / nothing when the file cannot be opened, read or written; lastError()
+// then tells why. They never create a missing file, except createIfMissing() and crearbasededatos().
+class LogbookDb {
+public:
+    explicit LogbookDb(QString file);
+
+    // DATABASE/logbook.db3 under the client's database directory.
+    static QString fileIn(const QString& databaseDir);
+
+    const QString& file() const { return file_; }
+    bool exists() const;
+
+    // crearbasededatos: both tables and their four indexes in one script, each only if missing.
+    // Creates the DATABASE/ directory when needed.
+    bool crearbasededatos();
+    // Start-up: creates the database only when the file does not exist yet; an existing file is
+    // used as it is. False only when a missing file could not be created.
+    bool createIfMissing();
+
+    // readrecorddatabase's query: every record, ascending id. Nothing when the file can't be read.
+    std::optional<std::vector<LogRecord>> records();
+    // cargarregistro: the record with this id.
+    std::optional<LogRecord> record(qint64 id);
+    // get_ultimorregistro: the record with the highest id.
+    std::optional<LogRecord> newestRecord();
+    // existeregistro: the earliest record (lowest id) whose callsign equals `callsign` exactly.
+    std::optional<LogRecord> firstRecordOf(const QString& callsign);
+
+    // sqlite_insert into `log` (the id of `record` is ignored): the new record's id.
+    std::optional<qint64> insert(const LogRecord& record);
+    // sqlite_update: the seven values of the record `id`. False also when no such record exists.
+    bool update(qint64 id, const LogRecord& record);
+    // deleterecord / deleteallrecord's statements. `favoritos` is never touched.
+    bool deleteRecord(qint64 id);
+    bool deleteAllRecords();
+
+    // Why the last operation failed.
+    const QString& lastError() const { return lastError_; }
+
+private:
+    QString file_;
+    QString lastError_;
+};
+
+} // namespace quokka

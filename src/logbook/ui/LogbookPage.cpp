@@ -1,0 +1,359 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "logbook/ui/LogbookPage.h"
+
+#include "app/ui/Dialogs.h"
+#include "app/ui/Toast.h"
+#include "config/lang/Texts.h"
+#include "logbook/Adif.h"
+#include "logbook/AdifExport.h"
+#include "logbook/EqslUpload.h"
+#include "logbook/LogbookDb.h"
+#include "logbook/LogbookModel.h"
+#include "logbook/QrzUpload.h"
+#include "logbook/ui/DialogInformacion.h"
+#include "logbook/ui/MyDialog.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeView>
+#include <QtDebug>
+
+namespace quokka {
+namespace {
+
+constexpr int kRowHeight = 25;
+constexpr int kVisibleRows = 12;
+constexpr int kColumnWidths[] = {115, 180, 100, 60, 80};
+
+const QColor kBlue(Qt::blue);
+const QColor kRed(Qt::red);
+
+QString chooseAdifFile(QWidget* parent)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({QStringLiteral("ADIF file (*.adi)"), QStringLiteral("ADIF file (*.adif)"),
+                           QStringLiteral("All files (*.*)")});
+    dialog.setDefaultSuffix(QStringLiteral("adi"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+LogbookPage::LogbookPage(const Texts& texts, Dialogs& dialogs, LogbookDb& db, Toast& toast, AccountsProvider accounts,
+                         QNetworkAccessManager& network, UploadEndpoints endpoints, QWidget* parent)
+    : QWidget(parent)
+    , texts_(texts)
+    , dialogs_(dialogs)
+    , db_(db)
+    , toast_(toast)
+    , accounts_(std::move(accounts))
+    , network_(network)
+    , endpoints_(std::move(endpoints))
+{
+    setObjectName(QStringLiteral("logbookPage"));
+    model_ = new LogbookModel({texts_("TXT_LOG_CALL"), texts_("TXT_LOG_NAME"), texts_("TXT_LOG_DATE"),
+                               texts_("TXT_LOG_TIME"), texts_("TXT_LOG_BAND")},
+                              this);
+
+    view_ = new QTreeView(this);
+    view_->setObjectName(QStringLiteral("logLogBook"));
+    view_->setModel(model_);
+    view_->setRootIsDecorated(false);
+    view_->setItemsExpandable(false);
+    view_->setUniformRowHeights(true); // what keeps a refill of 100 000 rows quick
+    view_->setAllColumnsShowFocus(true);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setFocusPolicy(Qt::StrongFocus);
+    // Its look (colours, 25-pixel rows, yellow selection) comes from the window-wide styles.
+    view_->header()->setStretchLastSection(false);
+    view_->header()->setSectionsMovable(false);
+    view_->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    int width = 0;
+    for (int column = 0; column < int(std::size(kColumnWidths)); ++column) {
+        view_->setColumnWidth(column, kColumnWidths[column]);
+        width += kColumnWidths[column];
+    }
+    view_->setColumnHidden(LogbookModel::CommentColumn, true);
+    view_->setFixedSize(width + 22, kRowHeight * kVisibleRows + 32);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(view_, 0, Qt::AlignTop);
+    buildButtons();
+
+    runDialog_ = [](MyDialog& dialog) { dialog.exec(); };
+    chooseFile_ = chooseAdifFile;
+    showInformation_ = [this](const QString& title, const QString& text) {
+        DialogInformacion dialog(texts_, title, text, this);
+        dialog.exec();
+    };
+}
+
+LogbookPage::~LogbookPage() = default;
+
+void LogbookPage::buildButtons()
+{
+    struct ButtonSpec {
+        QString label;
+        int y;
+        bool green;
+        void (LogbookPage::*action)();
+    };
+    const ButtonSpec specs[] = {
+        {texts_("BTN_LOG_ADD"), 15, false, &LogbookPage::addDialog},
+        {texts_("BTN_LOG_EDIT"), 55, false, &LogbookPage::editDialog},
+        {texts_("BTN_LOG_DEL"), 95, false, &LogbookPage::delDialog},
+        {texts_("BTN_LOG_NEW"), 135, false, &LogbookPage::newDialog},
+        {QStringLiteral("ADIF"), 180, true, &LogbookPage::adifDialog},
+        {QStringLiteral("eQSL"), 220, true, &LogbookPage::eqslDialog},
+        {QStringLiteral("QRZ"), 260, true, &LogbookPage::qrzDialog},
+    };
+    auto* column = new QWidget(this);
+    column->setObjectName(QStringLiteral("logbookButtons"));
+    int width = 0;
+    for (const ButtonSpec& spec : specs) {
+        auto* button = new QPushButton(spec.label, column);
+        QString style = QStringLiteral("font: bold 12pt \"Helvetica\";");
+        if (spec.green)
+            style += QStringLiteral(" color: white; background-color: green;");
+        button->setStyleSheet(style);
+        button->move(0, spec.y);
+        button->adjustSize();
+        width = std::max(width, button->width());
+        connect(button, &QPushButton::clicked, this, spec.action);
+    }
+    for (auto* button : column->findChildren<QPushButton*>())
+        button->resize(width, button->height());
+    column->setFixedSize(width, 300);
+    static_cast<QHBoxLayout*>(layout())->addWidget(column, 0, Qt::AlignTop);
+    static_cast<QHBoxLayout*>(layout())->addStretch();
+}
+
+void LogbookPage::startUp()
+{
+    if (!db_.createIfMissing())
+        reportDatabaseError();
+    readrecorddatabase();
+}
+
+void LogbookPage::readrecorddatabase()
+{
+    std::optional<std::vector<LogRecord>> records = db_.records();
+    if (!records) {
+        // The list keeps what it showed; the operator is told the file could not be read.
+        reportDatabaseError();
+        return;
+    }
+    model_->setRecords(std::move(*records));
+    selectItemBook(SelectMode::Initial, 0);
+}
+
+void LogbookPage::selectItemBook(SelectMode mode, int position)
+{
+    const int rows = model_->rowCount();
+    const int row = position < 0 ? rows + position : position;
+    if (row < 0 || row >= rows)
+        return;
+    if (mode == SelectMode::Initial) {
+        if (firstRowShown_)
+            return;
+        firstRowShown_ = true;
+    }
+    selectRow(row);
+    view_->setFocus();
+}
+
+void LogbookPage::selectRow(int row)
+{
+    if (row < 0 || row >= model_->rowCount())
+        return;
+    const QModelIndex index = model_->index(row, 0);
+    view_->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view_->scrollTo(index);
+}
+
+int LogbookPage::selectedRow() const
+{
+    const QModelIndexList rows = view_->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.constFirst().row();
+}
+
+bool LogbookPage::runQsoDialog(const QString& title, std::optional<qint64> editId, std::optional<QString> callsign,
+                               std::optional<QString> name)
+{
+    MyDialog dialog(texts_, dialogs_, db_, title, editId, std::move(callsign), std::move(name), this);
+    runDialog_(dialog);
+    return dialog.saved();
+}
+
+void LogbookPage::afterAdd()
+{
+    readrecorddatabase();
+    selectItemBook(SelectMode::Bottom, -1);
+    toast_.popup_toast(texts_("POPUP_ADD_LOGBOOK"), kBlue, 230);
+}
+
+void LogbookPage::addDialog()
+{
+    if (runQsoDialog(texts_("ADD_LOGBOOK"), std::nullopt, std::nullopt, std::nullopt))
+        afterAdd();
+}
+
+void LogbookPage::editDialog()
+{
+    const int row = selectedRow();
+    if (model_->rowCount() == 0 || row < 0)
+        return;
+    const qint64 id = model_->recordId(row);
+    if (runQsoDialog(texts_("EDIT_LOGBOOK"), id, std::nullopt, std::nullopt)) {
+        readrecorddatabase();
+        toast_.popup_toast(texts_("POPUP_EDIT_LOGBOOK"), kBlue, 230);
+    }
+    selectRow(row);
+}
+
+void LogbookPage::delDialog()
+{
+    const int row = selectedRow();
+    if (model_->rowCount() == 0 || row < 0)
+        return;
+    const qint64 id = model_->recordId(row);
+    if (!dialogs_.askYesNo(this, texts_("LOGBOOK_TITLE"), texts_("QUESTION_DELETE")))
+        return;
+    if (!db_.deleteRecord(id)) {
+        reportDatabaseError();
+        return;
+    }
+    readrecorddatabase();
+    toast_.popup_toast(texts_("POPUP_DEL_LOGBOOK"), kRed, 210);
+    // The record that followed the deleted one now sits at its place; none when it was the last.
+    selectRow(row);
+}
+
+void LogbookPage::newDialog()
+{
+    if (model_->rowCount() == 0)
+        return;
+    if (!dialogs_.askYesNo(this, texts_("LOGBOOK_TITLE"), texts_("QUESTION_DEL_ALL")))
+        return;
+    if (!db_.deleteAllRecords()) {
+        reportDatabaseError();
+        return;
+    }
+    readrecorddatabase();
+    toast_.popup_toast(texts_("POPUP_ALLDEL_LOGBOOK"), kRed, 150);
+}
+
+void LogbookPage::quickAdd(const QString& callsign, const QString& name)
+{
+    const QString call = callsign.trimmed();
+    if (call.isEmpty())
+        return;
+    if (runQsoDialog(texts_("ADD_LOGBOOK"), std::nullopt, call, name))
+        afterAdd();
+}
+
+void LogbookPage::clickAddLogbook(const QString& currentCall, const QString& name)
+{
+    if (currentCall.isEmpty() || currentCall == accounts_().myCall)
+        return;
+    if (runQsoDialog(texts_("ADD_LOGBOOK"), std::nullopt, currentCall, name))
+        afterAdd();
+}
+
+void LogbookPage::adifDialog()
+{
+    if (model_->rowCount() == 0)
+        return;
+    const QString path = chooseFile_(this);
+    if (path.isEmpty())
+        return;
+    AdifExport exporter(db_, accounts_().myCall);
+    if (!exporter.writeTo(path)) {
+        qWarning().noquote() << "ADIF export to" << path << "failed:" << exporter.errorString();
+        return;
+    }
+    toast_.popup_toast(texts_("ADIF_CREATE") + QString(path).replace(QLatin1Char('/'), QLatin1Char('\\')), kBlue, 230);
+}
+
+void LogbookPage::eqslDialog()
+{
+    const UploadAccounts accounts = accounts_();
+    const QString title = texts_("LOGBOOK_TITLE");
+    if (!accounts.eqslConfigured()) {
+        dialogs_.showError(this, title, texts_("LOGBOOK_NOT_USER_EQSL"));
+        return;
+    }
+    if (model_->rowCount() == 0)
+        return;
+    if (!dialogs_.askYesNo(this, title, texts_("QUESTION_EQSL")))
+        return;
+    const std::optional<std::vector<LogRecord>> records = db_.records();
+    if (!records) {
+        reportDatabaseError();
+        return;
+    }
+    auto* upload = new EqslUpload(network_, endpoints_, this);
+    // Queued: the answer is shown from the event loop, not from inside the network reply's signal.
+    connect(upload, &EqslUpload::replied, this,
+            [this](const QString& text) { showInformation_(texts_("REPLY_EQSL"), text); }, Qt::QueuedConnection);
+    connect(upload, &EqslUpload::finished, upload, &QObject::deleteLater);
+    upload->start(adif::eqslUploadText(accounts.myCall, *records, accounts.eqslQthNickname), accounts.eqslUser,
+                  accounts.eqslPassword);
+}
+
+void LogbookPage::qrzDialog()
+{
+    const UploadAccounts accounts = accounts_();
+    const QString title = texts_("LOGBOOK_TITLE");
+    if (!accounts.qrzConfigured()) {
+        dialogs_.showError(this, title, texts_("LOGBOOK_NOT_USER_QRZ"));
+        return;
+    }
+    if (model_->rowCount() == 0)
+        return;
+    if (!dialogs_.askYesNo(this, title, texts_("QUESTION_QRZ")))
+        return;
+    const std::optional<std::vector<LogRecord>> records = db_.records();
+    if (!records) {
+        reportDatabaseError();
+        return;
+    }
+    auto* upload = new QrzUpload(network_, endpoints_, this);
+    const QPointer<QrzUpload> guard(upload);
+    // Each "Error QRZ" box is shown from the event loop; the pass goes on once it is closed.
+    connect(
+        upload, &QrzUpload::errorBoxRequested, this,
+        [this, guard](const QString& boxTitle, const QString& text) {
+            dialogs_.showError(this, boxTitle, text);
+            if (guard)
+                guard->resume();
+        },
+        Qt::QueuedConnection);
+    connect(
+        upload, &QrzUpload::finished, this,
+        [this, guard](const QString& lines) {
+            if (guard)
+                guard->deleteLater();
+            if (!lines.isEmpty())
+                showInformation_(texts_("REPLY_QRZ"), lines);
+        },
+        Qt::QueuedConnection);
+    upload->start(adif::crear_adif_tuple(accounts.myCall, *records), accounts.qrzApiKeySaved);
+}
+
+void LogbookPage::reportDatabaseError()
+{
+    dialogs_.showError(this, texts_("LOGBOOK_TITLE"), texts_("LOGBOOK_DB_ERROR") + QLatin1Char('\n') + db_.lastError());
+}
+
+} // namespace quokka
