@@ -2,6 +2,7 @@
 #include "testnet/MasterControl.h"
 
 #include "testnet/MasterServer.h"
+#include "testnet/NetworkThreadQueue.h"
 
 #include <QThread>
 #include <QUdpSocket>
@@ -15,9 +16,10 @@ MasterControl::MasterControl(MasterConfig config, std::shared_ptr<DatagramLog> r
 {
 }
 
-void MasterControl::attach(MasterServer* server)
+void MasterControl::attach(MasterServer* server, NetworkThreadQueue* queue)
 {
     server_ = server;
+    queue_ = queue;
 }
 
 void MasterControl::run(const std::function<void(MasterServer&)>& action) const
@@ -27,7 +29,7 @@ void MasterControl::run(const std::function<void(MasterServer&)>& action) const
         throw std::logic_error("the master is not running");
     if (server->thread() == QThread::currentThread())
         throw std::logic_error("MasterControl is for other threads than the network thread");
-    QMetaObject::invokeMethod(server, [&] { action(*server); }, Qt::BlockingQueuedConnection);
+    queue_->runBlocking([&] { action(*server); });
 }
 
 void MasterControl::setLoginResponse(const LoginResponse& response)

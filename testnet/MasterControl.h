@@ -17,6 +17,7 @@
 namespace quokka::testnet {
 
 class MasterServer;
+class NetworkThreadQueue;
 
 // A test's handle on one master, usable from any thread but the network thread. Each call that
 // changes the master returns once the master has applied it.
@@ -63,8 +64,8 @@ public:
     std::optional<StationInfo> station(const QString& call) const;
     std::vector<ActiveTransmission> activeTransmissions() const;
 
-    // For TestNetwork: the server on the network thread, or null once it is gone.
-    void attach(MasterServer* server);
+    // For TestNetwork: the server on the network thread and the way there, or nulls once gone.
+    void attach(MasterServer* server, NetworkThreadQueue* queue);
 
 private:
     void run(const std::function<void(MasterServer&)>& action) const;
@@ -72,7 +73,9 @@ private:
     MasterConfig config_;
     std::shared_ptr<DatagramLog> received_;
     std::shared_ptr<RequestLog> requests_;
-    MasterServer* server_ = nullptr; // set and cleared by TestNetwork on the test's thread
+    // Set and cleared by TestNetwork on the test's thread.
+    MasterServer* server_ = nullptr;
+    NetworkThreadQueue* queue_ = nullptr;
 };
 
 } // namespace quokka::testnet

@@ -5,6 +5,7 @@
 #include "testnet/FeedJson.h"
 #include "testnet/HttpsServer.h"
 #include "testnet/MasterServer.h"
+#include "testnet/NetworkThreadQueue.h"
 #include "testnet/RiffWavReader.h"
 #include "testnet/StationBot.h"
 #include "testnet/TestCertificates.h"
@@ -77,10 +78,12 @@ void TestNetwork::start()
     for (std::size_t i = 0; i < config_.masters.size(); ++i)
         masters_.push_back(std::make_unique<MasterControl>(config_.masters[i], logs[i].received, logs[i].requests));
 
+    // The queue exists before the thread starts, so the thread's first use of it is ordered after
+    // its construction.
+    queue_ = std::make_unique<NetworkThreadQueue>();
+    queue_->moveToThread(&thread_);
     thread_.setObjectName(QStringLiteral("testnet"));
     thread_.start();
-    threadContext_ = std::make_unique<QObject>();
-    threadContext_->moveToThread(&thread_);
 
     QString error;
     runOnNetworkThread([&] {
@@ -108,13 +111,13 @@ void TestNetwork::start()
     if (!error.isEmpty())
         throw std::runtime_error(error.toStdString());
     for (std::size_t i = 0; i < masters_.size(); ++i)
-        masters_[i]->attach(masterServers_[i].get());
+        masters_[i]->attach(masterServers_[i].get(), queue_.get());
 }
 
 void TestNetwork::shutDown()
 {
     for (auto& master : masters_)
-        master->attach(nullptr);
+        master->attach(nullptr, nullptr);
     if (thread_.isRunning()) {
         runOnNetworkThread([this] {
             bots_.clear();
@@ -124,12 +127,12 @@ void TestNetwork::shutDown()
         thread_.quit();
         thread_.wait();
     }
-    threadContext_.reset();
+    queue_.reset();
 }
 
 void TestNetwork::runOnNetworkThread(const std::function<void()>& action)
 {
-    QMetaObject::invokeMethod(threadContext_.get(), action, Qt::BlockingQueuedConnection);
+    queue_->runBlocking(action);
 }
 
 MasterControl& TestNetwork::master(std::size_t index)

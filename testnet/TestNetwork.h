@@ -18,6 +18,7 @@ namespace quokka::testnet {
 
 class HttpsServer;
 class MasterServer;
+class NetworkThreadQueue;
 class StationBot;
 
 // A whole local network: the directory host, its masters and their bots, running on a thread of
@@ -78,7 +79,7 @@ private:
     std::unique_ptr<QTemporaryDir> temporaryDir_;
     QString caFile_;
     QThread thread_;
-    std::unique_ptr<QObject> threadContext_; // lives on thread_, to post work there
+    std::unique_ptr<NetworkThreadQueue> queue_; // lives on thread_, carries work there
     std::shared_ptr<RequestLog> directoryRequests_;
     std::vector<std::unique_ptr<MasterControl>> masters_;
     // Created and destroyed on thread_.

@@ -494,3 +494,17 @@ TEST(TestNetwork, BotTransmissionIsPacedCountedAndEnded)
     EXPECT_GE(sessions[0], 1);
     EXPECT_LE(sessions[0], 253);
 }
+
+TEST(TestNetwork, AddressesAlreadyTakenAreReportedAndNothingIsLeftRunning)
+{
+    const LoopbackBlock block = blockForThisTest();
+    TestNetwork first(TestNetworkConfig::onBlock(block));
+    TestNetworkConfig clash = TestNetworkConfig::onBlock(block);
+    clash.directoryPort = 8444; // the directory host is free, the master's UDP port is not
+    EXPECT_THROW(TestNetwork second(clash), std::runtime_error);
+
+    // The first network is unharmed.
+    RawClient client(block.host(100), first.master());
+    client.send(Wire::login("EA1ABC", "1234"));
+    EXPECT_TRUE(client.receive("ACK"));
+}
