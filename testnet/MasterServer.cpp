@@ -148,8 +148,11 @@ void MasterServer::handle(const Endpoint& from, const QByteArray& datagram)
         qCInfo(lcTestnet).noquote() << config_.name << "logout" << station->info.call;
         forget(from);
     } else if (Wire::hasPrefix(datagram, "INFO")) {
-        station->info.device = Wire::field(datagram, 12, 20);
-        station->info.version = Wire::field(datagram, 32);
+        // Read from the end: device (20) and version (5) follow a callsign of 8 or more characters.
+        if (datagram.size() >= 4 + 8 + 20 + 5) {
+            station->info.device = Wire::field(datagram, datagram.size() - 25, 20);
+            station->info.version = Wire::field(datagram, datagram.size() - 5);
+        }
     } else if (Wire::hasPrefix(datagram, "PONG")) {
         const QString room = Wire::field(datagram, 12);
         if (room != station->info.room)
@@ -165,7 +168,10 @@ void MasterServer::handle(const Endpoint& from, const QByteArray& datagram)
 
 void MasterServer::handleLogin(const Endpoint& from, const QByteArray& datagram)
 {
-    const QString call = Wire::field(datagram, 5, 8).toUpper();
+    // The code fills the last 8 bytes; a callsign longer than 8 characters arrives whole before it.
+    if (datagram.size() < 5 + 8 + 8)
+        return;
+    const QString call = Wire::field(datagram, 5, datagram.size() - 5 - 8).toUpper();
     if (call.isEmpty())
         return;
     const LoginResponse response = loginResponseFor(call);

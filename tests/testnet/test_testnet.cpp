@@ -278,8 +278,15 @@ TEST(TestNetwork, LoginAckPingAndRoomFromPong)
     EXPECT_EQ(received[0].sender, block.host(100));
     EXPECT_EQ(received[0].senderPort, client.localPort());
 
+    // A callsign longer than its 8-character field is sent whole; the fields after it shift.
+    RawClient longCall(block.host(101), master);
+    longCall.send(Wire::login("EA1ABCDEF", "1234"));
+    ASSERT_TRUE(longCall.receive("ACK"));
+    longCall.send(Wire::info("EA1ABCDEF", "ANDROID", "0.12"));
+    ASSERT_TRUE(TestNetwork::waitUntil([&] { return master.station("EA1ABCDEF").value_or(StationInfo{}).device == "ANDROID"; }, kWait));
+
     client.send(Wire::logout());
-    ASSERT_TRUE(TestNetwork::waitUntil([&] { return master.stations().empty(); }, kWait));
+    ASSERT_TRUE(TestNetwork::waitUntil([&] { return !master.station("EA1ABC"); }, kWait));
 }
 
 TEST(TestNetwork, ScriptedLoginAnswers)
