@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "audio/LevelMeter.h"
+
+#include <cmath>
+
+namespace quokka {
+
+int LevelMeter::levelOf(std::span<const std::int16_t> samples)
+{
+    if (samples.empty())
+        return 0;
+    std::int64_t sumOfSquares = 0;
+    for (const std::int16_t s : samples)
+        sumOfSquares += std::int64_t(s) * s;
+    const auto rms = std::int64_t(std::sqrt(double(sumOfSquares) / double(samples.size())));
+    return int(rms / 100);
+}
+
+} // namespace quokka

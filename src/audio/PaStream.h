@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "audio/PcmSink.h"
+
+#include <QString>
+#include <portaudio.h>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+
+namespace quokka {
+
+// A PortAudio blocking stream, open for as long as the object lives. Needs PortAudio initialised
+// (an AudioSystem alive) for its whole life.
+//
+// Devices are numbered as the settings number them: N is the N-th device of host API 0; none means
+// the system's default device.
+class PaStream final : public PcmSink {
+public:
+    enum class Direction { Output, Input };
+
+    struct Params {
+        Direction direction = Direction::Output;
+        std::optional<int> device;
+        int channels = 1;
+        double sampleRate = 8000.0;
+        PaSampleFormat sampleFormat = paInt16; // other formats for WAV playback
+        int bytesPerSample = 2;
+        unsigned long framesPerBuffer = 320;
+    };
+
+    static constexpr unsigned long kOutputFrames = 320; // 40 ms
+    static constexpr unsigned long kInputFrames = 1120;
+
+    // Opens and starts the stream; on failure returns null and puts PortAudio's text in `error`.
+    static std::unique_ptr<PaStream> open(const Params& params, QString* error);
+    // 8000 Hz mono int16, the link's format.
+    static std::unique_ptr<PaStream> openOutput(std::optional<int> device, QString* error);
+    static std::unique_ptr<PaStream> openInput(std::optional<int> device, QString* error);
+
+    ~PaStream() override;
+    PaStream(const PaStream&) = delete;
+    PaStream& operator=(const PaStream&) = delete;
+
+    bool write(std::span<const std::int16_t> samples) override;
+    // Frames in the stream's own format (WAV playback).
+    bool writeFrames(const void* frames, unsigned long count);
+    // An input overflow is not an error: the samples lost to it are simply missing.
+    bool read(std::span<std::int16_t> samples);
+
+    std::uint64_t underflows() const override { return underflows_; }
+
+    // PortAudio on ALSA drops what is still queued when a stream stops, which cuts the end of a
+    // beep or an alarm: wait out the output latency after the last write first.
+    void stop() override;
+
+    std::chrono::milliseconds outputLatency() const { return outputLatency_; }
+
+private:
+    PaStream(void* stream, Params params);
+
+    void* stream_ = nullptr; // PaStream*, closed by the destructor
+    Params params_;
+    bool running_ = true;
+    std::chrono::milliseconds outputLatency_{0};
+    std::chrono::steady_clock::time_point lastWrite_{};
+    std::uint64_t underflows_ = 0;
+};
+
+} // namespace quokka

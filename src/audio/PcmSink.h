@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace quokka {
+
+// Where received voice goes: mono signed 16-bit samples at 8000 Hz.
+class PcmSink {
+public:
+    virtual ~PcmSink() = default;
+
+    // Blocks until the device has taken the samples; that is what paces playback. False on an
+    // error the caller may want to know about (a brief underflow is not one).
+    virtual bool write(std::span<const std::int16_t> samples) = 0;
+
+    // How many times the device ran dry so far. After one, the reader re-primes its cushion.
+    virtual std::uint64_t underflows() const = 0;
+
+    // Lets what was written reach the speaker, then stops the device.
+    virtual void stop() = 0;
+};
+
+} // namespace quokka

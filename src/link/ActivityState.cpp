@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "link/ActivityState.h"
+
+#include <algorithm>
+
+namespace quokka {
+
+void ActivityState::setHisCall(const QString& call)
+{
+    std::lock_guard lock(hisCallMutex_);
+    hisCall_ = call;
+}
+
+QString ActivityState::hisCall() const
+{
+    std::lock_guard lock(hisCallMutex_);
+    return hisCall_;
+}
+
+void ActivityState::setConnected(bool connected)
+{
+    connected_.store(connected);
+    if (!connected)
+        ptt_valid_.store(false);
+}
+
+void ActivityState::setTxControl(TxControlLine line, int voxReturnTenths)
+{
+    txLine_ = std::move(line);
+    voxReturnTenths_ = std::max(voxReturnTenths, 0);
+}
+
+void ActivityState::clearIf(std::atomic<Millis>& stamp, Millis seen)
+{
+    stamp.compare_exchange_strong(seen, kNone);
+}
+
+std::optional<ActivityChange> ActivityState::step(Millis now)
+{
+    if (holdUntil_ != kNone && now < holdUntil_)
+        return std::nullopt;
+    holdUntil_ = kNone;
+
+    const Millis rx = rxtime_.load(std::memory_order_relaxed);
+    const Millis tx = txtime_.load(std::memory_order_relaxed);
+    int status;
+    if (within(now, rx)) {
+        status = ActivityChange::Receiving;
+        clearIf(txtime_, tx);
+    } else if (within(now, tx)) {
+        status = ActivityChange::Transmitting;
+        clearIf(rxtime_, rx);
+    } else {
+        status = ActivityChange::Idle;
+        clearIf(rxtime_, rx);
+        clearIf(txtime_, tx);
+    }
+    if (status == oldstatus_)
+        return std::nullopt;
+    m_qsoStatus_.store(status);
+    oldstatus_ = status;
+    return apply(status, now);
+}
+
+ActivityChange ActivityState::changeStatusRXTX(int status, Millis now)
+{
+    return apply(status, now);
+}
+
+ActivityChange ActivityState::apply(int status, Millis now)
+{
+    ActivityChange change;
+    change.status = status;
+    change.connected = connected_.load();
+    const bool holding = holdUntil_ != kNone && now < holdUntil_;
+    switch (status) {
+    case ActivityChange::Receiving:
+        change.pttValid = false;
+        change.hisCall = hisCall();
+        if (txLine_.usable() && !holding)
+            change.txLine = TxLineAction::Raise;
+        break;
+    case ActivityChange::Transmitting:
+        change.pttValid = true;
+        break;
+    default:
+        change.pttValid = change.connected;
+        if (txLine_.usable() && !holding) {
+            change.txLine = TxLineAction::Lower;
+            change.holdMs = voxReturnTenths_ * 100;
+            if (change.holdMs > 0)
+                holdUntil_ = now + change.holdMs;
+        }
+        break;
+    }
+    ptt_valid_.store(change.pttValid);
+    return change;
+}
+
+} // namespace quokka

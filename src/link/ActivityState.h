@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "link/SteadyClock.h"
+#include "link/TxControlLine.h"
+
+#include <QString>
+#include <atomic>
+#include <limits>
+#include <mutex>
+#include <optional>
+
+namespace quokka {
+
+enum class TxLineAction { None, Raise, Lower };
+
+// One applied activity state and everything that goes with it. Captions and colours are the
+// window's business; this says which state, for whom, and what the TX-control line does.
+struct ActivityChange {
+    enum Status { Idle = 0, Receiving = 1, Transmitting = 2 };
+
+    int status = Idle;
+    bool connected = false;
+    bool pttValid = false;       // push-to-talk from Ctrl, VOX and the serial line is honoured
+    QString hisCall;             // the talker, for the receiving caption
+    TxLineAction txLine = TxLineAction::None;
+    int holdMs = 0;              // after Lower: the `vox_return` pause; the timer applies nothing meanwhile
+    bool resetsMeter() const { return status == Idle; }
+};
+
+// Idle, receiving or transmitting, derived from the time of the last frame received and sent with
+// a 600 ms hold. The audio threads only stamp; the GUI's 10 ms timer calls `step` and applies what
+// it returns. Receiving wins over transmitting.
+//
+// The pause after the TX-control line is lowered (`vox_return` tenths of a second) gives the local
+// radio time to turn round. It is kept without freezing the window: for that long `step` applies
+// nothing, and direct changes leave the line alone, so the line cannot be raised again early.
+class ActivityState {
+public:
+    static constexpr Millis kHoldMs = 600;
+
+    // Stamps, from any thread.
+    void RX(Millis now = steadyNowMs()) { rxtime_.store(now, std::memory_order_relaxed); }
+    void TX(Millis now = steadyNowMs()) { txtime_.store(now, std::memory_order_relaxed); }
+
+    // The station being received (`hisCall`), written by the receive thread when it changes.
+    void setHisCall(const QString& call);
+    QString hisCall() const;
+
+    // What follows is for the GUI thread, except the two readers marked otherwise.
+    void setConnected(bool connected);
+    bool connected() const { return connected_.load(); }
+    void setTxControl(TxControlLine line, int voxReturnTenths);
+    const TxControlLine& txControl() const { return txLine_; }
+
+    // `timerRXTX`: the state from the stamps; a change when it differs from the one applied last.
+    std::optional<ActivityChange> step(Millis now);
+    // `changeStatusRXTX` called directly (a new talker, a captured frame, a release, Connect).
+    // It does not count as a transition: the timer still applies the state when its own test changes.
+    ActivityChange changeStatusRXTX(int status, Millis now);
+
+    // `m_qsoStatus`, the state the timer applied last (any thread).
+    int appliedStatus() const { return m_qsoStatus_.load(); }
+    // `ptt_valid` (any thread).
+    bool pttValid() const { return ptt_valid_.load(); }
+
+private:
+    static constexpr Millis kNone = std::numeric_limits<Millis>::min();
+
+    static bool within(Millis now, Millis stamp) { return stamp != kNone && now - stamp < kHoldMs; }
+    // Clears a stamp unless a thread stamped it anew since it was read.
+    static void clearIf(std::atomic<Millis>& stamp, Millis seen);
+    ActivityChange apply(int status, Millis now);
+
+    std::atomic<Millis> rxtime_{kNone};
+    std::atomic<Millis> txtime_{kNone};
+    mutable std::mutex hisCallMutex_;
+    QString hisCall_;
+
+    std::atomic<bool> connected_{false};
+    std::atomic<bool> ptt_valid_{false};
+    std::atomic<int> m_qsoStatus_{0};
+    int oldstatus_ = 0;
+    TxControlLine txLine_;
+    int voxReturnTenths_ = 0;
+    Millis holdUntil_ = kNone;
+};
+
+} // namespace quokka

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "link/ActivityState.h"
+
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+
+namespace quokka {
+
+class LevelMeter;
+
+// Drives the activity state on the GUI thread: every 10 ms a step, and every applied change (the
+// timer's own or a direct one) has its TX-control line and meter effects carried out, then is
+// announced through `statusApplied` for the window's captions and colours.
+class ActivityTimer : public QObject {
+    Q_OBJECT
+public:
+    ActivityTimer(ActivityState& state, LevelMeter& meter, QObject* parent = nullptr);
+
+    void start(std::chrono::milliseconds interval = std::chrono::milliseconds(10));
+    void stop();
+
+    // `changeStatusRXTX` from the GUI thread (a new talker posted by the receive thread, a captured
+    // frame posted by the capture thread, a push-to-talk release, Connect).
+    void changeStatusRXTX(int status);
+
+    ActivityState& state() const { return state_; }
+
+signals:
+    void statusApplied(const quokka::ActivityChange& change);
+
+private:
+    void timerRXTX();
+    void carryOut(const ActivityChange& change);
+
+    ActivityState& state_;
+    LevelMeter& meter_;
+    QTimer timer_;
+};
+
+} // namespace quokka
+
+Q_DECLARE_METATYPE(quokka::ActivityChange)

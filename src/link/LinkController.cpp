@@ -1,0 +1,267 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "link/LinkController.h"
+
+#include "config/Settings.h"
+#include "link/ActivityTimer.h"
+#include "link/LinkSession.h"
+
+#include <QHostInfo>
+#include <QMetaObject>
+
+namespace quokka {
+
+// The receive thread's reports, handed to the GUI thread. Reports of a session that has since
+// ended are dropped there, so a late one cannot touch the next session.
+class LinkController::SessionEvents final : public ReceiveEvents {
+public:
+    SessionEvents(LinkController& controller, quint64 generation) : controller_(controller), generation_(generation) {}
+
+    void audioOutputFailed(const QString& error) override
+    {
+        post([error](LinkController& c) { emit c.audioOutputFailed(error); });
+    }
+    void newTalker(const QString& call) override
+    {
+        post([call](LinkController& c) {
+            c.activity_.changeStatusRXTX(ActivityChange::Receiving);
+            emit c.newTalker(call);
+        });
+    }
+    void transmissionEnded(const TransmissionEnd& end) override
+    {
+        post([end](LinkController& c) { emit c.transmissionEnded(end); });
+    }
+    void pingReceived() override
+    {
+        if (controller_.generation_.load() == generation_)
+            controller_.keepAlive_.pongServer();
+    }
+    void refused(int reason) override
+    {
+        post([reason](LinkController& c) {
+            c.keepAlive_.Stop_timer();
+            emit c.refused(reason);
+        });
+    }
+
+private:
+    template <typename Action>
+    void post(Action action)
+    {
+        LinkController* controller = &controller_;
+        const quint64 generation = generation_;
+        QMetaObject::invokeMethod(
+            controller,
+            [controller, generation, action] {
+                if (controller->generation_.load() == generation)
+                    action(*controller);
+            },
+            Qt::QueuedConnection);
+    }
+
+    LinkController& controller_;
+    const quint64 generation_;
+};
+
+namespace {
+
+// The receive thread together with the reports it makes: the thread is joined before they go.
+class ReceiveUnit final : public SessionWorker {
+public:
+    ReceiveUnit(std::unique_ptr<ReceiveEvents> events, LinkSession& session, ReceiveWorker::Shared shared,
+                ReceiveWorker::Options options)
+        : events_(std::move(events)), worker_(session, *events_, std::move(shared), std::move(options))
+    {
+    }
+    void requestStop() override { worker_.requestStop(); }
+
+private:
+    std::unique_ptr<ReceiveEvents> events_;
+    ReceiveWorker worker_;
+};
+
+} // namespace
+
+LinkController::LinkController(ActivityTimer& activity, LevelMeter& meter, LookupQueue& lookups, LinkTimings timings,
+                               QObject* parent)
+    : QObject(parent), activity_(activity), meter_(meter), lookups_(lookups), timings_(timings),
+      keepAlive_(timings.pingTimeout, timings.watchdogInterval)
+{
+    qRegisterMetaType<quokka::TransmissionEnd>();
+    reconnectTimer_.setSingleShot(true);
+    autoStartTimer_.setSingleShot(true);
+    connect(&keepAlive_, &KeepAlive::linkLost, this, &LinkController::onLinkLost);
+    // `reconectar_servicios`: connect again with whatever room the room box then shows.
+    connect(&reconnectTimer_, &QTimer::timeout, this, [this] { accion_on(); });
+    connect(&autoStartTimer_, &QTimer::timeout, this, [this] {
+        if (autoStartRoom_)
+            autoStartRoom_();
+        accion_on();
+    });
+}
+
+LinkController::~LinkController()
+{
+    reconnectTimer_.stop();
+    autoStartTimer_.stop();
+    endSession();
+}
+
+void LinkController::applySettings(const Settings& settings)
+{
+    identity_ = LinkIdentity::fromSettings(settings);
+    ip_address_ = settings.ip_address;
+    receiveOptions_.deviceOut = settings.device_out;
+    receiveOptions_.beep = settings.beep == 1;
+}
+
+void LinkController::btnconect()
+{
+    reconnectTimer_.stop();
+    if (connected_)
+        accion_off();
+    else
+        accion_on();
+}
+
+bool LinkController::accion_on()
+{
+    if (connected_)
+        return true;
+    if (roomBox_)
+        room_activo_ = roomBox_();
+    if (room_activo_.trimmed().isEmpty()) {
+        emit noRoomSelected();
+        return false;
+    }
+    reconnectTimer_.stop();
+    autoStartTimer_.stop();
+    connected_ = true;
+    ++generation_;
+    activity_.state().setConnected(true);
+    Start_servidor();
+    activity_.changeStatusRXTX(ActivityChange::Idle);
+    emit connected();
+    return true;
+}
+
+void LinkController::Start_servidor()
+{
+    keepAlive_.Start_timer();
+    const quint64 generation = generation_.load();
+    QHostAddress literal;
+    if (literal.setAddress(ip_address_)) {
+        startSession(literal, generation);
+        return;
+    }
+    // A host name is looked up without holding the window; until it is known nothing can be sent,
+    // and a name that never resolves ends as a lost link and a new attempt.
+    QHostInfo::lookupHost(ip_address_, this, [this, generation](const QHostInfo& info) {
+        for (const QHostAddress& address : info.addresses()) {
+            if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+                startSession(address, generation);
+                return;
+            }
+        }
+        qWarning("Cannot resolve the master %s: %s", qPrintable(info.hostName()), qPrintable(info.errorString()));
+    });
+}
+
+void LinkController::startSession(const QHostAddress& master, quint64 generation)
+{
+    if (!connected_ || generation != generation_.load() || session_)
+        return;
+    auto session = std::make_shared<LinkSession>(identity_, master, room_activo_);
+    if (!session->socket().isOpen())
+        qWarning("Cannot open the link socket");
+    ReceiveWorker::Options options = receiveOptions_;
+    options.loginDelay = timings_.loginDelay;
+    options.receivePoll = timings_.receivePoll;
+    session->attach(std::make_unique<ReceiveUnit>(std::make_unique<SessionEvents>(*this, generation), *session,
+                                                  ReceiveWorker::Shared{activity_.state(), meter_, lookups_, switch_mute_, hooks_},
+                                                  std::move(options)));
+    for (const auto& factory : factories_) {
+        if (auto worker = factory(*session))
+            session->attach(std::move(worker));
+    }
+    session_ = std::move(session);
+    emit sessionStarted();
+}
+
+void LinkController::endSession()
+{
+    if (!session_)
+        return;
+    // The capture side may still hold the session for a moment; its threads end here regardless.
+    session_->stop();
+    session_.reset();
+}
+
+void LinkController::accion_off()
+{
+    activity_.state().setConnected(false);
+    connected_ = false;
+    ++generation_;
+    if (session_)
+        session_->requestStop();
+    emit disconnected();
+    keepAlive_.Stop_timer();
+    if (session_)
+        session_->logout();
+    endSession();
+}
+
+void LinkController::onLinkLost()
+{
+    if (!connected_)
+        return;
+    if (session_)
+        session_->requestStop();
+    const quint64 generation = generation_.load();
+    QTimer::singleShot(timings_.lossGrace, this, [this, generation] {
+        // The operator disconnected (or connected anew) meanwhile: the decision is theirs.
+        if (!connected_ || generation != generation_.load())
+            return;
+        accion_off();
+        emit reconnecting();
+        reconnectTimer_.start(timings_.reconnectDelay);
+    });
+}
+
+void LinkController::autoStart(std::function<void()> applyRoom)
+{
+    autoStartRoom_ = std::move(applyRoom);
+    autoStartTimer_.start(timings_.autoStartDelay);
+}
+
+void LinkController::on_closing()
+{
+    reconnectTimer_.stop();
+    autoStartTimer_.stop();
+    keepAlive_.Stop_timer();
+    if (connected_ && session_) {
+        session_->requestStop();
+        session_->logout();
+    }
+    connected_ = false;
+    ++generation_;
+    activity_.state().setConnected(false);
+    endSession();
+}
+
+void LinkController::setRoom(const QString& room)
+{
+    room_activo_ = room;
+    if (session_) {
+        session_->setRoom(room);
+        pong();
+    }
+}
+
+void LinkController::pong()
+{
+    if (connected_ && session_)
+        session_->pong();
+}
+
+} // namespace quokka

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "link/KeepAlive.h"
+#include "link/LinkIdentity.h"
+#include "link/LinkTimings.h"
+#include "link/ReceiveEvents.h"
+#include "link/ReceiveHooks.h"
+#include "link/ReceiveWorker.h"
+#include "station/LookupQueue.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QTimer>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace quokka {
+
+class ActivityTimer;
+class LevelMeter;
+class LinkSession;
+class SessionWorker;
+struct Settings;
+
+// Connecting, disconnecting and reconnecting, on the GUI thread: `btnconect`, `accion_on`,
+// `accion_off`, the keep-alive watchdog and its delayed reconnect, the room announced by PONG, and
+// a refused login. Each connect makes a new LinkSession (socket, receive thread, the threads of
+// the session-worker factories); each disconnect ends it and joins its threads.
+//
+// Every signal is emitted on the GUI thread, also for what the receive thread noticed.
+class LinkController : public QObject {
+    Q_OBJECT
+public:
+    using SessionWorkerFactory = std::function<std::unique_ptr<SessionWorker>(LinkSession&)>;
+
+    LinkController(ActivityTimer& activity, LevelMeter& meter, LookupQueue& lookups, LinkTimings timings = {},
+                   QObject* parent = nullptr);
+    ~LinkController() override;
+
+    // At start-up and after every save (settings never change under a session): callsign, access
+    // code, message, DMR ID, master, sound output and beep.
+    void applySettings(const Settings& settings);
+    void setIdentity(LinkIdentity identity) { identity_ = std::move(identity); }
+    void setMaster(const QString& host) { ip_address_ = host; }
+    // Everything the receive thread is started with; loginDelay and receivePoll come from the timings.
+    void setReceiveOptions(ReceiveWorker::Options options) { receiveOptions_ = std::move(options); }
+    const ReceiveWorker::Options& receiveOptions() const { return receiveOptions_; }
+    void setReceiveHooks(ReceiveHooks hooks) { hooks_ = std::move(hooks); }
+    // The room box's current value, taken by every connect (also the automatic ones).
+    void setRoomBox(std::function<QString()> roomBox) { roomBox_ = std::move(roomBox); }
+    // A thread started with every session and ended with it (VOX/serial capture, online monitor).
+    void addSessionWorkerFactory(SessionWorkerFactory factory) { factories_.push_back(std::move(factory)); }
+
+    // `switch_mute`, read by the receive thread for every frame.
+    void setMuted(bool muted) { switch_mute_.store(muted); }
+    bool muted() const { return switch_mute_.load(); }
+
+    // The Connect button: disconnects when connected, connects otherwise. Either way a pending
+    // reconnect is dropped: the operator has decided.
+    void btnconect();
+    // Connect with the room box's room. False (and `noRoomSelected`) when it is blank; true without
+    // doing anything when already connected, so a late automatic connect never opens a second session.
+    bool accion_on();
+    void accion_off();
+    // `autoStart`: after the auto-start delay, `applyRoom` (selects the configured room in the room
+    // box), then a connect unless the operator connected meanwhile.
+    void autoStart(std::function<void()> applyRoom);
+    // The window is closing: LOGOUT when connected, then every thread ended.
+    void on_closing();
+
+    // `room_activo`: the room chosen in the room box or by the scanner. While connected it is
+    // announced to the master at once with a PONG.
+    void setRoom(const QString& room);
+    QString room_activo() const { return room_activo_; }
+    void pong();
+
+    bool switch_connect() const { return connected_; }
+    bool reconnectPending() const { return reconnectTimer_.isActive(); }
+    // The current session, for the capture side (voice and end frames, new session ids). Null while
+    // disconnected and, after a connect, until the master's address is known.
+    std::shared_ptr<LinkSession> session() const { return session_; }
+    KeepAlive& keepAlive() { return keepAlive_; }
+
+signals:
+    void connected();
+    void disconnected();
+    // The link was lost and the client disconnected; a connect follows after the reconnect delay.
+    void reconnecting();
+    void noRoomSelected();
+    // A new session (socket and threads) is running; `session()` returns it.
+    void sessionStarted();
+    // The master refused the login: reason byte (-1 when missing); see RefusalReason for the text.
+    void refused(int reason);
+    void newTalker(const QString& call);
+    void transmissionEnded(const quokka::TransmissionEnd& end);
+    // The receive thread could not open the sound output ("Error configurando audio").
+    void audioOutputFailed(const QString& error);
+
+private:
+    class SessionEvents;
+    friend class SessionEvents;
+
+    void Start_servidor();
+    void startSession(const QHostAddress& master, quint64 generation);
+    void endSession();
+    void onLinkLost();
+
+    ActivityTimer& activity_;
+    LevelMeter& meter_;
+    LookupQueue& lookups_;
+    LinkTimings timings_;
+    LinkIdentity identity_;
+    QString ip_address_;
+    ReceiveWorker::Options receiveOptions_;
+    ReceiveHooks hooks_;
+    std::function<QString()> roomBox_;
+    std::vector<SessionWorkerFactory> factories_;
+
+    std::atomic<bool> switch_mute_{false};
+    bool connected_ = false;               // `switch_connect`
+    QString room_activo_;
+    std::atomic<quint64> generation_{0};   // one per connect and per disconnect
+    std::shared_ptr<LinkSession> session_;
+    KeepAlive keepAlive_;
+    QTimer reconnectTimer_;
+    QTimer autoStartTimer_;
+    std::function<void()> autoStartRoom_;
+};
+
+} // namespace quokka
+
+Q_DECLARE_METATYPE(quokka::TransmissionEnd)

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "link/ReceiveWorker.h"
+
+#include "audio/PaStream.h"
+#include "link/LinkSession.h"
+
+#include <array>
+
+namespace quokka {
+
+ReceiveWorker::ReceiveWorker(LinkSession& session, ReceiveEvents& events, Shared shared, Options options)
+    : session_(session), events_(events), shared_(std::move(shared)), options_(std::move(options))
+{
+    thread_ = std::thread([this] { rxAudioStream(); });
+}
+
+ReceiveWorker::~ReceiveWorker()
+{
+    requestStop();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void ReceiveWorker::requestStop()
+{
+    session_.requestStop();
+}
+
+void ReceiveWorker::rxAudioStream()
+{
+    QString error;
+    std::unique_ptr<PcmSink> output =
+        options_.openOutput ? options_.openOutput(&error) : PaStream::openOutput(options_.deviceOut, &error);
+    if (!output) {
+        events_.audioOutputFailed(error);
+        return;
+    }
+    if (!session_.waitUnlessStopped(options_.loginDelay)) {
+        output->stop();
+        return;
+    }
+
+    RxVoice voice({shared_.activity, shared_.meter, shared_.lookups, shared_.muted, events_, shared_.hooks,
+                   [this] { return session_.room(); }, options_.beep, options_.cushionMs},
+                  *output);
+    voice.begin();
+    session_.login();
+
+    // A datagram longer than a voice frame is cut to one, as the master never sends one.
+    std::array<char, Datagrams::kFrameSize> buffer;
+    while (!session_.stopRequested()) {
+        const auto size = session_.socket().receive(buffer.data(), buffer.size(), options_.receivePoll);
+        if (size)
+            dispatch(std::span<const char>(buffer.data(), *size), voice);
+    }
+    output->stop();
+}
+
+void ReceiveWorker::dispatch(std::span<const char> datagram, RxVoice& voice)
+{
+    const InboundDatagram in = Datagrams::classify(datagram);
+    switch (in.kind) {
+    case InboundKind::Voice:
+        // Our own transmission has the floor: what the master relays meanwhile is dropped unseen.
+        if (!(shared_.hooks.transmitting && shared_.hooks.transmitting()))
+            voice.handle(in);
+        break;
+    case InboundKind::Ping:
+        events_.pingReceived();
+        session_.pong();
+        break;
+    case InboundKind::Refused:
+        session_.requestStop();
+        events_.refused(in.refusalReason);
+        break;
+    case InboundKind::Ack:
+        session_.info();
+        break;
+    case InboundKind::Empty:
+    case InboundKind::ShortVoice:
+    case InboundKind::Ignored:
+        break;
+    }
+}
+
+} // namespace quokka
