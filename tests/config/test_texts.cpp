@@ -38,7 +38,9 @@ const QStringList kExpectedKeys = QString::fromLatin1(
     "MY_DLG_CLUSTER MY_DLG_PLATAFORMA MY_DLG_PUBLIC MY_DLG_ROOM TXT_TELEGRAM CANAL_TITLE "
     "CANAL_NO_LUGAR CANAL_NO_ACTITY MSG_SENT MSG_SEND_OK MSG_BANEADO MSG_ERROR_CONECT "
     "MSG_PUBLICAR APRS_POPUP APRS_INDICATIVO APRS_MENSAJE APRS_TIPO_MSG APRS_BUTTON APRS_R1 "
-    "APRS_R2 ")
+    "APRS_R2 "
+    // Added by the client beyond the original set.
+    "SECRETS_NOT_STORED ")
     .split(QLatin1Char(' '), Qt::SkipEmptyParts);
 
 const Language kAllLanguages[] = {Language::Spanish, Language::English, Language::Portuguese};
@@ -60,9 +62,9 @@ const char* nameOf(Language language)
 
 TEST(Texts, EveryTableHoldsEachKeyOnceAndTheSameKeys)
 {
-    ASSERT_EQ(kExpectedKeys.size(), 151);
+    ASSERT_EQ(kExpectedKeys.size(), 152);
     const QSet<QString> expected(kExpectedKeys.cbegin(), kExpectedKeys.cend());
-    ASSERT_EQ(expected.size(), 151);
+    ASSERT_EQ(expected.size(), 152);
 
     for (Language language : kAllLanguages) {
         SCOPED_TRACE(nameOf(language));

@@ -2,7 +2,11 @@
 #include "app/ui/AppContext.h"
 
 #include "app/ui/Dialogs.h"
+#include "app/ui/MainPage.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/StatusBar.h"
+#include "app/ui/StatusClockDriver.h"
+#include "app/ui/TransmitBar.h"
 #include "app/ui/Toast.h"
 #include "config/ConfigError.h"
 #include "config/SecretStore.h"
@@ -10,8 +14,10 @@
 #include "config/SettingsWriter.h"
 #include "config/ui/GeneralPage.h"
 #include "config/ui/SettingsPage.h"
+#include "config/ui/TxControlPage.h"
 #include "utils/SerialPorts.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QIcon>
 #include <cstdio>
@@ -81,10 +87,43 @@ void AppContext::buildWindow()
     window_->setPage(MainWindow::TabSettings, settingsPage_);
     settingsPage_->load(settings_);
     QObject::connect(settingsPage_, &SettingsPage::saveRequested, window_.get(), [this] { btnSaveSetup(); });
+    buildMainTab();
 
     window_->setAlwaysOnTop(settings_.alway_on_top == 1);
     window_->setCloseHandler([this] { on_closing(); });
     window_->fixSize();
+}
+
+void AppContext::buildMainTab()
+{
+    mainPage_ = new MainPage(texts_, paths_);
+    window_->setPage(MainWindow::TabMain, mainPage_);
+    transmitBar_ = new TransmitBar(paths_, settings_.callsign);
+    window_->setTransmitBar(transmitBar_);
+    statusBar_ = new StatusBar;
+    window_->setStatusBar(statusBar_);
+    QObject::connect(transmitBar_, &TransmitBar::muteClicked, window_.get(), [this] { setmute(); });
+
+    statusClock_ = new StatusClockDriver(*statusBar_, *transmitBar_,
+                                         {[this] { return m_qsoStatus_; }, [this] { return shownTimeout(); },
+                                          [this] { return settings_.loc_seteo; }},
+                                         window_.get());
+    statusClock_->update_clock();
+    statusClock_->start();
+}
+
+int AppContext::shownTimeout() const
+{
+    bool ok = false;
+    const int seconds = settingsPage_->txControl()->combo_tot()->currentText().toInt(&ok);
+    return ok ? seconds : 180;
+}
+
+void AppContext::setmute()
+{
+    const bool muted = !switch_mute_.load();
+    switch_mute_ = muted;
+    transmitBar_->setMuted(muted);
 }
 
 void AppContext::openSerialPorts()
@@ -148,6 +187,8 @@ void AppContext::on_closing()
         return;
     closed_ = true;
     uiQueue_.stop();
+    if (statusClock_)
+        statusClock_->stop();
     if (window_)
         window_->hide();
 }

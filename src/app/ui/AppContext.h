@@ -13,12 +13,17 @@
 #include "utils/SerialControlPorts.h"
 
 #include <QNetworkAccessManager>
+#include <atomic>
 #include <memory>
 
 namespace quokka {
 
 class Dialogs;
+class MainPage;
 class MainWindow;
+class StatusBar;
+class StatusClockDriver;
+class TransmitBar;
 class SecretStore;
 class SettingsPage;
 class Toast;
@@ -50,9 +55,20 @@ public:
     LookupQueue& html_queue() { return html_queue_; }
     UiQueue& uiQueue() { return uiQueue_; }
     Toast& toast() const { return *toast_; }
+    MainPage& mainPage() const { return *mainPage_; }
+    TransmitBar& transmitBar() const { return *transmitBar_; }
+    StatusBar& statusBar() const { return *statusBar_; }
+    StatusClockDriver& statusClock() const { return *statusClock_; }
+
+    // setmute: playback (and the end beep) off or on; the meter and the recording go on.
+    void setmute();
+    bool muted() const { return switch_mute_.load(); }
 
 private:
     void buildWindow();
+    void buildMainTab();
+    // The time-out the settings page shows, saved or not.
+    int shownTimeout() const;
     void openSerialPorts();
     void reloadconfig();
     // A configuration that can no longer be read ends the program, as at start-up.
@@ -74,7 +90,13 @@ private:
     QNetworkAccessManager network_;
     std::unique_ptr<MainWindow> window_;
     SettingsPage* settingsPage_ = nullptr;
+    MainPage* mainPage_ = nullptr;
+    TransmitBar* transmitBar_ = nullptr;
+    StatusBar* statusBar_ = nullptr;
+    StatusClockDriver* statusClock_ = nullptr;
     Toast* toast_ = nullptr;
+    std::atomic<bool> switch_mute_{false};
+    int m_qsoStatus_ = 0;
     bool closed_ = false;
 };
 

@@ -26,6 +26,16 @@ QLineEdit, QSpinBox, QComboBox, QDateEdit { background: white; color: black; }
 QLineEdit:disabled, QSpinBox:disabled, QComboBox:disabled { background: #BFC9CA; color: #5D6D7E; }
 QComboBox QAbstractItemView { background: #17202A; color: yellow; font: bold 13pt "Helvetica"; selection-background-color: #2C3E50; }
 QComboBox::drop-down { width: 20px; }
+QLabel#label_timer, QLabel#utcClock, QLabel#localClock { color: yellow; font: bold 14pt "Arial"; }
+QProgressBar#levelMeter { background: #17202A; border: 1px solid white; }
+QProgressBar#levelMeter::chunk { background: green; }
+QPushButton#connectButton { font: bold 14pt "Helvetica"; background: white; color: black; padding: 3px; }
+QPushButton#recButton, QPushButton#scanButton { font: bold 12pt "Helvetica"; background: white; color: black; padding: 3px 10px; }
+QPushButton#muteButton, QPushButton#alarmButton { background: transparent; border: none; }
+QTreeView { background: #17202A; color: white; font: bold 12pt "Helvetica"; alternate-background-color: #17202A; }
+QTreeView::item { height: 25px; }
+QTreeView::item:selected { background: yellow; color: black; }
+QHeaderView::section { background: #17202A; color: yellow; font: bold 12pt "Helvetica"; border: 1px solid #34495E; }
 QPushButton#saveButton { color: white; background: red; font: bold; padding: 4px 14px; }
 )"));
 }

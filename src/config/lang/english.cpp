@@ -157,6 +157,8 @@ constexpr TextEntry kEnglish[] = {
     {"APRS_BUTTON", "Send"},
     {"APRS_R1", " Confirmed "},
     {"APRS_R2", " Unconfirmed "},
+    // Texts of what the client adds for the operator's safety.
+    {"SECRETS_NOT_STORED", "The passwords, the access code and the API key could not be stored in the credential store. They are kept until the program ends and were not written to config.ini."},
 };
 
 } // namespace

@@ -157,6 +157,8 @@ constexpr TextEntry kPortugues[] = {
     {"APRS_BUTTON", "Enviar"},
     {"APRS_R1", " Confirmado "},
     {"APRS_R2", " Não confirmado "},
+    // Texts of what the client adds for the operator's safety.
+    {"SECRETS_NOT_STORED", "Não foi possível gravar as senhas, o código de acesso e a API Key no armazenamento de credenciais. Ficam guardados até fechar o programa e não foram escritos em config.ini."},
 };
 
 } // namespace

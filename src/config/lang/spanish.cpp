@@ -157,6 +157,8 @@ constexpr TextEntry kSpanish[] = {
     {"APRS_BUTTON", "Enviar"},
     {"APRS_R1", " Confirmado "},
     {"APRS_R2", " No confirmado "},
+    // Texts of what the client adds for the operator's safety.
+    {"SECRETS_NOT_STORED", "No se pudieron guardar las contraseñas, el código de acceso y la API Key en el almacén de credenciales. Se conservan hasta cerrar el programa y no se escribieron en config.ini."},
 };
 
 } // namespace

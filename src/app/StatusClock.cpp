@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/StatusClock.h"
+
+#include <algorithm>
+
+namespace quokka {
+namespace {
+
+// Three digits, or a minus and two digits for a negative value (as "%03d" prints them).
+QString threeDigits(int value)
+{
+    if (value < 0)
+        return QStringLiteral("-%1").arg(-value, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(value, 3, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+StatusClock::Tick StatusClock::update(int status, int timeout)
+{
+    Tick tick;
+    switch (status) {
+    case 1:
+        ++segundos_;
+        tick.timerText = threeDigits(segundos_);
+        break;
+    case 2: {
+        const int limit = std::min(timeout, 300);
+        ++segundos_;
+        const int left = limit - segundos_;
+        tick.timerText = threeDigits(left);
+        tick.alarm = left <= 30;
+        tick.timeUp = left <= 0;
+        break;
+    }
+    default:
+        segundos_ = 0;
+        tick.timerText = QStringLiteral("000");
+        break;
+    }
+    return tick;
+}
+
+QString StatusClock::localClockText(const QDateTime& local, const QString& loc_seteo)
+{
+    const QString label = loc_seteo == QLatin1String("International") ? QStringLiteral("LT ") : QStringLiteral("HORA LU ");
+    return label + local.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString StatusClock::utcClockText(const QDateTime& utc)
+{
+    return QStringLiteral("UTC ") + utc.toUTC().toString(QStringLiteral("HH:mm:ss"));
+}
+
+} // namespace quokka

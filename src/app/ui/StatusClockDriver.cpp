@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ui/StatusClockDriver.h"
+
+#include "app/ui/StatusBar.h"
+#include "app/ui/TransmitBar.h"
+
+#include <QDateTime>
+
+namespace quokka {
+
+StatusClockDriver::StatusClockDriver(StatusBar& statusBar, TransmitBar& transmitBar, Inputs inputs, QObject* parent)
+    : QObject(parent), statusBar_(statusBar), transmitBar_(transmitBar), inputs_(std::move(inputs))
+{
+    timer_.setInterval(1000);
+    connect(&timer_, &QTimer::timeout, this, &StatusClockDriver::update_clock);
+}
+
+void StatusClockDriver::start()
+{
+    timer_.start();
+}
+
+void StatusClockDriver::stop()
+{
+    timer_.stop();
+}
+
+void StatusClockDriver::update_clock()
+{
+    const StatusClock::Tick tick = clock_.update(inputs_.status(), inputs_.timeout());
+    transmitBar_.setTimer(tick.timerText, tick.alarm);
+    const QDateTime now = QDateTime::currentDateTime();
+    statusBar_.setClocks(StatusClock::utcClockText(now), StatusClock::localClockText(now, inputs_.location()));
+    if (tick.timeUp)
+        emit timeUp();
+    emit secondPassed();
+}
+
+} // namespace quokka

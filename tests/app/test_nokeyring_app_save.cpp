@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Save with no credential store on the bus: everything else is saved, the secrets are kept for
+// this run only, the operator is told, and nothing secret reaches config.ini.
+#include "app/ui/AppContext.h"
+#include "config/KeychainSecretStore.h"
+#include "config/ui/GeneralPage.h"
+#include "config/ui/PlatformsPage.h"
+#include "config/ui/SettingsPage.h"
+#include "support/QtApp.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempHome.h"
+
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace quokka;
+
+TEST(SaveWithoutCredentialStore, KeepsSecretsOutOfTheFileAndSaysSo)
+{
+    test::ensureApplication();
+    test::TempHome home;
+    test::ScriptedDialogs dialogs;
+    AppContext client(AppPaths(home.path(), home.path()), dialogs, std::make_unique<KeychainSecretStore>());
+    ASSERT_EQ(client.start(), 0);
+
+    SettingsPage& page = client.settingsPage();
+    page.general()->licencia()->setText(QStringLiteral("LU1ABC"));
+    page.platforms()->qrz_pass()->setText(QStringLiteral("s3cret-pass"));
+    page.platforms()->qrz_keyapi()->setText(QStringLiteral("ABCD-1234-EFGH"));
+
+    client.btnSaveSetup();
+
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Error"));
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(client.texts()("SECRETS_NOT_STORED")));
+    const QByteArray saved = home.readConfig();
+    EXPECT_TRUE(saved.contains("myCall = LU1ABC\n"));
+    for (const char* secret : {"s3cret-pass", "ABCD-1234-EFGH", "passQRZ", "apikey_QRZ", "code ="})
+        EXPECT_FALSE(saved.contains(secret)) << secret;
+    EXPECT_EQ(client.settings().passQRZ, QStringLiteral("s3cret-pass")) << "kept for this run";
+    EXPECT_EQ(client.settings().apikey_QRZ, QStringLiteral("ABCD-1234-EFGH"));
+}
