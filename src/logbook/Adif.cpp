@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logbook/Adif.h"
+#include "logbook/AdifWriter.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace quokka::adif {
 namespace {
 
 constexpr qsizetype kRecordSizeGuess = 260;
+constexpr QLatin1StringView kEor("<eor>");
 
-qsizetype characterCount(const QString& value)
+qsizetype characterCount(QStringView value)
 {
     qsizetype count = value.size();
     for (const QChar c : value) {
@@ -16,23 +22,37 @@ qsizetype characterCount(const QString& value)
     return count;
 }
 
-void appendField(QString& out, QLatin1StringView name, const QString& value)
+void appendNumber(QString& out, qsizetype number)
+{
+    char16_t digits[24];
+    qsizetype at = std::size(digits);
+    do {
+        digits[--at] = char16_t(u'0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    out.append(QStringView(digits + at, qsizetype(std::size(digits)) - at));
+}
+
+// A whole export runs through here once per field: it writes straight into `out`, with no
+// temporary strings, so that 100 000 records stay quick.
+void appendField(QString& out, QLatin1StringView name, QStringView value)
 {
     out += QLatin1Char('<');
     out += name;
     out += QLatin1Char(':');
-    out += QString::number(characterCount(value));
+    appendNumber(out, characterCount(value));
     out += QLatin1Char('>');
-    out += value;
+    out.append(value);
+}
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 bool allDigits(QStringView text)
 {
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return !text.isEmpty();
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), isDigit);
 }
 
 QString twoDigits(QStringView part)
@@ -40,24 +60,32 @@ QString twoDigits(QStringView part)
     return part.size() == 1 ? QLatin1Char('0') + part.toString() : part.toString();
 }
 
-// A whole record without the terminating tag, so that the eQSL nickname goes in before it.
-void appendRecordFields(QString& out, const QString& ownCallsign, const LogRecord& contact, Kind kind)
+// The two-digit forms the dialog stores, rearranged without allocating; other forms take the
+// general path of qsoDate() / timeOn().
+void appendQsoDate(QString& out, QStringView date)
 {
-    appendField(out, QLatin1StringView("station_callsign"), ownCallsign);
-    appendField(out, QLatin1StringView("call"), contact.callsign.trimmed());
-    appendField(out, QLatin1StringView("qso_date"), qsoDate(contact.date));
-    appendField(out, QLatin1StringView("time_on"), timeOn(contact.time));
-    appendField(out, QLatin1StringView("band"), contact.band.trimmed());
-    appendField(out, QLatin1StringView("freq"), contact.frecuency.trimmed());
-    appendField(out, QLatin1StringView("mode"), QStringLiteral("DIGITALVOICE"));
-    appendField(out, QLatin1StringView("rst_rcvd"), QStringLiteral("59"));
-    appendField(out, QLatin1StringView("rst_sent"), QStringLiteral("59"));
-    appendField(out, QLatin1StringView("tx_pwr"), QStringLiteral("5"));
-    appendField(out, kind == Kind::Eqsl ? QLatin1StringView("qslmsg") : QLatin1StringView("comment"),
-                contact.comment.trimmed());
+    date = date.trimmed();
+    if (date.size() == 10 && date[2] == QLatin1Char('/') && date[5] == QLatin1Char('/') && isDigit(date[0])
+        && isDigit(date[1]) && isDigit(date[3]) && isDigit(date[4]) && allDigits(date.mid(6))) {
+        const char16_t value[8] = {date[6].unicode(), date[7].unicode(), date[8].unicode(), date[9].unicode(),
+                                   date[3].unicode(), date[4].unicode(), date[0].unicode(), date[1].unicode()};
+        appendField(out, QLatin1StringView("qso_date"), QStringView(value, 8));
+        return;
+    }
+    appendField(out, QLatin1StringView("qso_date"), qsoDate(date.toString()));
 }
 
-constexpr QLatin1StringView kEor("<eor>");
+void appendTimeOn(QString& out, QStringView time)
+{
+    time = time.trimmed();
+    if (time.size() == 5 && time[2] == QLatin1Char(':') && isDigit(time[0]) && isDigit(time[1]) && isDigit(time[3])
+        && isDigit(time[4])) {
+        const char16_t value[4] = {time[0].unicode(), time[1].unicode(), time[3].unicode(), time[4].unicode()};
+        appendField(out, QLatin1StringView("time_on"), QStringView(value, 4));
+        return;
+    }
+    appendField(out, QLatin1StringView("time_on"), timeOn(time.toString()));
+}
 
 } // namespace
 
@@ -94,31 +122,25 @@ QString timeOn(const QString& time)
 
 QString record(const QString& ownCallsign, const LogRecord& contact, Kind kind)
 {
-    QString out;
-    out.reserve(kRecordSizeGuess);
-    appendRecordFields(out, ownCallsign, contact, kind);
-    out += kEor;
-    return out;
+    return AdifWriter(ownCallsign, kind).recordText(contact);
 }
 
 QString crear_adif(const QString& ownCallsign, const std::vector<LogRecord>& contacts, Kind kind)
 {
-    QString out;
-    out.reserve(static_cast<qsizetype>(contacts.size()) * kRecordSizeGuess);
-    for (const LogRecord& contact : contacts) {
-        appendRecordFields(out, ownCallsign, contact, kind);
-        out += kEor;
-        out += QLatin1Char('\n');
-    }
-    return out;
+    AdifWriter writer(ownCallsign, kind);
+    writer.reserve(static_cast<qsizetype>(contacts.size()));
+    for (const LogRecord& contact : contacts)
+        writer.append(contact);
+    return writer.take();
 }
 
 QStringList crear_adif_tuple(const QString& ownCallsign, const std::vector<LogRecord>& contacts)
 {
+    const AdifWriter writer(ownCallsign, Kind::Qrz);
     QStringList out;
     out.reserve(static_cast<qsizetype>(contacts.size()));
     for (const LogRecord& contact : contacts)
-        out.append(record(ownCallsign, contact, Kind::Qrz));
+        out.append(writer.recordText(contact));
     return out;
 }
 
@@ -127,16 +149,66 @@ QString eqslUploadText(const QString& ownCallsign, const std::vector<LogRecord>&
 {
     // The tag goes before each record's own end, not by replacing "<eor>" in the text: a comment
     // that happens to contain "<eor>" stays as typed and its length stays right.
-    const QString nicknameTag = field("APP_EQSL_QTH_NICKNAME", qthNickname) + QLatin1Char(' ');
-    QString out;
-    out.reserve(static_cast<qsizetype>(contacts.size()) * (kRecordSizeGuess + nicknameTag.size()));
-    for (const LogRecord& contact : contacts) {
-        appendRecordFields(out, ownCallsign, contact, Kind::Eqsl);
-        out += nicknameTag;
-        out += kEor;
-        out += QLatin1Char('\n');
-    }
-    return out;
+    AdifWriter writer(ownCallsign, Kind::Eqsl, field("APP_EQSL_QTH_NICKNAME", qthNickname) + QLatin1Char(' '));
+    writer.reserve(static_cast<qsizetype>(contacts.size()));
+    for (const LogRecord& contact : contacts)
+        writer.append(contact);
+    return writer.take();
 }
 
 } // namespace quokka::adif
+
+namespace quokka {
+
+using adif::appendField;
+
+AdifWriter::AdifWriter(const QString& ownCallsign, adif::Kind kind, QString beforeEnd)
+    : commentName_(kind == adif::Kind::Eqsl ? QLatin1StringView("qslmsg") : QLatin1StringView("comment"))
+    , beforeEnd_(std::move(beforeEnd))
+{
+    appendField(station_, QLatin1StringView("station_callsign"), ownCallsign);
+    appendField(constants_, QLatin1StringView("mode"), u"DIGITALVOICE");
+    appendField(constants_, QLatin1StringView("rst_rcvd"), u"59");
+    appendField(constants_, QLatin1StringView("rst_sent"), u"59");
+    appendField(constants_, QLatin1StringView("tx_pwr"), u"5");
+}
+
+void AdifWriter::reserve(qsizetype records)
+{
+    text_.reserve(records * (adif::kRecordSizeGuess + beforeEnd_.size()));
+}
+
+void AdifWriter::appendRecord(QString& out, const LogRecord& contact) const
+{
+    out += station_;
+    appendField(out, QLatin1StringView("call"), QStringView(contact.callsign).trimmed());
+    adif::appendQsoDate(out, contact.date);
+    adif::appendTimeOn(out, contact.time);
+    appendField(out, QLatin1StringView("band"), QStringView(contact.band).trimmed());
+    appendField(out, QLatin1StringView("freq"), QStringView(contact.frecuency).trimmed());
+    out += constants_;
+    appendField(out, commentName_, QStringView(contact.comment).trimmed());
+    out += beforeEnd_;
+    out += adif::kEor;
+}
+
+void AdifWriter::append(const LogRecord& contact)
+{
+    appendRecord(text_, contact);
+    text_ += QLatin1Char('\n');
+}
+
+QString AdifWriter::recordText(const LogRecord& contact) const
+{
+    QString out;
+    out.reserve(adif::kRecordSizeGuess + beforeEnd_.size());
+    appendRecord(out, contact);
+    return out;
+}
+
+QString AdifWriter::take()
+{
+    return std::exchange(text_, QString());
+}
+
+} // namespace quokka

@@ -40,9 +40,8 @@ COMMIT;
 constexpr const char* kSelectColumns =
     R"sql(SELECT "callsign", "name", "date", "time", "band", "comment", "id", "frecuency" FROM "log" )sql";
 
-LogRecord rowToRecord(const SqliteStatement& row)
+void fillRecord(LogRecord& record, const SqliteStatement& row)
 {
-    LogRecord record;
     record.callsign = row.text(0);
     record.name = row.text(1);
     record.date = row.text(2);
@@ -51,6 +50,12 @@ LogRecord rowToRecord(const SqliteStatement& row)
     record.comment = row.text(5);
     record.id = row.int64(6);
     record.frecuency = row.text(7);
+}
+
+LogRecord rowToRecord(const SqliteStatement& row)
+{
+    LogRecord record;
+    fillRecord(record, row);
     return record;
 }
 
@@ -100,18 +105,45 @@ bool LogbookDb::createIfMissing()
     return exists() || crearbasededatos();
 }
 
-std::optional<std::vector<LogRecord>> LogbookDb::records()
+bool LogbookDb::readRows(LogRowVisitor& visitor)
 {
     SqliteConnection db(file_, SqliteConnection::Mode::ReadWrite);
+    {
+        SqliteStatement count(db, R"sql(SELECT count(*) FROM "log")sql");
+        if (count.next())
+            visitor.expectRows(static_cast<qsizetype>(count.int64(0)));
+    }
     SqliteStatement query(db, (QByteArray(kSelectColumns) + R"sql(ORDER BY "id")sql").constData());
-    std::vector<LogRecord> result;
-    while (query.next())
-        result.push_back(rowToRecord(query));
+    LogRowView view;
+    while (query.next()) {
+        view.callsign = query.utf8(0);
+        view.name = query.utf8(1);
+        view.date = query.utf8(2);
+        view.time = query.utf8(3);
+        view.band = query.utf8(4);
+        view.comment = query.utf8(5);
+        view.id = query.int64(6);
+        view.frecuency = query.utf8(7);
+        visitor.row(view);
+    }
     if (query.failed()) {
         lastError_ = db.errorMessage();
-        return std::nullopt;
+        return false;
     }
-    return result;
+    return true;
+}
+
+std::optional<std::vector<LogRecord>> LogbookDb::records()
+{
+    class Collect final : public LogRowVisitor {
+    public:
+        void expectRows(qsizetype count) override { records.reserve(static_cast<size_t>(count)); }
+        void row(const LogRowView& row) override { records.push_back(toRecord(row)); }
+        std::vector<LogRecord> records;
+    } collect;
+    if (!readRows(collect))
+        return std::nullopt;
+    return std::move(collect.records);
 }
 
 std::optional<LogRecord> LogbookDb::record(qint64 id)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "logbook/LogRecord.h"
+#include "logbook/LogRowVisitor.h"
 
 #include <QString>
 #include <optional>
@@ -35,6 +36,9 @@ public:
 
     // readrecorddatabase's query: every record, ascending id. Nothing when the file can't be read.
     std::optional<std::vector<LogRecord>> records();
+    // The same rows handed to `visitor` one by one; false when the file can't be read (the visitor
+    // may then have seen part of them).
+    bool readRows(LogRowVisitor& visitor);
     // cargarregistro: the record with this id.
     std::optional<LogRecord> record(qint64 id);
     // get_ultimorregistro: the record with the highest id.

@@ -11,7 +11,8 @@ constexpr int kBusyTimeoutMs = 5000;
 
 SqliteConnection::SqliteConnection(const QString& file, Mode mode)
 {
-    int flags = SQLITE_OPEN_READWRITE;
+    // A connection lives within one operation on one thread, so SQLite's per-call locking is not needed.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (mode == Mode::ReadWriteCreate)
         flags |= SQLITE_OPEN_CREATE;
     sqlite3* db = nullptr;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 struct sqlite3_stmt;
@@ -34,6 +35,8 @@ public:
     bool failed() const { return failed_; }
 
     QString text(int column) const;
+    // The column's UTF-8 text, valid until the next step.
+    QByteArrayView utf8(int column) const;
     qint64 int64(int column) const;
 
 private:

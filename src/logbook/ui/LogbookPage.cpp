@@ -146,13 +146,11 @@ void LogbookPage::startUp()
 
 void LogbookPage::readrecorddatabase()
 {
-    std::optional<std::vector<LogRecord>> records = db_.records();
-    if (!records) {
+    if (!model_->refill(db_)) {
         // The list keeps what it showed; the operator is told the file could not be read.
         reportDatabaseError();
         return;
     }
-    model_->setRecords(std::move(*records));
     selectItemBook(SelectMode::Initial, 0);
 }
 
