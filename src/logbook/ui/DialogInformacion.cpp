@@ -14,6 +14,7 @@ DialogInformacion::DialogInformacion(const Texts& texts, const QString& title, c
 {
     setWindowTitle(title);
     setModal(true);
+    setStyleSheet(QStringLiteral("QDialog { background-color: #17202A; }"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     text_ = new QPlainTextEdit(this);

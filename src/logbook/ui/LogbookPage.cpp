@@ -14,12 +14,15 @@
 #include "logbook/ui/MyDialog.h"
 
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeView>
 #include <QtDebug>
+#include <algorithm>
+#include <iterator>
 
 namespace quokka {
 namespace {
@@ -76,10 +79,19 @@ LogbookPage::LogbookPage(const Texts& texts, Dialogs& dialogs, LogbookDb& db, To
     view_->header()->setStretchLastSection(false);
     view_->header()->setSectionsMovable(false);
     view_->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The historic widths, widened where the date or the time would not fit in the list's font.
+    view_->ensurePolished();
+    const QFontMetrics metrics = view_->fontMetrics();
+    int widths[std::size(kColumnWidths)];
+    std::copy(std::begin(kColumnWidths), std::end(kColumnWidths), widths);
+    widths[LogbookModel::DateColumn] =
+        std::max(widths[LogbookModel::DateColumn], metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + 12);
+    widths[LogbookModel::TimeColumn] =
+        std::max(widths[LogbookModel::TimeColumn], metrics.horizontalAdvance(QStringLiteral("00:00")) + 12);
     int width = 0;
-    for (int column = 0; column < int(std::size(kColumnWidths)); ++column) {
-        view_->setColumnWidth(column, kColumnWidths[column]);
-        width += kColumnWidths[column];
+    for (int column = 0; column < int(std::size(widths)); ++column) {
+        view_->setColumnWidth(column, widths[column]);
+        width += widths[column];
     }
     view_->setColumnHidden(LogbookModel::CommentColumn, true);
     view_->setFixedSize(width + 22, kRowHeight * kVisibleRows + 32);

@@ -42,6 +42,8 @@ MyDialog::MyDialog(const Texts& texts, Dialogs& dialogs, LogbookDb& db, const QS
     setWindowTitle(title);
     setModal(true);
     setObjectName(QStringLiteral("MyDialog"));
+    // The window's own colours; the fields keep the light look of every input field.
+    setStyleSheet(QStringLiteral("QDialog { background-color: #17202A; } QLabel { color: white; }"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 4, 10, 6);
