@@ -528,6 +528,26 @@ TEST_F(MyDialogTest, CallsignIsUpperCasedAndEscapeCancels)
     EXPECT_TRUE(db.records().value().empty());
 }
 
+TEST_F(MyDialogTest, AFailedSaveKeepsTheDialogAndWhatWasTyped)
+{
+    MyDialog dialog(texts, dialogs, db, QStringLiteral("Add to Logbook"));
+    dialog.show();
+    dialog.callsignEdit()->setText(QStringLiteral("EA1ABC"));
+    dialog.bandBox()->setEditText(QStringLiteral("2m"));
+    dialog.frequencyEdit()->setText(QStringLiteral("144.000"));
+    dialog.commentEdit()->setText(QStringLiteral("first contact"));
+    ASSERT_TRUE(QFile::remove(db.file())); // the file went away (a removed stick, a cleaned folder)
+    dialogs.answers = {true};
+    dialog.ok();
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    EXPECT_EQ(dialogs.shown[1].kind, Shown::Error);
+    EXPECT_TRUE(dialogs.shown[1].text.startsWith(texts("LOGBOOK_DB_ERROR")));
+    EXPECT_FALSE(dialog.saved());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.commentEdit()->text(), QStringLiteral("first contact"));
+    EXPECT_FALSE(db.exists()) << "no empty database is made up in its place";
+}
+
 TEST_F(MyDialogTest, InformationDialogShowsTheWholeAnswer)
 {
     const QString text = QStringLiteral("QSO uploaded to QRZ (LOGID 1)\nQRZ has send the following reason:x\n");
