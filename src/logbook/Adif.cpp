@@ -178,23 +178,63 @@ void AdifWriter::reserve(qsizetype records)
     text_.reserve(records * (adif::kRecordSizeGuess + beforeEnd_.size()));
 }
 
-void AdifWriter::appendRecord(QString& out, const LogRecord& contact) const
+template <typename Text>
+void AdifWriter::appendRecord(QString& out, Text text) const
 {
+    // `text(field)` may hand out a view of a scratch buffer: each value is used up before the next.
     out += station_;
-    appendField(out, QLatin1StringView("call"), QStringView(contact.callsign).trimmed());
-    adif::appendQsoDate(out, contact.date);
-    adif::appendTimeOn(out, contact.time);
-    appendField(out, QLatin1StringView("band"), QStringView(contact.band).trimmed());
-    appendField(out, QLatin1StringView("freq"), QStringView(contact.frecuency).trimmed());
+    appendField(out, QLatin1StringView("call"), text(&LogRecord::callsign).trimmed());
+    adif::appendQsoDate(out, text(&LogRecord::date));
+    adif::appendTimeOn(out, text(&LogRecord::time));
+    appendField(out, QLatin1StringView("band"), text(&LogRecord::band).trimmed());
+    appendField(out, QLatin1StringView("freq"), text(&LogRecord::frecuency).trimmed());
     out += constants_;
-    appendField(out, commentName_, QStringView(contact.comment).trimmed());
+    appendField(out, commentName_, text(&LogRecord::comment).trimmed());
     out += beforeEnd_;
     out += adif::kEor;
+}
+
+void AdifWriter::appendRecord(QString& out, const LogRecord& contact) const
+{
+    appendRecord(out, [&contact](QString LogRecord::*field) { return QStringView(contact.*field); });
 }
 
 void AdifWriter::append(const LogRecord& contact)
 {
     appendRecord(text_, contact);
+    text_ += QLatin1Char('\n');
+}
+
+namespace {
+
+// The row's text for the record field of the same name.
+QByteArrayView utf8Of(const LogRowView& row, QString LogRecord::*field)
+{
+    if (field == &LogRecord::callsign)
+        return row.callsign;
+    if (field == &LogRecord::date)
+        return row.date;
+    if (field == &LogRecord::time)
+        return row.time;
+    if (field == &LogRecord::band)
+        return row.band;
+    if (field == &LogRecord::frecuency)
+        return row.frecuency;
+    if (field == &LogRecord::comment)
+        return row.comment;
+    return row.name;
+}
+
+} // namespace
+
+void AdifWriter::append(const LogRowView& row)
+{
+    appendRecord(text_, [this, &row](QString LogRecord::*field) {
+        const QByteArrayView utf8 = utf8Of(row, field);
+        scratch_.resize(decoder_.requiredSpace(utf8.size()));
+        QChar* const begin = scratch_.data();
+        return QStringView(begin, decoder_.appendToBuffer(begin, utf8) - begin);
+    });
     text_ += QLatin1Char('\n');
 }
 

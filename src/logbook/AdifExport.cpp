@@ -6,18 +6,51 @@
 #include "logbook/LogbookDb.h"
 
 #include <QSaveFile>
+#include <QStringEncoder>
 
 namespace quokka {
 namespace {
 
-// Each row goes into the text as it is read.
+// Rows go into the file as they are read, a piece at a time, so that a large log never needs
+// its whole text in memory twice (UTF-16 and UTF-8).
 class AdifFileRows final : public LogRowVisitor {
 public:
-    explicit AdifFileRows(const QString& ownCallsign) : writer(ownCallsign, adif::Kind::File) {}
-    void expectRows(qsizetype count) override { writer.reserve(count); }
-    void row(const LogRowView& row) override { writer.append(toRecord(row)); }
+    AdifFileRows(const QString& ownCallsign, QSaveFile& file) : writer_(ownCallsign, adif::Kind::File), file_(file)
+    {
+        writer_.reserve(kRecordsPerPiece + 1);
+    }
 
-    AdifWriter writer;
+    void row(const LogRowView& row) override
+    {
+        writer_.append(row);
+        if (++pendingRecords_ >= kRecordsPerPiece)
+            flush();
+    }
+
+    // Writes what is pending; false once any write failed.
+    bool flush()
+    {
+        const QStringView text = writer_.pending();
+        if (ok_ && !text.isEmpty()) {
+            buffer_.resize(encoder_.requiredSpace(text.size()));
+            const char* end = encoder_.appendToBuffer(buffer_.data(), text);
+            const qint64 size = end - buffer_.constData();
+            ok_ = file_.write(buffer_.constData(), size) == size;
+        }
+        writer_.clearPending();
+        pendingRecords_ = 0;
+        return ok_;
+    }
+
+private:
+    static constexpr int kRecordsPerPiece = 256;
+
+    AdifWriter writer_;
+    QSaveFile& file_;
+    QStringEncoder encoder_{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    QByteArray buffer_;
+    int pendingRecords_ = 0;
+    bool ok_ = true;
 };
 
 } // namespace
@@ -26,15 +59,20 @@ AdifExport::AdifExport(LogbookDb& db, QString ownCallsign) : db_(db), ownCallsig
 
 bool AdifExport::writeTo(const QString& path)
 {
-    AdifFileRows rows(ownCallsign_);
-    if (!db_.readRows(rows)) {
-        error_ = db_.lastError();
-        return false;
-    }
-    const QByteArray text = rows.writer.take().toUtf8();
+    // QSaveFile replaces the file only at commit(): a failed export leaves the old file as it was.
     QSaveFile file(path);
     file.setDirectWriteFallback(true); // a writable file in a read-only folder still gets written
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly)) {
+        error_ = file.errorString();
+        return false;
+    }
+    AdifFileRows rows(ownCallsign_, file);
+    if (!db_.readRows(rows)) {
+        error_ = db_.lastError();
+        file.cancelWriting();
+        return false;
+    }
+    if (!rows.flush() || !file.commit()) {
         error_ = file.errorString();
         return false;
     }

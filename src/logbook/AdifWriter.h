@@ -2,8 +2,10 @@
 #pragma once
 
 #include "logbook/Adif.h"
+#include "logbook/LogRowVisitor.h"
 
 #include <QString>
+#include <QStringDecoder>
 
 namespace quokka {
 
@@ -17,13 +19,20 @@ public:
     void reserve(qsizetype records);
     // One record ending with "<eor>" and a line feed, added to the text.
     void append(const LogRecord& contact);
+    // The same straight from a database row, without a record in between.
+    void append(const LogRowView& row);
     // The text so far; the writer starts over empty.
     QString take();
+    // The text so far, and forgetting it while keeping its memory: for writing out in pieces.
+    QStringView pending() const { return text_; }
+    void clearPending() { text_.resize(0); }
 
     // One record ending with "<eor>", without line feed, on its own.
     QString recordText(const LogRecord& contact) const;
 
 private:
+    template <typename Text>
+    void appendRecord(QString& out, Text text) const;
     void appendRecord(QString& out, const LogRecord& contact) const;
 
     QString station_;   // <station_callsign:n>...
@@ -31,6 +40,10 @@ private:
     QLatin1StringView commentName_;
     QString beforeEnd_;
     QString text_;
+    QString scratch_; // one decoded value of a row at a time
+    // Stateless: every value is decoded on its own, as QString::fromUtf8 would.
+    QStringDecoder decoder_{QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
 };
 
 } // namespace quokka

@@ -352,6 +352,20 @@ TEST_F(LogbookPageTest, AdifExportWritesTheFileAndSaysWhere)
     savePath = QDir(home.path()).filePath(QStringLiteral("missing/dir/log.adi"));
     page->adifDialog();
     EXPECT_TRUE(toastText().isEmpty()) << "a file that cannot be written gets no toast";
+
+    // An export that cannot read the log leaves the earlier file as it was.
+    savePath = QDir(home.path()).filePath(QStringLiteral("log.adi"));
+    const QByteArray before = [&] {
+        QFile file(savePath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(QFile::remove(db.file()));
+    page->adifDialog();
+    QFile kept(savePath);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), before);
+    EXPECT_TRUE(toastText().isEmpty());
 }
 
 TEST_F(LogbookPageTest, UploadsCheckTheAccountsFirst)
