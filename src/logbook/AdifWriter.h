@@ -30,6 +30,9 @@ public:
     // One record ending with "<eor>", without line feed, on its own.
     QString recordText(const LogRecord& contact) const;
 
+    // One field: "<name:length>value", the length in characters.
+    static void appendField(QString& out, QLatin1StringView name, QStringView value);
+
 private:
     template <typename Text>
     void appendRecord(QString& out, Text text) const;
