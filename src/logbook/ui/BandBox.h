@@ -20,9 +20,6 @@ signals:
     // band_changed's trigger: the operator picked the item `index` from the list.
     void bandPicked(int index);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     bool popupOpen_ = false;
 };
