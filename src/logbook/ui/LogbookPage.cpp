@@ -113,13 +113,13 @@ LogbookPage::~LogbookPage() = default;
 
 void LogbookPage::buildButtons()
 {
-    struct ButtonSpec {
+    struct ButtonEntry {
         QString label;
         int y;
         bool green;
         void (LogbookPage::*action)();
     };
-    const ButtonSpec specs[] = {
+    const ButtonEntry entries[] = {
         {texts_("BTN_LOG_ADD"), 15, false, &LogbookPage::addDialog},
         {texts_("BTN_LOG_EDIT"), 55, false, &LogbookPage::editDialog},
         {texts_("BTN_LOG_DEL"), 95, false, &LogbookPage::delDialog},
@@ -131,16 +131,16 @@ void LogbookPage::buildButtons()
     auto* column = new QWidget(this);
     column->setObjectName(QStringLiteral("logbookButtons"));
     int width = 0;
-    for (const ButtonSpec& spec : specs) {
-        auto* button = new QPushButton(spec.label, column);
+    for (const ButtonEntry& entry : entries) {
+        auto* button = new QPushButton(entry.label, column);
         QString style = QStringLiteral("font: bold 12pt \"Helvetica\";");
-        if (spec.green)
+        if (entry.green)
             style += QStringLiteral(" color: white; background-color: green;");
         button->setStyleSheet(style);
-        button->move(0, spec.y);
+        button->move(0, entry.y);
         button->adjustSize();
         width = std::max(width, button->width());
-        connect(button, &QPushButton::clicked, this, spec.action);
+        connect(button, &QPushButton::clicked, this, entry.action);
     }
     for (auto* button : column->findChildren<QPushButton*>())
         button->resize(width, button->height());
