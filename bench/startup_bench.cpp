@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time of the real client: from process start to the window shown (as the client itself
-// measures it) and the whole run including shutdown, over repeated cold-ish starts with a fresh home.
-// No network is involved. Prints a Markdown table.
+// measures it) and the whole run including shutdown, over repeated starts with a fresh home. The
+// master list comes from a local network on loopback, as it must before the window opens.
+// Prints a Markdown table.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QFile>
 #include <QTemporaryDir>
+#include "testnet/LoopbackBlock.h"
+#include "testnet/TestNetwork.h"
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -28,9 +32,17 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::atoi(argv[1]) : 20;
     std::vector<double> shown;
     std::vector<double> whole;
+    const quokka::testnet::TestNetwork net(quokka::testnet::TestNetworkConfig::onBlock(
+        quokka::testnet::LoopbackBlock::unique("bench_startup")));
+    const QByteArray config = "[DEFAULTS]\nmaster = " + net.config().masters.at(0).address.toString().toUtf8() + "\n" +
+                              net.servicesSection().toUtf8();
     const QRegularExpression reported(QStringLiteral("window shown after (\\d+) ms"));
     for (int i = 0; i < runs; ++i) {
         QTemporaryDir home;
+        QFile file(home.filePath(QStringLiteral("config.ini")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(config) != config.size())
+            return 1;
+        file.close();
         QProcess client;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -47,7 +59,7 @@ int main(int argc, char** argv)
         }
         shown.push_back(match.captured(1).toDouble());
     }
-    std::printf("### Start-up (no network, offscreen, fresh home, %d runs)\n\n", runs);
+    std::printf("### Start-up (offscreen, fresh home, master list from a local network, %d runs)\n\n", runs);
     std::printf("| measure | median | p90 | goal |\n|---|---|---|---|\n");
     std::printf("| process start to window shown | %.0f ms | %.0f ms | < 300 ms |\n", percentile(shown, 0.5), percentile(shown, 0.9));
     std::printf("| whole run, start to exit | %.0f ms | %.0f ms | — |\n\n", percentile(whole, 0.5), percentile(whole, 0.9));

@@ -76,12 +76,17 @@ Services Services::fromDocument(const IniDocument& document, const QString& home
 
 QSslConfiguration Services::sslConfiguration() const
 {
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    // An explicit CA list ends the on-demand loading of the system's roots, so list them too.
-    if (!extraCas_.isEmpty())
-        configuration.setCaCertificates(QSslConfiguration::systemCaCertificates() + extraCas_);
-    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    return configuration;
+    // Built once: reading the system's roots takes a noticeable part of a second, and every
+    // request of the client asks for this.
+    if (!ssl_) {
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        // An explicit CA list ends the on-demand loading of the system's roots, so list them too.
+        if (!extraCas_.isEmpty())
+            configuration.setCaCertificates(QSslConfiguration::systemCaCertificates() + extraCas_);
+        configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        ssl_ = configuration;
+    }
+    return *ssl_;
 }
 
 } // namespace quokka

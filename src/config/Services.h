@@ -59,6 +59,7 @@ private:
     QString caFile_;
     std::optional<QString> caFileError_;
     QList<QSslCertificate> extraCas_;
+    mutable std::optional<QSslConfiguration> ssl_;
 };
 
 } // namespace quokka

@@ -69,6 +69,11 @@ struct Settings {
     QString aprssid = QStringLiteral("11");
     QString aprs_interval_tot = QStringLiteral("300");
 
+    // [DEVELOPER] (read only; empty: nobody is privileged)
+    QString dev_callsigns;      // comma-separated callsigns that see every master
+    QString hidden_master;      // display name of a master the others do not see
+    QString devtest_callsign;   // the callsign offered the DEVTEST room
+
     // Derived after each read.
     QString callsign;                   // == my_call
     QString mensaje;                    // `message` when not empty, else kept

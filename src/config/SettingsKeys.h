@@ -60,4 +60,10 @@ inline constexpr QLatin1String kLongitude{"longitude"};
 inline constexpr QLatin1String kSsid{"SSID"};
 inline constexpr QLatin1String kInterval{"interval"};
 
+// [DEVELOPER]: what a few developer callsigns see beyond everybody else; never written by Save.
+inline constexpr QLatin1String kDeveloper{"DEVELOPER"};
+inline constexpr QLatin1String kDevCallsigns{"dev_callsigns"};
+inline constexpr QLatin1String kHiddenMaster{"hidden_master"};
+inline constexpr QLatin1String kDevtestCallsign{"devtest_callsign"};
+
 } // namespace quokka::ini

@@ -173,6 +173,11 @@ SettingsReader::ReadResult SettingsReader::apply(const IniDocument& document, Se
     s.aprssid = table.text(ini::kAprs, ini::kSsid, defaults.aprssid);
     s.aprs_interval_tot = table.text(ini::kAprs, ini::kInterval, defaults.aprs_interval_tot);
 
+    // [DEVELOPER]
+    s.dev_callsigns = table.text(ini::kDeveloper, ini::kDevCallsigns, QString());
+    s.hidden_master = table.text(ini::kDeveloper, ini::kHiddenMaster, QString());
+    s.devtest_callsign = table.text(ini::kDeveloper, ini::kDevtestCallsign, QString());
+
     ReadResult result;
     result.secretStoreError = readSecrets(table, s, secrets);
 

@@ -11,25 +11,37 @@
 
 namespace quokka {
 
-MasterListLoad cargarservidores(QNetworkAccessManager& network, const Services& services, std::chrono::milliseconds timeout)
+PendingMasterList::PendingMasterList(QNetworkAccessManager& network, const Services& services,
+                                     std::chrono::milliseconds timeout)
+    : reply_(network.get(directoryRequest(masterListUrl(services), services, timeout)))
 {
-    const std::unique_ptr<QNetworkReply> reply(network.get(directoryRequest(masterListUrl(services), services, timeout)));
-    if (!reply->isFinished()) {
+}
+
+PendingMasterList::~PendingMasterList() = default;
+
+MasterListLoad PendingMasterList::wait()
+{
+    if (!reply_->isFinished()) {
         QEventLoop loop;
-        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QObject::connect(reply_.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
     }
 
     MasterListLoad load;
-    const std::optional<int> status = answeredStatus(*reply);
+    const std::optional<int> status = answeredStatus(*reply_);
     if (!status) {
         printConnectionFailure(QStringLiteral("masters.json"));
         return load;
     }
     load.reached = true;
     if (*status == 200)
-        load.masters = parseMasterList(reply->readAll());
+        load.masters = parseMasterList(reply_->readAll());
     return load;
+}
+
+MasterListLoad cargarservidores(QNetworkAccessManager& network, const Services& services, std::chrono::milliseconds timeout)
+{
+    return PendingMasterList(network, services, timeout).wait();
 }
 
 } // namespace quokka

@@ -4,9 +4,11 @@
 #include "link/MasterList.h"
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace quokka {
 
@@ -20,6 +22,23 @@ struct MasterListLoad {
     // The list when the host answered 200 with a JSON array; otherwise nothing, and the server
     // chooser stays as it was while the configured master is still used.
     std::optional<MasterList> masters;
+};
+
+// The master-list request in flight: started early so that it travels while the rest of the
+// client starts, and waited for before the window shows.
+class PendingMasterList {
+public:
+    PendingMasterList(QNetworkAccessManager& network, const Services& services,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    ~PendingMasterList();
+    PendingMasterList(const PendingMasterList&) = delete;
+    PendingMasterList& operator=(const PendingMasterList&) = delete;
+
+    // Runs a local event loop until the answer is in. Not to be called once the window is up.
+    MasterListLoad wait();
+
+private:
+    std::unique_ptr<QNetworkReply> reply_;
 };
 
 // cargarservidores: GET /masters.json from the directory host and wait for it, with a local

@@ -9,6 +9,7 @@
 #include "config/ui/GeneralPage.h"
 #include "config/ui/RxControlPage.h"
 #include "config/ui/SettingsPage.h"
+#include "support/LocalNetwork.h"
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
@@ -43,17 +44,17 @@ protected:
         return captions;
     }
 
+    test::LocalNetwork network{::testing::UnitTest::GetInstance()->current_test_info()->name()};
     test::TempHome home;
     test::ScriptedDialogs dialogs;
 };
 
 } // namespace
 
-TEST_F(AppTest, FirstStartCreatesAnEmptyFileAndOpensTheWindow)
+TEST_F(AppTest, DefaultsOpenTheWindowWithItsEightTabs)
 {
+    home.writeConfig(network.servicesSection());
     auto client = startClient();
-    EXPECT_TRUE(QFileInfo::exists(home.configPath()));
-    EXPECT_TRUE(home.readConfig().isEmpty());
     EXPECT_TRUE(dialogs.shown.isEmpty());
     EXPECT_EQ(client->settings().callsign, QStringLiteral("NOCALL"));
     EXPECT_EQ(client->window().windowTitle(), QStringLiteral("Cliente QUOKKA  Version 0.12") + client->texts()("AUTOR"));
@@ -75,7 +76,7 @@ TEST_F(AppTest, TheLanguageSettingChoosesTheTabCaptions)
     };
     for (const auto& [language, captions] : cases) {
         SCOPED_TRACE(language.toStdString());
-        home.writeConfig("[DEFAULTS]\nlanguage = " + language + "\n");
+        home.writeConfig(network.configFor("language = " + language));
         auto client = startClient();
         EXPECT_EQ(tabCaptions(client->window()), captions);
     }
@@ -83,7 +84,7 @@ TEST_F(AppTest, TheLanguageSettingChoosesTheTabCaptions)
 
 TEST_F(AppTest, AMissingSerialPortIsReportedAndTheWindowStillOpens)
 {
-    home.writeConfig("[RXCTRL]\nrxCtrl = Serial CTS\nportcom = /dev/ttyNOPE9\n");
+    home.writeConfig(network.configFor({}, "[RXCTRL]\nrxCtrl = Serial CTS\nportcom = /dev/ttyNOPE9\n"));
     auto client = startClient();
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Error"));
@@ -93,7 +94,7 @@ TEST_F(AppTest, AMissingSerialPortIsReportedAndTheWindowStillOpens)
 
 TEST_F(AppTest, AFailedCheckLeavesEverythingAsItWas)
 {
-    const QByteArray original = "; operator's notes\n[DEFAULTS]\nmyCall = LU1ABC\n";
+    const QByteArray original = "; operator's notes\n" + network.configFor("myCall = LU1ABC");
     home.writeConfig(original);
     auto client = startClient();
     client->settingsPage().general()->licencia()->setText(QStringLiteral("LU9XYZ"));
@@ -110,7 +111,7 @@ TEST_F(AppTest, AFailedCheckLeavesEverythingAsItWas)
 
 TEST_F(AppTest, SaveWritesReappliesAndReturnsToTheMainTab)
 {
-    home.writeConfig("[DEFAULTS]\nmyCall = LU1ABC\nwine = 1\ncode = 4321\n[CUSTOM]\nkeep = me\n");
+    home.writeConfig(network.configFor("myCall = LU1ABC\nwine = 1\ncode = 4321", "[CUSTOM]\nkeep = me\n"));
     auto client = startClient();
     EXPECT_EQ(client->settings().pass_code, QStringLiteral("4321")) << "an old file's code is still used";
     client->html_queue().tryPop();
@@ -142,6 +143,7 @@ TEST_F(AppTest, SaveWritesReappliesAndReturnsToTheMainTab)
 
 TEST_F(AppTest, SavingTheSameSettingsAsksForNoRestart)
 {
+    home.writeConfig(network.configFor({}));
     auto client = startClient();
     client->btnSaveSetup();
     EXPECT_EQ(client->toast().current(), nullptr);
@@ -149,6 +151,7 @@ TEST_F(AppTest, SavingTheSameSettingsAsksForNoRestart)
 
 TEST_F(AppTest, TheUiQueueHandsOverOneMessagePerRun)
 {
+    home.writeConfig(network.servicesSection());
     auto client = startClient();
     QStringList shown;
     client->uiQueue().setPhotoHandler([&](const PhotoMessage& message) { shown << message.callsign; });

@@ -6,6 +6,7 @@
 #include "config/ui/GeneralPage.h"
 #include "config/ui/PlatformsPage.h"
 #include "config/ui/SettingsPage.h"
+#include "support/LocalNetwork.h"
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
@@ -17,8 +18,9 @@ using namespace quokka;
 
 TEST(SaveWithoutCredentialStore, KeepsSecretsOutOfTheFileAndSaysSo)
 {
-    test::ensureApplication();
+    test::LocalNetwork network("SaveWithoutCredentialStore");
     test::TempHome home;
+    home.writeConfig(network.configFor({}));
     test::ScriptedDialogs dialogs;
     AppContext client(AppPaths(home.path(), home.path()), dialogs, std::make_unique<KeychainSecretStore>());
     ASSERT_EQ(client.start(), 0);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real executable, started and closed; no credential store on the bus.
 #include "support/ClientProcess.h"
+#include "support/LocalNetwork.h"
 #include "support/TempHome.h"
 
 #include <QFileInfo>
@@ -8,13 +9,26 @@
 
 using namespace quokka;
 
-TEST(ClientProcess, FirstStartOpensTheWindowAndExitsCleanly)
+TEST(ClientProcess, StartsAgainstTheNetworkAndExitsCleanly)
 {
+    test::LocalNetwork network("ClientProcess.Starts");
     test::TempHome home;
+    home.writeConfig(network.configFor({}));
     const test::ClientRun run = test::runClient(home.path(), {QStringLiteral("--quit-after-start")});
     EXPECT_FALSE(run.crashed) << run.err.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("window shown after"));
+}
+
+TEST(ClientProcess, FirstStartWithoutTheDirectoryCreatesTheFileAndEnds)
+{
+    // No network here: the public directory host cannot be reached, which ends the program.
+    test::TempHome home;
+    const test::ClientRun run = test::runClient(home.path(), {QStringLiteral("--quit-after-start")});
+    EXPECT_FALSE(run.crashed) << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.contains("Failed to establish a new connection with masters.json")) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains("window shown"));
     EXPECT_TRUE(QFileInfo(home.configPath()).isFile());
     EXPECT_EQ(QFileInfo(home.configPath()).size(), 0);
 }

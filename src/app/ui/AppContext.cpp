@@ -15,9 +15,18 @@
 #include "config/ui/GeneralPage.h"
 #include "config/ui/SettingsPage.h"
 #include "config/ui/TxControlPage.h"
+#include "config/ui/AutoStartPage.h"
+#include "link/ActivityTimer.h"
+#include "link/DirectoryMasters.h"
+#include "link/LinkController.h"
+#include "link/RoomChange.h"
+#include "link/RoomDirectory.h"
+#include "link/ui/LinkPresenter.h"
+#include "link/ui/RoomBoxesPresenter.h"
 #include "utils/SerialPorts.h"
 
 #include <QComboBox>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QCoreApplication>
 #include <QIcon>
 #include <cstdio>
@@ -33,8 +42,12 @@ void printError(const QString& text)
 
 } // namespace
 
-AppContext::AppContext(AppPaths paths, Dialogs& dialogs, std::unique_ptr<SecretStore> secrets)
-    : paths_(std::move(paths)), dialogs_(dialogs), secrets_(std::move(secrets)), config_(paths_.configFile())
+AppContext::AppContext(AppPaths paths, Dialogs& dialogs, std::unique_ptr<SecretStore> secrets, LinkTimings timings)
+    : paths_(std::move(paths))
+    , dialogs_(dialogs)
+    , secrets_(std::move(secrets))
+    , config_(paths_.configFile())
+    , timings_(timings)
 {
 }
 
@@ -45,18 +58,10 @@ AppContext::~AppContext()
 
 int AppContext::start()
 {
-    // PortAudio comes up before the first read of the settings: the device defaults need its lists.
-    audio_ = std::make_unique<AudioSystem>();
-    if (!audio_->ok())
-        printError(QStringLiteral("Audio system: ") + audio_->error());
-    devices_ = DeviceLists::discover();
-
     try {
         paths_.ensureHome();
         config_.ensureExists();
-        const SettingsReader::ReadResult read = SettingsReader::readconfig(config_, settings_, devices_, *secrets_);
-        if (read.secretStoreError)
-            printError(QStringLiteral("Credential store: ") + *read.secretStoreError);
+        config_.read();
     } catch (const ConfigError& error) {
         printError(config_.invalidFileMessage(error.description()));
         return 1;
@@ -64,17 +69,95 @@ int AppContext::start()
     services_ = Services::fromDocument(config_.document(), paths_.home());
     if (services_.caFileError())
         printError(*services_.caFileError());
+    // Reading the system's CA roots (with a ca_file beside them) and PortAudio's device probing are
+    // both slow; they overlap. Nothing else touches the services until the join below.
+    QFuture<void> tlsReady = QtConcurrent::run([this] { services_.sslConfiguration(); });
+
+    // PortAudio comes up before the settings are taken: the device defaults need its lists.
+    audio_ = std::make_unique<AudioSystem>();
+    if (!audio_->ok())
+        printError(QStringLiteral("Audio system: ") + audio_->error());
+    devices_ = DeviceLists::discover();
+
+    tlsReady.waitForFinished();
+    // The master list travels while the window is built; the window waits for it.
+    PendingMasterList masters(network_, services_);
+
+    try {
+        const SettingsReader::ReadResult read = SettingsReader::apply(config_.document(), settings_, devices_, *secrets_);
+        if (read.secretStoreError)
+            printError(QStringLiteral("Credential store: ") + *read.secretStoreError);
+    } catch (const ConfigError& error) {
+        printError(config_.invalidFileMessage(error.description()));
+        return 1;
+    }
     puertos_com_ = load_port_com(settings_.wine_seteo);
 
     texts_ = Texts(Texts::languageFor(settings_.lang_seteo));
     buildWindow();
+    if (!showMasters(masters.wait()))
+        return 1;
     window_->show();
 
     openSerialPorts();
+    activity_.setTxControl(TxControlLine(serialPorts_.tx(), settings_.txctrl_seteo), settings_.return_seteo);
 
     uiQueue_.start();
+    activityTimer_->start();
     html_queue_.push({settings_.callsign, QString()});
+
+    rooms_->cargarsalas(settings_.ip_address, true);
+    if (settings_.chkbox_auto_seteo == 1)
+        link_->autoStart([] {});
     return 0;
+}
+
+bool AppContext::showMasters(const MasterListLoad& load)
+{
+    if (!load.reached)
+        return false;
+    if (load.masters)
+        settingsPage_->general()->setMasters(visibleMasters(*load.masters, settings_.callsign, roomBoxContext().privileges),
+                                             settings_.ip_address);
+    return true;
+}
+
+RoomBoxContext AppContext::roomBoxContext() const
+{
+    RoomBoxContext context;
+    context.favouritesEntry = texts_("COMBO_FAV");
+    context.room_auto_seteo = settings_.room_auto_seteo;
+    context.callsign = settings_.callsign;
+    context.privileges.dev_callsigns = settings_.dev_callsigns.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    context.privileges.hidden_master = settings_.hidden_master;
+    context.privileges.devtest_callsign = settings_.devtest_callsign;
+    return context;
+}
+
+void AppContext::buildLink()
+{
+    activityTimer_ = std::make_unique<ActivityTimer>(activity_, meter_);
+    link_ = std::make_unique<LinkController>(*activityTimer_, meter_, html_queue_, timings_);
+    link_->applySettings(settings_);
+    link_->setRoomBox([this] { return mainPage_->combo_sala()->currentText(); });
+    rooms_ = std::make_unique<RoomDirectory>(network_, services_);
+
+    RoomChanger changer({[this](const QString& room) { link_->setRoom(room); },
+                         [this] { return link_->switch_connect(); }, {}, {}});
+    roomBoxes_ = new RoomBoxesPresenter(*rooms_, *mainPage_->combo_pais(), *mainPage_->combo_sala(),
+                                        *settingsPage_->autoStart(), [this] { return roomBoxContext(); },
+                                        std::move(changer), window_.get());
+    linkPresenter_ = new LinkPresenter({*link_, *activityTimer_, meter_, *window_, *mainPage_, *transmitBar_, dialogs_,
+                                        texts_, [this] { return settings_.callsign; },
+                                        [this](const QString&) { return texts_("NO_ID_CALL"); },
+                                        [this](int status) { closeProgram(status); }},
+                                       window_.get());
+}
+
+void AppContext::closeProgram(int status)
+{
+    on_closing();
+    QCoreApplication::exit(status);
 }
 
 void AppContext::buildWindow()
@@ -103,9 +186,10 @@ void AppContext::buildMainTab()
     statusBar_ = new StatusBar;
     window_->setStatusBar(statusBar_);
     QObject::connect(transmitBar_, &TransmitBar::muteClicked, window_.get(), [this] { setmute(); });
+    buildLink();
 
     statusClock_ = new StatusClockDriver(*statusBar_, *transmitBar_,
-                                         {[this] { return m_qsoStatus_; }, [this] { return shownTimeout(); },
+                                         {[this] { return activity_.appliedStatus(); }, [this] { return shownTimeout(); },
                                           [this] { return settings_.loc_seteo; }},
                                          window_.get());
     statusClock_->update_clock();
@@ -121,9 +205,14 @@ int AppContext::shownTimeout() const
 
 void AppContext::setmute()
 {
-    const bool muted = !switch_mute_.load();
-    switch_mute_ = muted;
+    const bool muted = !link_->muted();
+    link_->setMuted(muted);
     transmitBar_->setMuted(muted);
+}
+
+bool AppContext::muted() const
+{
+    return link_->muted();
 }
 
 void AppContext::openSerialPorts()
@@ -170,7 +259,12 @@ void AppContext::reloadconfig()
         return;
     }
     settingsPage_->applyReloaded(settings_);
+    settingsPage_->general()->combo_servers_set(settings_.ip_address);
+    link_->applySettings(settings_);
     html_queue_.push({settings_.callsign, QString()});
+    rooms_->cargarsalas(settings_.ip_address, true);
+    if (settings_.chkbox_auto_seteo == 1)
+        link_->autoStart([] {});
     window_->setAlwaysOnTop(settings_.alway_on_top == 1);
 }
 
@@ -186,6 +280,10 @@ void AppContext::on_closing()
     if (closed_)
         return;
     closed_ = true;
+    if (link_)
+        link_->on_closing();
+    if (activityTimer_)
+        activityTimer_->stop();
     uiQueue_.stop();
     if (statusClock_)
         statusClock_->stop();

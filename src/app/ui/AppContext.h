@@ -4,22 +4,31 @@
 #include "app/AppPaths.h"
 #include "app/UiQueue.h"
 #include "audio/AudioSystem.h"
+#include "audio/LevelMeter.h"
 #include "config/ConfigFile.h"
 #include "config/Services.h"
 #include "config/Settings.h"
 #include "config/lang/Texts.h"
+#include "link/ActivityState.h"
+#include "link/DirectoryMasters.h"
+#include "link/LinkTimings.h"
+#include "link/RoomChoices.h"
 #include "station/LookupQueue.h"
 #include "utils/AudioDevices.h"
 #include "utils/SerialControlPorts.h"
 
 #include <QNetworkAccessManager>
-#include <atomic>
 #include <memory>
 
 namespace quokka {
 
+class ActivityTimer;
 class Dialogs;
+class LinkController;
+class LinkPresenter;
 class MainPage;
+class RoomBoxesPresenter;
+class RoomDirectory;
 class MainWindow;
 class StatusBar;
 class StatusClockDriver;
@@ -32,7 +41,7 @@ class Toast;
 // them in order and shuts them down in reverse. It holds no feature of its own.
 class AppContext {
 public:
-    AppContext(AppPaths paths, Dialogs& dialogs, std::unique_ptr<SecretStore> secrets);
+    AppContext(AppPaths paths, Dialogs& dialogs, std::unique_ptr<SecretStore> secrets, LinkTimings timings = {});
     ~AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
@@ -62,7 +71,11 @@ public:
 
     // setmute: playback (and the end beep) off or on; the meter and the recording go on.
     void setmute();
-    bool muted() const { return switch_mute_.load(); }
+    bool muted() const;
+
+    LinkController& link() const { return *link_; }
+    RoomDirectory& rooms() const { return *rooms_; }
+    ActivityState& activity() { return activity_; }
 
 private:
     void buildWindow();
@@ -70,6 +83,12 @@ private:
     // The time-out the settings page shows, saved or not.
     int shownTimeout() const;
     void openSerialPorts();
+    // The master list into the server chooser; false when the directory host was out of reach.
+    bool showMasters(const MasterListLoad& load);
+    void buildLink();
+    RoomBoxContext roomBoxContext() const;
+    // A refused login or a sound output that cannot be opened ends the program.
+    void closeProgram(int status);
     void reloadconfig();
     // A configuration that can no longer be read ends the program, as at start-up.
     void endOnConfigError(const QString& description);
@@ -95,8 +114,14 @@ private:
     StatusBar* statusBar_ = nullptr;
     StatusClockDriver* statusClock_ = nullptr;
     Toast* toast_ = nullptr;
-    std::atomic<bool> switch_mute_{false};
-    int m_qsoStatus_ = 0;
+    LinkTimings timings_;
+    LevelMeter meter_;
+    ActivityState activity_;
+    std::unique_ptr<ActivityTimer> activityTimer_;
+    std::unique_ptr<LinkController> link_;
+    std::unique_ptr<RoomDirectory> rooms_;
+    LinkPresenter* linkPresenter_ = nullptr;
+    RoomBoxesPresenter* roomBoxes_ = nullptr;
     bool closed_ = false;
 };
 
