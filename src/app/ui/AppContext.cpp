@@ -157,7 +157,7 @@ void AppContext::buildLink()
 void AppContext::closeProgram(int status)
 {
     on_closing();
-    QCoreApplication::exit(status);
+    quit_(status);
 }
 
 void AppContext::buildWindow()
@@ -272,7 +272,7 @@ void AppContext::endOnConfigError(const QString& description)
 {
     printError(config_.invalidFileMessage(description));
     on_closing();
-    QCoreApplication::exit(1);
+    quit_(1);
 }
 
 void AppContext::on_closing()

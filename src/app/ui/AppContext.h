@@ -17,7 +17,9 @@
 #include "utils/AudioDevices.h"
 #include "utils/SerialControlPorts.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
+#include <functional>
 #include <memory>
 
 namespace quokka {
@@ -52,6 +54,10 @@ public:
 
     // on_closing: stops everything the client started, before anything it uses goes away.
     void on_closing();
+
+    // How the program ends when it must (a refused login, a dead sound output, a configuration
+    // that can no longer be read): the event loop's exit by default; tests record it instead.
+    void setQuitHandler(std::function<void(int status)> quit) { quit_ = std::move(quit); }
 
     // btnSaveSetup: the Save button of the settings pages.
     void btnSaveSetup();
@@ -123,6 +129,7 @@ private:
     LinkPresenter* linkPresenter_ = nullptr;
     RoomBoxesPresenter* roomBoxes_ = nullptr;
     bool closed_ = false;
+    std::function<void(int)> quit_ = [](int status) { QCoreApplication::exit(status); };
 };
 
 } // namespace quokka
