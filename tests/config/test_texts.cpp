@@ -40,7 +40,7 @@ const QStringList kExpectedKeys = QString::fromLatin1(
     "MSG_PUBLICAR APRS_POPUP APRS_INDICATIVO APRS_MENSAJE APRS_TIPO_MSG APRS_BUTTON APRS_R1 "
     "APRS_R2 "
     // Added by the client beyond the original set.
-    "SECRETS_NOT_STORED ")
+    "SECRETS_NOT_STORED LOGBOOK_DB_ERROR ")
     .split(QLatin1Char(' '), Qt::SkipEmptyParts);
 
 const Language kAllLanguages[] = {Language::Spanish, Language::English, Language::Portuguese};
@@ -62,9 +62,9 @@ const char* nameOf(Language language)
 
 TEST(Texts, EveryTableHoldsEachKeyOnceAndTheSameKeys)
 {
-    ASSERT_EQ(kExpectedKeys.size(), 152);
+    ASSERT_EQ(kExpectedKeys.size(), 153);
     const QSet<QString> expected(kExpectedKeys.cbegin(), kExpectedKeys.cend());
-    ASSERT_EQ(expected.size(), 152);
+    ASSERT_EQ(expected.size(), 153);
 
     for (Language language : kAllLanguages) {
         SCOPED_TRACE(nameOf(language));

@@ -23,11 +23,22 @@
 #include "link/RoomDirectory.h"
 #include "link/ui/LinkPresenter.h"
 #include "link/ui/RoomBoxesPresenter.h"
+#include "aprs/AprsClient.h"
+#include "aprs/ui/AprsPage.h"
+#include "aprs/ui/AprsSettingsFields.h"
+#include "app/ui/ClickableLabel.h"
+#include "config/ui/PlatformsPage.h"
+#include "logbook/LogbookDb.h"
+#include "logbook/UploadAccounts.h"
+#include "logbook/UploadEndpoints.h"
+#include "logbook/ui/LogbookPage.h"
 #include "utils/SerialPorts.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QIcon>
 #include <cstdio>
 
@@ -54,6 +65,8 @@ AppContext::AppContext(AppPaths paths, Dialogs& dialogs, std::unique_ptr<SecretS
 AppContext::~AppContext()
 {
     on_closing();
+    // Pages hold references to the pieces below them; they go first.
+    window_.reset();
 }
 
 int AppContext::start()
@@ -106,10 +119,47 @@ int AppContext::start()
     activityTimer_->start();
     html_queue_.push({settings_.callsign, QString()});
 
+    logbookPage_->startUp();
     rooms_->cargarsalas(settings_.ip_address, true);
     if (settings_.chkbox_auto_seteo == 1)
         link_->autoStart([] {});
+    aprs_->start();
     return 0;
+}
+
+void AppContext::buildLogbook()
+{
+    logbookDb_ = std::make_unique<LogbookDb>(LogbookDb::fileIn(paths_.databaseDir()));
+    // The uploads check what the Platforms page holds right now, saved or not.
+    auto accounts = [this] {
+        const PlatformsPage& page = *settingsPage_->platforms();
+        UploadAccounts a;
+        a.myCall = settings_.my_call;
+        a.eqslUser = page.eqsl_user()->text();
+        a.eqslPassword = page.eqsl_pass()->text();
+        a.eqslQthNickname = page.eqsl_qth()->text();
+        a.qrzUser = page.qrz_user()->text();
+        a.qrzPassword = page.qrz_pass()->text();
+        a.qrzApiKeyField = page.qrz_keyapi()->text();
+        a.qrzApiKeySaved = settings_.apikey_QRZ;
+        return a;
+    };
+    logbookPage_ = new LogbookPage(texts_, dialogs_, *logbookDb_, *toast_, accounts, network_,
+                                   UploadEndpoints::fromServices(services_));
+    window_->setPage(MainWindow::TabLogbook, logbookPage_);
+    QObject::connect(mainPage_, &MainPage::callClicked, logbookPage_,
+                     [this] { logbookPage_->clickAddLogbook(mainPage_->current_call()->text(), QString()); });
+}
+
+void AppContext::buildAprs()
+{
+    aprs_ = std::make_unique<AprsClient>(settings_.my_call, services_.qrz(),
+                                         [page = settingsPage_->aprs()] { return readAprsFields(*page); });
+    aprsPage_ = new AprsPage(texts_, *aprs_, toast_);
+    aprsPage_->setTabIsCurrent([w = window_.get()] { return w->tabs()->currentIndex() == MainWindow::TabAprs; });
+    window_->setPage(MainWindow::TabAprs, aprsPage_);
+    QObject::connect(statusClock_, &StatusClockDriver::secondPassed, aprs_.get(),
+                     [this] { aprs_->tick(QDateTime::currentSecsSinceEpoch()); });
 }
 
 bool AppContext::showMasters(const MasterListLoad& load)
@@ -171,6 +221,8 @@ void AppContext::buildWindow()
     settingsPage_->load(settings_);
     QObject::connect(settingsPage_, &SettingsPage::saveRequested, window_.get(), [this] { btnSaveSetup(); });
     buildMainTab();
+    buildLogbook();
+    buildAprs();
 
     window_->setAlwaysOnTop(settings_.alway_on_top == 1);
     window_->setCloseHandler([this] { on_closing(); });
@@ -282,6 +334,8 @@ void AppContext::on_closing()
     closed_ = true;
     if (link_)
         link_->on_closing();
+    if (aprs_)
+        aprs_->stop();
     if (activityTimer_)
         activityTimer_->stop();
     uiQueue_.stop();

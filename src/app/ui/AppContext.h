@@ -25,6 +25,10 @@
 namespace quokka {
 
 class ActivityTimer;
+class AprsClient;
+class AprsPage;
+class LogbookDb;
+class LogbookPage;
 class Dialogs;
 class LinkController;
 class LinkPresenter;
@@ -92,6 +96,8 @@ private:
     // The master list into the server chooser; false when the directory host was out of reach.
     bool showMasters(const MasterListLoad& load);
     void buildLink();
+    void buildLogbook();
+    void buildAprs();
     RoomBoxContext roomBoxContext() const;
     // A refused login or a sound output that cannot be opened ends the program.
     void closeProgram(int status);
@@ -126,7 +132,11 @@ private:
     std::unique_ptr<ActivityTimer> activityTimer_;
     std::unique_ptr<LinkController> link_;
     std::unique_ptr<RoomDirectory> rooms_;
+    std::unique_ptr<LogbookDb> logbookDb_;
+    std::unique_ptr<AprsClient> aprs_;
     LinkPresenter* linkPresenter_ = nullptr;
+    LogbookPage* logbookPage_ = nullptr;
+    AprsPage* aprsPage_ = nullptr;
     RoomBoxesPresenter* roomBoxes_ = nullptr;
     bool closed_ = false;
     std::function<void(int)> quit_ = [](int status) { QCoreApplication::exit(status); };
