@@ -16,7 +16,10 @@ bool isWritableDir(const QString& dir)
 
 QString chooseResourceDir(const QString& programDir)
 {
-    for (const QString& candidate : {programDir, QStringLiteral(QUOKKA_SHARE_DIR)}) {
+    // Beside the program (a build or a copied folder), then share/quokka of the prefix the program
+    // was installed to (wherever that prefix was moved), then the configured install location.
+    const QString relocated = QDir(programDir).filePath(QStringLiteral("../share/quokka"));
+    for (const QString& candidate : {programDir, QDir::cleanPath(relocated), QStringLiteral(QUOKKA_SHARE_DIR)}) {
         if (QFileInfo(QDir(candidate).filePath(QStringLiteral("DATA"))).isDir())
             return candidate;
     }
