@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AppPaths.h"
+#include "app/TerminationSignals.h"
 #include "app/ui/AppContext.h"
 #include "app/ui/AppStyle.h"
 #include "app/ui/Dialogs.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
     sinceStart.start();
 
     QApplication app(argc, argv);
+    // Before any thread starts, so that every thread inherits the blocked signals.
+    quokka::TerminationSignals termination;
     QApplication::setApplicationName(QStringLiteral("quokka"));
     QApplication::setApplicationVersion(QStringLiteral(QUOKKA_VERSION));
 
@@ -38,9 +41,12 @@ int main(int argc, char** argv)
     quokka::QtDialogs dialogs;
     quokka::AppContext context(quokka::AppPaths(QCoreApplication::applicationDirPath(), options.value(home)), dialogs,
                                std::make_unique<quokka::KeychainSecretStore>());
+    context.setQuitHandler([](int status) { QCoreApplication::exit(status); });
     if (const int status = context.start(); status != 0)
         return status;
 
+    QObject::connect(&termination, &quokka::TerminationSignals::received, &context.window(),
+                     [&] { context.window().close(); });
     if (options.isSet(quitAfterStart)) {
         QTimer::singleShot(0, &context.window(), [&] {
             std::printf("window shown after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));

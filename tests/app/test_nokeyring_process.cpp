@@ -54,3 +54,31 @@ TEST(ClientProcess, AnUnreadableConfigurationEndsTheProgram)
         EXPECT_TRUE(run.err.contains(named)) << "the failure's own description follows";
     }
 }
+
+TEST(ClientProcess, AutoStartConnectsAndATerminationLogsOut)
+{
+    using namespace std::chrono_literals;
+    test::LocalNetwork network("ClientProcess.AutoStart",
+                               [](testnet::TestNetworkConfig& config) { config.masters[0].pingInterval = 500ms; });
+    test::TempHome home;
+    home.writeConfig(network.configFor("myCall = LU1ABC\ncode = 4321", "[AUTO]\nchkbox_auto = 1\nroom = LOCAL1\n"));
+    // Sound goes to ALSA's file device: no sound card is needed.
+    qputenv("ALSA_CONFIG_PATH", QByteArray(QUOKKA_TEST_SOURCE_DIR "/support/asound-file.conf"));
+    qputenv("AUDIO_TEST_OUT", home.file(QStringLiteral("played.raw")).toLocal8Bit());
+    test::RunningClient client(home.path());
+
+    testnet::MasterControl& master = network.master();
+    auto got = [&](const char* bytes) {
+        return master.waitForDatagram([&](const testnet::ReceivedDatagram& d) { return d.data == QByteArray(bytes); }, 20s)
+            .has_value();
+    };
+    // The automatic connect comes about 10 s after start-up.
+    EXPECT_TRUE(got("LOGIN  LU1ABC    4321"));
+    EXPECT_TRUE(got("INFO  LU1ABC             WINDOWS 0.12"));
+    EXPECT_TRUE(got("PONG  LU1ABC  LOCAL1")) << "PING answered with the room";
+
+    const test::ClientRun run = client.terminate();
+    EXPECT_TRUE(got("LOGOUT"));
+    EXPECT_FALSE(run.crashed) << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+}

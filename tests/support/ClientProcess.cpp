@@ -6,13 +6,18 @@
 
 namespace quokka::test {
 
-ClientRun runClient(const QString& home, const QStringList& extraArguments, int timeoutMs)
+namespace {
+
+void startClient(QProcess& process, const QString& home, const QStringList& extraArguments)
 {
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(QUOKKA_EXECUTABLE), QStringList{QStringLiteral("--home"), home} + extraArguments);
+}
+
+ClientRun collect(QProcess& process, int timeoutMs)
+{
     ClientRun run;
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
@@ -23,6 +28,41 @@ ClientRun runClient(const QString& home, const QStringList& extraArguments, int 
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+} // namespace
+
+RunningClient::RunningClient(const QString& home, const QStringList& extraArguments)
+    : process_(std::make_unique<QProcess>())
+{
+    startClient(*process_, home, extraArguments);
+    process_->waitForStarted();
+}
+
+RunningClient::~RunningClient()
+{
+    if (running()) {
+        process_->kill();
+        process_->waitForFinished();
+    }
+}
+
+bool RunningClient::running() const
+{
+    return process_->state() != QProcess::NotRunning;
+}
+
+ClientRun RunningClient::terminate(int timeoutMs)
+{
+    process_->terminate();
+    return collect(*process_, timeoutMs);
+}
+
+ClientRun runClient(const QString& home, const QStringList& extraArguments, int timeoutMs)
+{
+    QProcess process;
+    startClient(process, home, extraArguments);
+    return collect(process, timeoutMs);
 }
 
 } // namespace quokka::test

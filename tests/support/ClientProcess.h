@@ -4,6 +4,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QProcess;
 
 namespace quokka::test {
 
@@ -16,5 +19,19 @@ struct ClientRun {
 };
 
 ClientRun runClient(const QString& home, const QStringList& extraArguments = {}, int timeoutMs = 30000);
+
+// The real client running in the background, for tests that act on it while it runs.
+class RunningClient {
+public:
+    explicit RunningClient(const QString& home, const QStringList& extraArguments = {});
+    ~RunningClient();
+
+    bool running() const;
+    // SIGTERM, as a desktop session ending would send; then waits for the exit.
+    ClientRun terminate(int timeoutMs = 15000);
+
+private:
+    std::unique_ptr<QProcess> process_;
+};
 
 } // namespace quokka::test
