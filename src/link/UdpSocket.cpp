@@ -34,6 +34,9 @@ UdpSocket::UdpSocket(const QHostAddress& peer, quint16 peerPort)
     const int on = 1;
     ::setsockopt(fd_, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
 #endif
+    // An ephemeral port from the start, so the port is known before the first send.
+    const sockaddr_in any = socketAddress(INADDR_ANY, 0);
+    ::bind(fd_, reinterpret_cast<const sockaddr*>(&any), sizeof any);
     int wake[2];
     if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
         wakeRead_ = wake[0];

@@ -1,0 +1,260 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "audio/EndBeep.h"
+#include "link/ClientLink.h"
+
+#include <QtEndian>
+
+using namespace quokka;
+using namespace quokka::test;
+using namespace quokka::testnet;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Samples = std::vector<std::int16_t>;
+
+constexpr std::size_t kCushion = 320; // 40 ms of silence ahead of each transmission
+
+QByteArray frame(const QString& call, quint8 session, quint8 type, const QByteArray& pcm)
+{
+    DpcmFrame f;
+    f.call = call;
+    f.room = "TEST";
+    f.type = type;
+    f.session = session;
+    f.pcm = pcm;
+    QByteArray bytes = Wire::dpcm(f);
+    // Wire pads a short payload to 320; a short frame here must stay short.
+    return bytes.left(30 + pcm.size());
+}
+
+QByteArray pcmOf(const Samples& samples)
+{
+    QByteArray out(int(samples.size() * 2), '\0');
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        qToLittleEndian(samples[i], out.data() + 2 * i);
+    return out;
+}
+
+Samples samplesOf(const QByteArray& pcm)
+{
+    Samples out(std::size_t(pcm.size() / 2));
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = qFromLittleEndian<std::int16_t>(pcm.constData() + 2 * i);
+    return out;
+}
+
+Samples tone(int start)
+{
+    Samples s(160);
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = std::int16_t((start + int(i) * 97) % 20000 - 10000);
+    return s;
+}
+
+Samples concat(std::initializer_list<Samples> parts)
+{
+    Samples out;
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+Samples silence(std::size_t n)
+{
+    return Samples(n, 0);
+}
+
+Samples beep()
+{
+    const auto b = EndBeep::samples();
+    return Samples(b.begin(), b.end());
+}
+
+// Everything injected before this returns has been through the receive thread, and the reports
+// it made have reached the GUI thread.
+void drain(ClientLink& c)
+{
+    const quint16 port = c.clientPort();
+    const int infos = countFrom(c.master().received().all(), "INFO", port);
+    c.inject(Wire::ack());
+    EXPECT_TRUE(c.master().received().waitUntil([&](const auto& all) { return countFrom(all, "INFO", port) > infos; }, 5s));
+    processEventsFor(30);
+}
+
+struct Recorded {
+    std::atomic<int> payloads{0};
+    std::atomic<int> scannerHolds{0};
+};
+
+ReceiveHooks hooksFor(Recorded& r, std::atomic<bool>* transmitting = nullptr)
+{
+    ReceiveHooks hooks;
+    hooks.voicePayload = [&r] { ++r.scannerHolds; };
+    hooks.record = [&r](std::span<const char> payload) {
+        EXPECT_EQ(payload.size(), 320u);
+        ++r.payloads;
+    };
+    if (transmitting)
+        hooks.transmitting = [transmitting] { return transmitting->load(); };
+    return hooks;
+}
+
+} // namespace
+
+TEST(ReceiveAudio, BotsTransmissionIsPlayedSampleForSample)
+{
+    TestNetworkConfig config = TestNetworkConfig::onBlock(blockForThisTest());
+    config.bots.push_back({.call = "EA1BOT", .dmrId = 2140001, .room = "TEST", .firstTalk = 1h, .toneHz = 697.0});
+    ClientLink c(config);
+    QSignalSpy talker(&c.link, &LinkController::newTalker);
+    QSignalSpy ended(&c.link, &LinkController::transmissionEnded);
+    ASSERT_TRUE(c.connectAndJoin());
+    ASSERT_TRUE(waitFor([&] { return c.net.botLoggedIn(0) && c.master().station("EA1BOT")->room == "TEST"; }));
+    const quint16 botPort = c.master().station("EA1BOT")->port;
+
+    ASSERT_TRUE(c.net.botTalk(0, 700ms));
+    ASSERT_TRUE(waitFor([&] { return ended.size() == 1; }));
+    c.link.accion_off(); // closes the sound output
+
+    Samples expected = silence(kCushion);
+    int frames = 0;
+    for (const auto& d : c.master().received().all()) {
+        if (d.senderPort == botPort && d.startsWith("DPCM")) {
+            const Samples s = samplesOf(Wire::parseDpcm(d.data)->pcm);
+            expected.insert(expected.end(), s.begin(), s.end());
+            ++frames;
+        }
+    }
+    EXPECT_GE(frames, 30);
+    EXPECT_EQ(c.audio.played(), expected);
+    ASSERT_EQ(talker.size(), 1);
+    EXPECT_EQ(talker.at(0).at(0).toString(), "EA1BOT");
+    const auto end = ended.at(0).at(0).value<TransmissionEnd>();
+    EXPECT_EQ(end.call, "EA1BOT");
+    EXPECT_EQ(end.room, "TEST");
+    const auto lookup = c.lookups.tryPop();
+    ASSERT_TRUE(lookup);
+    EXPECT_EQ(lookup->callsign, "EA1BOT");
+    EXPECT_TRUE(lookup->name.isEmpty());
+}
+
+TEST(ReceiveAudio, EndFrameLogsAndBeepsUnlessMuted)
+{
+    const struct {
+        const char* what;
+        bool beep, muted;
+    } cases[] = {
+        {"beep on", true, false},
+        {"beep on, muted", true, true},
+        {"beep off", false, false},
+    };
+    for (const auto& k : cases) {
+        ClientLink c;
+        Recorded recorded;
+        ReceiveWorker::Options options = c.link.receiveOptions();
+        options.beep = k.beep;
+        c.link.setReceiveOptions(options);
+        c.link.setReceiveHooks(hooksFor(recorded));
+        c.link.setMuted(k.muted);
+        QSignalSpy ended(&c.link, &LinkController::transmissionEnded);
+        ASSERT_TRUE(c.connectAndJoin());
+
+        const Samples voice = tone(3);
+        c.inject(frame(" NO-CALL", 5, 1, pcmOf(voice)));
+        c.inject(frame(" NO-CALL", 5, 16, QByteArray(320, '\0')));
+        drain(c);
+        c.link.accion_off();
+
+        ASSERT_EQ(ended.size(), 1) << k.what;
+        EXPECT_EQ(ended.at(0).at(0).value<TransmissionEnd>().call, "NOCALL") << k.what;
+        EXPECT_EQ(c.activity.hisCall(), "NOCALL");
+        EXPECT_EQ(recorded.payloads.load(), 2) << k.what << ": recorded muted or not, end frame included";
+        EXPECT_EQ(recorded.scannerHolds.load(), 2) << k.what;
+        Samples expected;
+        if (!k.muted)
+            expected = k.beep ? concat({silence(kCushion), voice, beep(), silence(160)})
+                              : concat({silence(kCushion), voice, silence(160)});
+        EXPECT_EQ(c.audio.played(), expected) << k.what;
+    }
+}
+
+TEST(ReceiveAudio, FrameOf349BytesIsHeardOfButNeverPlayed)
+{
+    ClientLink c;
+    Recorded recorded;
+    c.link.setReceiveHooks(hooksFor(recorded));
+    QSignalSpy talker(&c.link, &LinkController::newTalker);
+    QSignalSpy ended(&c.link, &LinkController::transmissionEnded);
+    ASSERT_TRUE(c.connectAndJoin());
+
+    c.inject(frame("EA1ABC", 7, 1, pcmOf(tone(1)).left(319)));
+    c.inject(frame("EA1ABC", 7, 16, QByteArray(319, '\0')));
+    drain(c);
+    EXPECT_EQ(talker.size(), 1);
+    EXPECT_EQ(ended.size(), 1);
+    EXPECT_EQ(c.lookups.size(), 1u);
+    EXPECT_EQ(recorded.payloads.load(), 0);
+    EXPECT_EQ(recorded.scannerHolds.load(), 0);
+    EXPECT_EQ(c.meter.value(), 0);
+    EXPECT_FALSE(c.activity.step(steadyNowMs())) << "the receive clock was stamped";
+
+    // A whole frame, for contrast: stamped, metered, played.
+    c.inject(frame("EA1ABC", 7, 1, pcmOf(Samples(160, 32767))));
+    drain(c);
+    const auto change = c.activity.step(steadyNowMs());
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->status, 1);
+    EXPECT_EQ(change->hisCall, "EA1ABC");
+    EXPECT_EQ(c.meter.value(), 327);
+    c.inject(frame("EA1ABC", 7, 1, QByteArray(320, '\0')));
+    drain(c);
+    EXPECT_EQ(c.meter.value(), 0);
+    c.link.accion_off();
+    EXPECT_EQ(c.audio.played(), concat({silence(kCushion), Samples(160, 32767), silence(160)}))
+        << "the cushion is laid before the first frame that is played";
+}
+
+TEST(ReceiveAudio, OnlyTheSessionIdMarksANewTalker)
+{
+    ClientLink c;
+    QSignalSpy talker(&c.link, &LinkController::newTalker);
+    QSignalSpy ended(&c.link, &LinkController::transmissionEnded);
+    ASSERT_TRUE(c.connectAndJoin());
+    const QByteArray pcm = pcmOf(tone(9));
+    c.inject(frame("EA0ZERO", 0, 1, pcm));  // session id 0 is what the worker starts with
+    c.inject(frame("EA1ABC", 5, 1, pcm));
+    c.inject(frame("EA1ABC", 5, 1, pcm));
+    c.inject(frame("EA2XYZ", 5, 1, pcm));   // another callsign, same session: no new talker
+    c.inject(frame("EA1ABC", 5, 16, QByteArray(320, '\0')));
+    c.inject(frame("EA1ABC", 6, 1, pcm));   // same station, new session: a new talker
+    c.inject(frame("EA1ABC", 6, 16, QByteArray(320, '\0')));
+    drain(c);
+    ASSERT_EQ(talker.size(), 2);
+    EXPECT_EQ(talker.at(0).at(0).toString(), "EA1ABC");
+    EXPECT_EQ(talker.at(1).at(0).toString(), "EA1ABC");
+    EXPECT_EQ(ended.size(), 2);
+    EXPECT_EQ(c.lookups.size(), 2u);
+    c.link.accion_off();
+}
+
+TEST(ReceiveAudio, NothingIsTakenWhileTransmitting)
+{
+    ClientLink c;
+    Recorded recorded;
+    std::atomic<bool> transmitting{true};
+    c.link.setReceiveHooks(hooksFor(recorded, &transmitting));
+    QSignalSpy talker(&c.link, &LinkController::newTalker);
+    QSignalSpy ended(&c.link, &LinkController::transmissionEnded);
+    ASSERT_TRUE(c.connectAndJoin());
+    c.inject(frame("EA1ABC", 5, 1, pcmOf(tone(2))));
+    c.inject(frame("EA1ABC", 5, 16, QByteArray(320, '\0')));
+    drain(c); // and control datagrams are still answered
+    EXPECT_EQ(talker.size(), 0);
+    EXPECT_EQ(ended.size(), 0);
+    EXPECT_EQ(c.lookups.size(), 0u);
+    EXPECT_EQ(recorded.payloads.load(), 0);
+    EXPECT_FALSE(c.activity.step(steadyNowMs()));
+    c.link.accion_off();
+    EXPECT_TRUE(c.audio.played().empty());
+}
