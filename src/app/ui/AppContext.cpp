@@ -32,6 +32,8 @@
 #include "logbook/UploadAccounts.h"
 #include "logbook/UploadEndpoints.h"
 #include "logbook/ui/LogbookPage.h"
+#include "monitor/ui/CallsignMenu.h"
+#include "monitor/ui/TransmissionLogView.h"
 #include "utils/SerialPorts.h"
 
 #include <QComboBox>
@@ -39,6 +41,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QIcon>
 #include <cstdio>
 
@@ -149,6 +152,9 @@ void AppContext::buildLogbook()
     window_->setPage(MainWindow::TabLogbook, logbookPage_);
     QObject::connect(mainPage_, &MainPage::callClicked, logbookPage_,
                      [this] { logbookPage_->clickAddLogbook(mainPage_->current_call()->text(), QString()); });
+    new CallsignMenu(*mainPage_->logList(), texts_, services_,
+                     {[](const QUrl& page) { QDesktopServices::openUrl(page); },
+                      [this](const QString& call) { logbookPage_->quickAdd(call, QString()); }});
 }
 
 void AppContext::buildAprs()
