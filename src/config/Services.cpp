@@ -74,6 +74,23 @@ Services Services::fromDocument(const IniDocument& document, const QString& home
     return services;
 }
 
+namespace {
+
+// The system's roots as one list. Distributions that keep them in one bundle file list each root
+// twice in the certificate directory (the file and its hashed link); reading the bundle alone is half
+// the work, and this is the slowest part of the client's start when a ca_file is configured.
+QList<QSslCertificate> systemRoots()
+{
+    for (const char* bundle : {"/etc/ssl/certs/ca-certificates.crt", "/etc/pki/tls/certs/ca-bundle.crt"}) {
+        QList<QSslCertificate> roots = QSslCertificate::fromPath(QString::fromLatin1(bundle), QSsl::Pem);
+        if (!roots.isEmpty())
+            return roots;
+    }
+    return QSslConfiguration::systemCaCertificates();
+}
+
+} // namespace
+
 QSslConfiguration Services::sslConfiguration() const
 {
     // Built once: reading the system's roots takes a noticeable part of a second, and every
@@ -82,7 +99,7 @@ QSslConfiguration Services::sslConfiguration() const
         QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
         // An explicit CA list ends the on-demand loading of the system's roots, so list them too.
         if (!extraCas_.isEmpty())
-            configuration.setCaCertificates(QSslConfiguration::systemCaCertificates() + extraCas_);
+            configuration.setCaCertificates(systemRoots() + extraCas_);
         configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
         ssl_ = configuration;
     }

@@ -2,6 +2,7 @@
 #include "config/IniDocument.h"
 #include "config/Services.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -87,7 +88,7 @@ TEST(Services, CaFileIsTrustedBesideTheSystemCasAndProblemsAreReported)
         ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
         junk.write("not a certificate\n");
     }
-    const int systemCount = int(QSslConfiguration::systemCaCertificates().size());
+    const QList<QSslCertificate> systemRoots = QSslConfiguration::systemCaCertificates();
     const QSslCertificate testCa = QSslCertificate::fromData(kTestCa, QSsl::Pem).value(0);
     ASSERT_FALSE(testCa.isNull());
 
@@ -98,7 +99,11 @@ TEST(Services, CaFileIsTrustedBesideTheSystemCasAndProblemsAreReported)
     EXPECT_FALSE(trusted.caFileError());
     const QSslConfiguration tls = trusted.sslConfiguration();
     EXPECT_TRUE(tls.caCertificates().contains(testCa));
-    EXPECT_EQ(tls.caCertificates().size(), systemCount + 1);
+    // Every root of the system is still trusted beside it.
+    const QList<QSslCertificate> trustedRoots = tls.caCertificates();
+    const QSet<QSslCertificate> trustedSet(trustedRoots.cbegin(), trustedRoots.cend());
+    for (const QSslCertificate& root : systemRoots)
+        EXPECT_TRUE(trustedSet.contains(root)) << root.subjectDisplayName().toStdString();
     EXPECT_EQ(tls.peerVerifyMode(), QSslSocket::VerifyPeer);
 
     for (const char* name : {"missing.pem", "junk.pem"}) {
