@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "station/QrzPage.h"
+
+#include <gumbo.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace quokka {
+namespace {
+
+struct GumboOutputDeleter {
+    void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
+};
+
+} // namespace
+
+QString QrzPage::mypicSource(const QByteArray& html)
+{
+    const std::unique_ptr<GumboOutput, GumboOutputDeleter> output(
+        gumbo_parse_with_options(&kGumboDefaultOptions, html.constData(), std::size_t(html.size())));
+    if (!output)
+        return {};
+    // Depth first in document order, without recursion: a page nests as deep as it likes.
+    std::vector<const GumboNode*> pending{output->root};
+    while (!pending.empty()) {
+        const GumboNode* node = pending.back();
+        pending.pop_back();
+        if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE)
+            continue;
+        const GumboElement& element = node->v.element;
+        const GumboAttribute* id = gumbo_get_attribute(&element.attributes, "id");
+        if (id && std::strcmp(id->value, "mypic") == 0) {
+            const GumboAttribute* src = gumbo_get_attribute(&element.attributes, "src");
+            return src ? QString::fromUtf8(src->value) : QString();
+        }
+        for (unsigned i = element.children.length; i > 0; --i)
+            pending.push_back(static_cast<const GumboNode*>(element.children.data[i - 1]));
+    }
+    return {};
+}
+
+} // namespace quokka

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "station/ui/StationPanel.h"
+
+#include "app/ui/MainPage.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPixmap>
+#include <QUrl>
+
+namespace quokka {
+
+StationPanel::StationPanel(MainPage& page, std::function<QUrl(const QString&)> qrzPage, QObject* parent)
+    : QObject(parent), page_(page), qrzPage_(std::move(qrzPage))
+{
+    connect(&page_, &MainPage::pictureClicked, this, &StationPanel::clickQRZImage);
+}
+
+void StationPanel::show(const PhotoMessage& message)
+{
+    if (message.pictureOnly) {
+        if (message.callsign == shown_ && !message.picture.isNull())
+            page_.showPicture(QPixmap::fromImage(message.picture));
+        return;
+    }
+    // showQRZImage
+    page_.showPicture(QPixmap::fromImage(message.picture));
+    shown_ = message.callsign;
+    page_.showStation(message.callsign, message.dmrId, message.fullName, message.street);
+    // showFlagImage
+    if (message.flag.isNull())
+        page_.flag_label()->clear();
+    else
+        page_.showFlag(QPixmap::fromImage(message.flag));
+}
+
+void StationPanel::clickQRZImage()
+{
+    if (shown_.isEmpty())
+        return;
+    QDesktopServices::openUrl(qrzPage_(shown_));
+}
+
+} // namespace quokka

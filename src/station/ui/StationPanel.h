@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/UiQueue.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QUrl;
+
+namespace quokka {
+
+class MainPage;
+
+// The station panel's side of the lookup: showQRZImage and showFlagImage for every "photo"
+// message the UI queue hands over, and clickQRZImage.
+class StationPanel : public QObject {
+    Q_OBJECT
+public:
+    // `qrzPage` gives the station's QRZ page for a callsign (StationLookup::qrzPage).
+    StationPanel(MainPage& page, std::function<QUrl(const QString&)> qrzPage, QObject* parent = nullptr);
+
+    // The UI queue's photo handler: picture, flag, callsign, DMR ID, name and place. A
+    // picture-only message changes the picture while its station is the one shown, else nothing.
+    void show(const PhotoMessage& message);
+
+    // Opens the shown station's QRZ page in the browser; before any station was shown, nothing.
+    void clickQRZImage();
+
+    // The callsign belonging to the picture label.
+    const QString& shownCallsign() const { return shown_; }
+
+private:
+    MainPage& page_;
+    std::function<QUrl(const QString&)> qrzPage_;
+    QString shown_;
+};
+
+} // namespace quokka
