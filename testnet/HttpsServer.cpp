@@ -49,7 +49,17 @@ quint16 HttpsServer::port() const
 
 void HttpsServer::route(const QString& path, Handler handler)
 {
+    routes_[path] = [handler = std::move(handler)](const HttpRequest&) { return handler(); };
+}
+
+void HttpsServer::route(const QString& path, RequestHandler handler)
+{
     routes_[path] = std::move(handler);
+}
+
+void HttpsServer::routePrefix(const QString& prefix, RequestHandler handler)
+{
+    prefixRoutes_[prefix] = std::move(handler);
 }
 
 void HttpsServer::setOverride(const QString& path, const HttpResponse& response)
@@ -101,19 +111,25 @@ void HttpsServer::readRequest(QSslSocket* socket, Pending& pending)
         respond(socket, {400, "", "text/plain"});
         return;
     }
-    const QString path = QUrl(QString::fromLatin1(parts[1])).path();
-    log_->append(path);
-    respond(socket, answer(parts[0], path));
+    const QString target = QString::fromLatin1(parts[1]);
+    const QUrl url(target);
+    const HttpRequest request{url.path(), url.query(QUrl::FullyEncoded), target};
+    log_->append(request.path, request.target);
+    respond(socket, answer(parts[0], request));
 }
 
-HttpResponse HttpsServer::answer(const QByteArray& method, const QString& path)
+HttpResponse HttpsServer::answer(const QByteArray& method, const HttpRequest& request)
 {
     if (method != "GET")
         return {405, "", "text/plain"};
-    if (const auto it = overrides_.find(path); it != overrides_.end())
+    if (const auto it = overrides_.find(request.path); it != overrides_.end())
         return it->second;
-    if (const auto it = routes_.find(path); it != routes_.end())
-        return it->second();
+    if (const auto it = routes_.find(request.path); it != routes_.end())
+        return it->second(request);
+    for (const auto& [prefix, handler] : prefixRoutes_) {
+        if (request.path.startsWith(prefix))
+            return handler(request);
+    }
     return {404, "", "text/plain"};
 }
 

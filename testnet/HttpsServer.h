@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "testnet/HttpRequest.h"
 #include "testnet/HttpResponse.h"
 #include "testnet/RequestLog.h"
 
@@ -16,12 +17,13 @@ class QSslSocket;
 
 namespace quokka::testnet {
 
-// A small HTTP/1.1 server over TLS that answers GET requests for a few fixed paths, one request
-// per connection. Lives on the network thread.
+// A small HTTP/1.1 server over TLS that answers GET requests for a few fixed paths (or paths under
+// a prefix), one request per connection. Lives on the network thread.
 class HttpsServer : public QObject {
     Q_OBJECT
 public:
     using Handler = std::function<HttpResponse()>;
+    using RequestHandler = std::function<HttpResponse(const HttpRequest&)>;
 
     HttpsServer(const QSslConfiguration& tls, std::shared_ptr<RequestLog> log, QObject* parent = nullptr);
 
@@ -29,6 +31,9 @@ public:
     quint16 port() const;
 
     void route(const QString& path, Handler handler);
+    void route(const QString& path, RequestHandler handler);
+    // Every path that starts with `prefix` and has no exact route of its own.
+    void routePrefix(const QString& prefix, RequestHandler handler);
     // Serve this answer for the path instead of the route's, until cleared.
     void setOverride(const QString& path, const HttpResponse& response);
     void clearOverride(const QString& path);
@@ -40,12 +45,13 @@ private:
         bool answered = false;
     };
     void readRequest(QSslSocket* socket, Pending& pending);
-    HttpResponse answer(const QByteArray& method, const QString& path);
+    HttpResponse answer(const QByteArray& method, const HttpRequest& request);
     static void respond(QSslSocket* socket, const HttpResponse& response);
 
     QSslServer server_;
     std::shared_ptr<RequestLog> log_;
-    std::map<QString, Handler> routes_;
+    std::map<QString, RequestHandler> routes_;
+    std::map<QString, RequestHandler> prefixRoutes_;
     std::map<QString, HttpResponse> overrides_;
 };
 

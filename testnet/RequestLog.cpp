@@ -5,16 +5,23 @@
 
 namespace quokka::testnet {
 
-void RequestLog::append(const QString& path)
+void RequestLog::append(const QString& path, const QString& target)
 {
     std::lock_guard lock(mutex_);
     paths_.push_back(path);
+    targets_.push_back(target.isEmpty() ? path : target);
 }
 
 std::vector<QString> RequestLog::all() const
 {
     std::lock_guard lock(mutex_);
     return paths_;
+}
+
+std::vector<QString> RequestLog::targets() const
+{
+    std::lock_guard lock(mutex_);
+    return targets_;
 }
 
 std::size_t RequestLog::count(const QString& path) const

@@ -10,6 +10,7 @@
 #include "testnet/StationBot.h"
 #include "testnet/TestCertificates.h"
 #include "testnet/ToneVoice.h"
+#include "testnet/WebServices.h"
 
 #include <stdexcept>
 #include <thread>
@@ -17,7 +18,8 @@
 namespace quokka::testnet {
 
 TestNetwork::TestNetwork(TestNetworkConfig config)
-    : config_(std::move(config)), directoryRequests_(std::make_shared<RequestLog>())
+    : config_(std::move(config)), directoryRequests_(std::make_shared<RequestLog>()),
+      webRequests_(std::make_shared<RequestLog>())
 {
     if (!QCoreApplication::instance())
         application_ = std::make_unique<QCoreApplication>(argc_, argv_);
@@ -94,6 +96,15 @@ void TestNetwork::start()
         if (!directory_->listen(config_.directoryAddress, config_.directoryPort, &error))
             return;
 
+        std::vector<RadioIdUser> registered = config_.radioIdUsers;
+        for (const BotConfig& bot : config_.bots) {
+            if (bot.dmrId != 0)
+                registered.push_back({.id = bot.dmrId, .call = bot.call});
+        }
+        web_ = std::make_unique<WebServices>(tls, webRequests_, config_.qrzStations, std::move(registered));
+        if (!web_->listen(config_.directoryAddress, config_.webPort, &error))
+            return;
+
         for (std::size_t i = 0; i < config_.masters.size(); ++i) {
             masterServers_.push_back(
                 std::make_unique<MasterServer>(config_.masters[i], tls, logs[i].received, logs[i].requests));
@@ -122,6 +133,7 @@ void TestNetwork::shutDown()
         runOnNetworkThread([this] {
             bots_.clear();
             masterServers_.clear();
+            web_.reset();
             directory_.reset();
         });
         thread_.quit();
@@ -158,10 +170,32 @@ QString TestNetwork::servicesSection() const
 {
     // The client has one HTTPS port for every master; each master has its own address.
     const quint16 httpsPort = config_.masters.empty() ? 443 : config_.masters.front().httpsPort;
-    return QStringLiteral("[SERVICES]\ndirectory = %1\nmaster_https_port = %2\nca_file = %3\n")
+    const QString web = webUrl().toString();
+    return QStringLiteral("[SERVICES]\ndirectory = %1\nmaster_https_port = %2\nqrz = %3\nradioid = %3\n"
+                          "radioid_files = %3\nca_file = %4\n")
         .arg(directoryUrl().toString())
         .arg(httpsPort)
+        .arg(web)
         .arg(caFile_);
+}
+
+QUrl TestNetwork::webUrl() const
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(config_.directoryAddress.toString());
+    url.setPort(config_.webPort);
+    return url;
+}
+
+void TestNetwork::setWebOverride(const QString& path, const HttpResponse& response)
+{
+    runOnNetworkThread([&] { web_->server().setOverride(path, response); });
+}
+
+void TestNetwork::clearWebOverride(const QString& path)
+{
+    runOnNetworkThread([&] { web_->server().clearOverride(path); });
 }
 
 void TestNetwork::setDirectoryOverride(const QString& path, const HttpResponse& response)

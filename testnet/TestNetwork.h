@@ -20,6 +20,7 @@ class HttpsServer;
 class MasterServer;
 class NetworkThreadQueue;
 class StationBot;
+class WebServices;
 
 // A whole local network: the directory host, its masters and their bots, running on a thread of
 // its own. The constructor returns once everything listens (or throws std::runtime_error); the
@@ -46,8 +47,15 @@ public:
     QString caFile() const;
     // https://<directory address>:<port>, whose /masters.json lists the masters.
     QUrl directoryUrl() const;
-    // The client's config.ini section that points it at this network.
+    // The client's config.ini section that points it at this network (its web services included).
     QString servicesSection() const;
+
+    // https://<directory address>:<webPort>: the QRZ and RadioID stand-ins.
+    QUrl webUrl() const;
+    // Answer this path of the web services with this until cleared.
+    void setWebOverride(const QString& path, const HttpResponse& response);
+    void clearWebOverride(const QString& path);
+    const RequestLog& webRequests() const { return *webRequests_; }
 
     // The directory host's /masters.json (or any path) answered with this until cleared.
     void setDirectoryOverride(const QString& path, const HttpResponse& response);
@@ -81,9 +89,11 @@ private:
     QThread thread_;
     std::unique_ptr<NetworkThreadQueue> queue_; // lives on thread_, carries work there
     std::shared_ptr<RequestLog> directoryRequests_;
+    std::shared_ptr<RequestLog> webRequests_;
     std::vector<std::unique_ptr<MasterControl>> masters_;
     // Created and destroyed on thread_.
     std::unique_ptr<HttpsServer> directory_;
+    std::unique_ptr<WebServices> web_;
     std::vector<std::unique_ptr<MasterServer>> masterServers_;
     std::vector<std::unique_ptr<StationBot>> bots_;
 };

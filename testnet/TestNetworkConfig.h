@@ -4,6 +4,8 @@
 #include "testnet/BotConfig.h"
 #include "testnet/LoopbackBlock.h"
 #include "testnet/MasterConfig.h"
+#include "testnet/QrzStation.h"
+#include "testnet/RadioIdUser.h"
 
 #include <QHostAddress>
 #include <QString>
@@ -16,6 +18,10 @@ struct TestNetworkConfig {
     quint16 directoryPort = 8443;
     std::vector<MasterConfig> masters;
     std::vector<BotConfig> bots;
+    // The web services (QRZ pages and pictures, RadioID) on directoryAddress:webPort.
+    quint16 webPort = 8444;
+    std::vector<QrzStation> qrzStations;
+    std::vector<RadioIdUser> radioIdUsers; // the bots with a DMR ID are registered too, after these
     QString certificateDir; // where ca.pem, server.pem and server.key go; empty: a private temporary dir
 
     // Directory host on host(1), masters "Testnet N" on host(2), host(3) … with the default rooms,

@@ -91,6 +91,10 @@ void LookupPass::post(const QImage& picture, bool pictureOnly)
 void LookupPass::fetchPage()
 {
     page_ = StationUrls::qrzLookupPage(parts_.services.qrz(), request_.callsign);
+    if (page_.isEmpty()) {
+        parts_.qrz_cache.insertOrAssign(request_.callsign, {QString(), std::nullopt});
+        return finish();
+    }
     reply_ = parts_.network.get(requestFor(page_, parts_.services, kPageTimeoutMs));
     connect(reply_, &QNetworkReply::finished, this, &LookupPass::onPage);
 }

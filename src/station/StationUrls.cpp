@@ -13,6 +13,8 @@ QString encoded(const QString& text)
 
 QUrl StationUrls::qrzLookupPage(const QString& qrzBase, const QString& callsign)
 {
+    if (callsign.isEmpty() || callsign == QLatin1String(".") || callsign == QLatin1String(".."))
+        return {};
     return QUrl(qrzBase + QStringLiteral("/lookup/") + encoded(callsign), QUrl::StrictMode);
 }
 

@@ -11,6 +11,8 @@ namespace quokka {
 class StationUrls {
 public:
     // <qrz>/lookup/<callsign>: the station's page, fetched for its picture and opened on a click.
+    // Empty for "", "." and "..": no encoding keeps those from meaning the page itself or the one
+    // above it (an address treats %2E as '.'), so they have no page.
     static QUrl qrzLookupPage(const QString& qrzBase, const QString& callsign);
     // <radioid>/api/dmr/user/?callsign=<callsign>
     static QUrl dmrIdQuery(const QString& radioidBase, const QString& callsign);

@@ -139,6 +139,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     parser.addOptions({
         {QStringLiteral("directory-address"), QStringLiteral("Address of the directory host."), QStringLiteral("addr"), QStringLiteral("127.0.0.2")},
         {QStringLiteral("directory-port"), QStringLiteral("HTTPS port of the directory host."), QStringLiteral("port"), QStringLiteral("8443")},
+        {QStringLiteral("web-port"), QStringLiteral("HTTPS port of the QRZ and RadioID stand-ins (on the directory address)."), QStringLiteral("port"), QStringLiteral("8444")},
         {QStringLiteral("masters"), QStringLiteral("Number of masters."), QStringLiteral("n"), QStringLiteral("1")},
         {QStringLiteral("master-address"), QStringLiteral("Address of a master (repeat for each; the rest follow the last one)."), QStringLiteral("addr")},
         {QStringLiteral("udp-port"), QStringLiteral("UDP port of the masters (the client uses 6667)."), QStringLiteral("port"), QStringLiteral("6667")},
@@ -162,6 +163,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     config.certificateDir = line.outDir;
     config.directoryAddress = addressValue(parser.value(QStringLiteral("directory-address")));
     config.directoryPort = portValue(parser, QStringLiteral("directory-port"));
+    config.webPort = portValue(parser, QStringLiteral("web-port"));
 
     bool ok = false;
     const int masterCount = parser.value(QStringLiteral("masters")).toInt(&ok);

@@ -38,7 +38,9 @@ void StationPanel::clickQRZImage()
 {
     if (shown_.isEmpty())
         return;
-    QDesktopServices::openUrl(qrzPage_(shown_));
+    const QUrl page = qrzPage_(shown_);
+    if (!page.isEmpty())
+        QDesktopServices::openUrl(page);
 }
 
 } // namespace quokka
