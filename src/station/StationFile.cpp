@@ -55,37 +55,109 @@ std::unique_ptr<StationFile> StationFile::fromBytes(QByteArray bytes)
     return file;
 }
 
+namespace {
+
+std::uint32_t hashOf(std::string_view key)
+{
+    // FNV-1a: callsigns are a handful of bytes.
+    std::uint32_t hash = 2166136261u;
+    for (const char c : key) {
+        hash ^= std::uint8_t(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+} // namespace
+
 void StationFile::buildIndex()
 {
     const std::string_view text(bytes_.constData(), std::size_t(bytes_.size()));
-    // Rows of this file run at about 80 bytes.
-    firstRow_.reserve(text.size() / 64 + 16);
+    // Rows of this file run at 50 to 80 bytes; keep the table at most half full.
+    std::size_t capacity = 1024;
+    while (capacity < text.size() / 24)
+        capacity *= 2;
+    slots_.assign(capacity, Slot{});
     CsvReader reader(text);
     std::vector<std::string_view> fields;
     fields.reserve(kColumns);
     while (reader.next(fields, kCallsignColumn + 1)) {
         if (!isStationRow(fields))
             continue;
-        std::string_view key = fields[kCallsignColumn];
-        // A quoted callsign lives in the reader's scratch space: keep a copy of its own.
-        const bool insideText = key.data() >= text.data() && key.data() + key.size() <= text.data() + text.size();
-        if (!insideText) {
-            if (firstRow_.count(key))
-                continue;
-            key = unquotedKeys_.emplace_back(key);
-        }
-        firstRow_.try_emplace(key, std::uint32_t(reader.rowStart()));
+        const std::string_view key = fields[kCallsignColumn];
+        // A quoted callsign lives in the reader's scratch space until the next row.
+        const bool inText = key.data() >= text.data() && key.data() + key.size() <= text.data() + text.size();
+        insert(key, !inText, std::uint32_t(reader.rowStart()));
+    }
+}
+
+std::string_view StationFile::keyOf(const Slot& slot) const
+{
+    const std::size_t length = slot.keyLength & ~kQuotedKey;
+    if (slot.keyLength & kQuotedKey)
+        return std::string_view(quotedKeys_).substr(slot.keyOffset, length);
+    return std::string_view(bytes_.constData() + slot.keyOffset, length);
+}
+
+const StationFile::Slot* StationFile::findSlot(std::string_view key) const
+{
+    if (slots_.empty())
+        return nullptr;
+    const std::uint32_t hash = hashOf(key);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.row == 0)
+            return &slot;
+        if (slot.hash == hash && keyOf(slot) == key)
+            return &slot;
+    }
+}
+
+void StationFile::insert(std::string_view key, bool quoted, std::uint32_t row)
+{
+    if ((count_ + 1) * 2 > slots_.size())
+        grow();
+    const Slot* found = findSlot(key);
+    if (found->row != 0)
+        return; // the first row of a callsign wins
+    Slot& slot = slots_[std::size_t(found - slots_.data())];
+    slot.row = row + 1;
+    slot.hash = hashOf(key);
+    slot.keyLength = std::uint32_t(key.size());
+    if (quoted) {
+        slot.keyOffset = std::uint32_t(quotedKeys_.size());
+        slot.keyLength |= kQuotedKey;
+        quotedKeys_.append(key);
+    } else {
+        slot.keyOffset = std::uint32_t(key.data() - bytes_.constData());
+    }
+    ++count_;
+}
+
+void StationFile::grow()
+{
+    std::vector<Slot> old(slots_.size() * 2, Slot{});
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.row == 0)
+            continue;
+        std::size_t i = slot.hash & mask;
+        while (slots_[i].row != 0)
+            i = (i + 1) & mask;
+        slots_[i] = slot;
     }
 }
 
 std::optional<StationRow> StationFile::find(const QString& callsign) const
 {
     const QByteArray key = callsign.toUtf8();
-    const auto it = firstRow_.find(std::string_view(key.constData(), std::size_t(key.size())));
-    if (it == firstRow_.end())
+    const Slot* slot = findSlot(std::string_view(key.constData(), std::size_t(key.size())));
+    if (!slot || slot->row == 0)
         return std::nullopt;
     CsvReader reader(std::string_view(bytes_.constData(), std::size_t(bytes_.size())));
-    reader.seek(it->second);
+    reader.seek(slot->row - 1);
     std::vector<std::string_view> fields;
     if (!reader.next(fields, kColumns))
         return std::nullopt;

@@ -6,12 +6,11 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace quokka {
 
@@ -31,18 +30,33 @@ public:
     std::optional<StationRow> find(const QString& callsign) const;
 
     // Distinct callsigns indexed.
-    std::size_t callsignCount() const { return firstRow_.size(); }
+    std::size_t callsignCount() const { return count_; }
 
     // The same answer as find(), by reading rows from the top: the way without an index.
     static std::optional<StationRow> scan(std::string_view text, std::string_view callsign);
 
 private:
+    // Open addressing over one flat array: no allocation per callsign, so 300 000 of them are
+    // indexed in a few tens of milliseconds. A key is not copied; the slot points at it.
+    struct Slot {
+        std::uint32_t row = 0;       // offset of the callsign's first row + 1; 0: free
+        std::uint32_t hash = 0;
+        std::uint32_t keyOffset = 0; // in bytes_, or in quotedKeys_ when keyLength has kQuotedKey
+        std::uint32_t keyLength = 0;
+    };
+    static constexpr std::uint32_t kQuotedKey = 0x80000000u;
+
     StationFile() = default;
     void buildIndex();
+    void insert(std::string_view key, bool quoted, std::uint32_t row);
+    void grow();
+    std::string_view keyOf(const Slot& slot) const;
+    const Slot* findSlot(std::string_view key) const;
 
     QByteArray bytes_;
-    std::deque<std::string> unquotedKeys_; // callsigns that were quoted in the file, unquoted
-    std::unordered_map<std::string_view, std::uint32_t> firstRow_; // callsign -> offset of its first row
+    std::string quotedKeys_; // callsigns that were quoted in the file, unquoted, one after another
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
 };
 
 } // namespace quokka
