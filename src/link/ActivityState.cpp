@@ -37,12 +37,12 @@ void ActivityState::clearIf(std::atomic<Millis>& stamp, Millis seen)
 
 std::optional<ActivityChange> ActivityState::step(Millis now)
 {
-    if (holdUntil_ != kNone && now < holdUntil_)
+    if (holding(now))
         return std::nullopt;
     holdUntil_ = kNone;
 
-    const Millis rx = rxtime_.load(std::memory_order_relaxed);
-    const Millis tx = txtime_.load(std::memory_order_relaxed);
+    const Millis rx = rxtime_.load();
+    const Millis tx = txtime_.load();
     int status;
     if (within(now, rx)) {
         status = ActivityChange::Receiving;
@@ -72,12 +72,12 @@ ActivityChange ActivityState::apply(int status, Millis now)
     ActivityChange change;
     change.status = status;
     change.connected = connected_.load();
-    const bool holding = holdUntil_ != kNone && now < holdUntil_;
+    const bool paused = holding(now);
     switch (status) {
     case ActivityChange::Receiving:
         change.pttValid = false;
         change.hisCall = hisCall();
-        if (txLine_.usable() && !holding)
+        if (txLine_.usable() && !paused)
             change.txLine = TxLineAction::Raise;
         break;
     case ActivityChange::Transmitting:
@@ -85,7 +85,7 @@ ActivityChange ActivityState::apply(int status, Millis now)
         break;
     default:
         change.pttValid = change.connected;
-        if (txLine_.usable() && !holding) {
+        if (txLine_.usable() && !paused) {
             change.txLine = TxLineAction::Lower;
             change.holdMs = voxReturnTenths_ * 100;
             if (change.holdMs > 0)
@@ -95,6 +95,37 @@ ActivityChange ActivityState::apply(int status, Millis now)
     }
     ptt_valid_.store(change.pttValid);
     return change;
+}
+
+bool ActivityState::quiescent(Millis now) const
+{
+    return oldstatus_ == ActivityChange::Idle && rxtime_.load() == kNone && txtime_.load() == kNone && !holding(now);
+}
+
+bool ActivityState::trySleep(Millis now)
+{
+    if (!quiescent(now))
+        return false;
+    // Published before the stamps are looked at again: a stamp written meanwhile either is seen
+    // here or sees the flag and wakes the driver.
+    asleep_.store(true);
+    if (quiescent(now))
+        return true;
+    asleep_.store(false);
+    return false;
+}
+
+void ActivityState::setWakeUp(std::function<void()> wakeUp)
+{
+    std::lock_guard lock(wakeMutex_);
+    wakeUp_ = std::move(wakeUp);
+}
+
+void ActivityState::wake()
+{
+    std::lock_guard lock(wakeMutex_);
+    if (wakeUp_)
+        wakeUp_();
 }
 
 } // namespace quokka

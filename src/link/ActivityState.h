@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -40,8 +41,16 @@ public:
     static constexpr Millis kHoldMs = 600;
 
     // Stamps, from any thread.
-    void RX(Millis now = steadyNowMs()) { rxtime_.store(now, std::memory_order_relaxed); }
-    void TX(Millis now = steadyNowMs()) { txtime_.store(now, std::memory_order_relaxed); }
+    void RX(Millis now = steadyNowMs())
+    {
+        rxtime_.store(now);
+        wakeIfAsleep();
+    }
+    void TX(Millis now = steadyNowMs())
+    {
+        txtime_.store(now);
+        wakeIfAsleep();
+    }
 
     // The station being received (`hisCall`), written by the receive thread when it changes.
     void setHisCall(const QString& call);
@@ -59,6 +68,13 @@ public:
     // It does not count as a transition: the timer still applies the state when its own test changes.
     ActivityChange changeStatusRXTX(int status, Millis now);
 
+    // The timer need not run while nothing can change: idle applied, no stamp, no pause. The
+    // driver declares itself asleep with `trySleep` (false when a stamp came in meanwhile); the
+    // next stamp then calls the wake-up, once, on the stamping thread.
+    bool quiescent(Millis now) const;
+    bool trySleep(Millis now);
+    void setWakeUp(std::function<void()> wakeUp);
+
     // `m_qsoStatus`, the state the timer applied last (any thread).
     int appliedStatus() const { return m_qsoStatus_.load(); }
     // `ptt_valid` (any thread).
@@ -68,6 +84,13 @@ private:
     static constexpr Millis kNone = std::numeric_limits<Millis>::min();
 
     static bool within(Millis now, Millis stamp) { return stamp != kNone && now - stamp < kHoldMs; }
+    bool holding(Millis now) const { return holdUntil_ != kNone && now < holdUntil_; }
+    void wakeIfAsleep()
+    {
+        if (asleep_.load() && asleep_.exchange(false))
+            wake();
+    }
+    void wake();
     // Clears a stamp unless a thread stamped it anew since it was read.
     static void clearIf(std::atomic<Millis>& stamp, Millis seen);
     ActivityChange apply(int status, Millis now);
@@ -84,6 +107,10 @@ private:
     TxControlLine txLine_;
     int voxReturnTenths_ = 0;
     Millis holdUntil_ = kNone;
+
+    std::atomic<bool> asleep_{false};
+    std::mutex wakeMutex_;
+    std::function<void()> wakeUp_;
 };
 
 } // namespace quokka

@@ -11,16 +11,35 @@ ActivityTimer::ActivityTimer(ActivityState& state, LevelMeter& meter, QObject* p
     qRegisterMetaType<quokka::ActivityChange>();
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &ActivityTimer::timerRXTX);
+    // Called on the stamping thread; the restart happens on ours.
+    state_.setWakeUp([this] { QMetaObject::invokeMethod(this, &ActivityTimer::wakeUp, Qt::QueuedConnection); });
+}
+
+ActivityTimer::~ActivityTimer()
+{
+    state_.setWakeUp({});
 }
 
 void ActivityTimer::start(std::chrono::milliseconds interval)
 {
-    timer_.start(interval);
+    started_ = true;
+    timer_.setInterval(interval);
+    timer_.start();
 }
 
 void ActivityTimer::stop()
 {
+    started_ = false;
     timer_.stop();
+}
+
+void ActivityTimer::wakeUp()
+{
+    if (!started_)
+        return;
+    if (!timer_.isActive())
+        timer_.start();
+    timerRXTX();
 }
 
 void ActivityTimer::changeStatusRXTX(int status)
@@ -30,8 +49,11 @@ void ActivityTimer::changeStatusRXTX(int status)
 
 void ActivityTimer::timerRXTX()
 {
-    if (const auto change = state_.step(steadyNowMs()))
+    const Millis now = steadyNowMs();
+    if (const auto change = state_.step(now))
         carryOut(*change);
+    if (state_.trySleep(now))
+        timer_.stop();
 }
 
 void ActivityTimer::carryOut(const ActivityChange& change)

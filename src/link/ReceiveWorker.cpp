@@ -5,13 +5,17 @@
 #include "link/LinkSession.h"
 
 #include <array>
+#include <pthread.h>
 
 namespace quokka {
 
 ReceiveWorker::ReceiveWorker(LinkSession& session, ReceiveEvents& events, Shared shared, Options options)
     : session_(session), events_(events), shared_(std::move(shared)), options_(std::move(options))
 {
-    thread_ = std::thread([this] { rxAudioStream(); });
+    thread_ = std::thread([this] {
+        pthread_setname_np(pthread_self(), "rxAudioStream"); // as shown by top and debuggers
+        rxAudioStream();
+    });
 }
 
 ReceiveWorker::~ReceiveWorker()

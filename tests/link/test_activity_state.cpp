@@ -7,6 +7,7 @@
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace quokka;
 
@@ -208,6 +209,34 @@ TEST(ActivityTimer, DrivesTheConfiguredLineAndResetsTheMeter)
         EXPECT_TRUE(test::waitFor([&] { return applied.size() == 3; }));
         timer.stop();
     }
+}
+
+TEST(ActivityTimer, RestsWhileIdleAndWakesAtTheNextStamp)
+{
+    test::ensureApplication();
+    ActivityState state;
+    LevelMeter meter;
+    ActivityTimer timer(state, meter);
+    QSignalSpy applied(&timer, &ActivityTimer::statusApplied);
+    state.setConnected(true);
+    timer.start();
+    ASSERT_TRUE(test::waitFor([&] { return !timer.ticking(); }));
+
+    // A frame received on another thread.
+    std::thread([&] { state.RX(); }).join();
+    ASSERT_TRUE(test::waitFor([&] { return applied.size() == 1; }));
+    EXPECT_EQ(applied.at(0).at(0).value<ActivityChange>().status, 1);
+    EXPECT_TRUE(timer.ticking()); // it must still apply the end of the hold
+    ASSERT_TRUE(test::waitFor([&] { return applied.size() == 2; }));
+    EXPECT_EQ(applied.at(1).at(0).value<ActivityChange>().status, 0);
+    EXPECT_TRUE(test::waitFor([&] { return !timer.ticking(); }));
+
+    // Stopped by its owner, a stamp does not start it again.
+    timer.stop();
+    state.TX();
+    test::processEventsFor(50);
+    EXPECT_FALSE(timer.ticking());
+    EXPECT_EQ(applied.size(), 2);
 }
 
 TEST(LevelMeter, RmsOverAHundred)
