@@ -9,6 +9,7 @@
 #include "station/StationPictures.h"
 
 #include <QImage>
+#include <QSslConfiguration>
 
 class QNetworkAccessManager;
 
@@ -21,6 +22,7 @@ class UiQueue;
 struct LookupParts {
     QNetworkAccessManager& network;
     const Services& services;
+    QSslConfiguration tls; // services.sslConfiguration(), built once on the lookup thread
     StationPictures pictures;
     StationFlags flags;
     QImage placeholder; // FLAG/00.png

@@ -12,10 +12,10 @@
 namespace quokka {
 namespace {
 
-QNetworkRequest requestFor(const QUrl& url, const Services& services, int timeoutMs)
+QNetworkRequest requestFor(const QUrl& url, const QSslConfiguration& tls, int timeoutMs)
 {
     QNetworkRequest request(url);
-    request.setSslConfiguration(services.sslConfiguration());
+    request.setSslConfiguration(tls);
     request.setTransferTimeout(timeoutMs);
     return request;
 }
@@ -95,7 +95,7 @@ void LookupPass::fetchPage()
         parts_.qrz_cache.insertOrAssign(request_.callsign, {QString(), std::nullopt});
         return finish();
     }
-    reply_ = parts_.network.get(requestFor(page_, parts_.services, kPageTimeoutMs));
+    reply_ = parts_.network.get(requestFor(page_, parts_.tls, kPageTimeoutMs));
     connect(reply_, &QNetworkReply::finished, this, &LookupPass::onPage);
 }
 
@@ -117,7 +117,7 @@ void LookupPass::onPage()
 
 void LookupPass::fetchPicture(const QUrl& address)
 {
-    reply_ = parts_.network.get(requestFor(address, parts_.services, kPictureTimeoutMs));
+    reply_ = parts_.network.get(requestFor(address, parts_.tls, kPictureTimeoutMs));
     connect(reply_, &QNetworkReply::finished, this, &LookupPass::onPicture);
 }
 

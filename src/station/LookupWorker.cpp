@@ -46,8 +46,10 @@ void LookupWorker::begin()
     network_ = std::make_unique<QNetworkAccessManager>();
     StationFlags flags(paths_);
     QImage placeholder = flags.getFlagNoQRZ();
-    parts_ = std::make_unique<LookupParts>(*network_, services_, StationPictures(paths_.imagesDir()), std::move(flags),
-                                           std::move(placeholder), qrz_cache_, directory_, ui_);
+    // Only this thread asks the services for their TLS set-up: it is built on first use.
+    parts_ = std::make_unique<LookupParts>(*network_, services_, services_.sslConfiguration(),
+                                           StationPictures(paths_.imagesDir()), std::move(flags), std::move(placeholder),
+                                           qrz_cache_, directory_, ui_);
     // Index the user file now, before the first station arrives, rather than in its pass.
     directory_.reload();
     poll();
@@ -87,14 +89,14 @@ void LookupWorker::startPass(std::unique_ptr<LookupPass>& slot, const LookupRequ
 
 void LookupWorker::queryDmrId(const QString& callsign)
 {
-    if (!network_)
+    if (!parts_)
         return;
     if (callsign.isEmpty()) {
         emit dmrIdsFound({});
         return;
     }
     QNetworkRequest request(StationUrls::dmrIdQuery(services_.radioid(), callsign));
-    request.setSslConfiguration(services_.sslConfiguration());
+    request.setSslConfiguration(parts_->tls);
     request.setTransferTimeout(kDmrIdTimeoutMs);
     QNetworkReply* reply = network_->get(request);
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
@@ -109,10 +111,14 @@ void LookupWorker::queryDmrId(const QString& callsign)
 
 void LookupWorker::downloadUserFile()
 {
-    if (!network_ || download_)
+    if (download_)
         return;
+    if (!parts_) {
+        emit userFileDownloadFinished(false, QStringLiteral("The station lookup is not running"));
+        return;
+    }
     download_ = std::make_unique<UserFileDownload>(*network_, StationUrls::userFile(services_.radioidFiles()),
-                                                   services_.sslConfiguration(), paths_.databaseDir());
+                                                   parts_->tls, paths_.databaseDir());
     connect(download_.get(), &UserFileDownload::finished, this, [this](bool ok, const QString& error) {
         if (ok)
             directory_.reload();

@@ -5,6 +5,7 @@
 #include "station/StationPictures.h"
 
 #include <QSignalSpy>
+#include <QTcpServer>
 
 using namespace quokka;
 using namespace quokka::test;
@@ -326,4 +327,27 @@ TEST_F(StationLookupTest, PausedLookupTakesNothingButShowsTheOwnStationAtOnce)
     run.lookup.resume();
     ASSERT_TRUE(run.next(QStringLiteral("EA1TWO")));
     EXPECT_EQ(run.queue.size(), 0u);
+}
+
+TEST_F(StationLookupTest, StopDoesNotWaitForAServiceThatNeverAnswers)
+{
+    // Takes connections and says nothing: a fetch would wait for its 20 s time-out.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(block().host(1), 0));
+    const Services services = Services::fromDocument(
+        IniDocument::parse(QStringLiteral("[SERVICES]\nqrz = https://%1:%2\nradioid_files = https://%1:%2\n")
+                               .arg(block().host(1).toString())
+                               .arg(silent.serverPort())),
+        QString());
+    writeUserFile(kUserFile);
+    auto run = std::make_unique<LookupRun>(*paths_, services);
+    run->ask(QStringLiteral("EA1PIC"));
+    const auto shown = run->next(QStringLiteral("EA1PIC"));
+    ASSERT_TRUE(shown); // shown at once, the picture still on its way
+    EXPECT_EQ(shown->dmrId, QStringLiteral("2140100"));
+    ASSERT_TRUE(run->lookup.descargar_csv_user());
+    run->settle(300); // both requests under way
+    run.reset(); // joins the lookup thread with a page fetch and a download under way
+    EXPECT_EQ(readFile(userFile()), kUserFile);
+    EXPECT_FALSE(QFileInfo::exists(home_ + QStringLiteral("/DATABASE/user.tmp")));
 }
