@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -81,6 +82,25 @@ std::vector<std::string> writeUserFile(const QString& path, std::size_t* bytes)
     return callsigns;
 }
 
+// CPU time of this thread: what the work costs, whatever else the machine is doing.
+double cpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double loadAverage()
+{
+    double load = 0;
+    if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(file, "%lf", &load) != 1)
+            load = 0;
+        std::fclose(file);
+    }
+    return load;
+}
+
 double millisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -112,10 +132,13 @@ int main(int argc, char** argv)
 
     // Index build: read and index, as after start-up or a download.
     std::vector<double> builds;
+    std::vector<double> buildsCpu;
     std::size_t indexed = 0;
     for (int i = 0; i < kBuilds; ++i) {
         const auto start = Clock::now();
+        const double cpuStart = cpuMilliseconds();
         const auto file = StationFile::load(path);
+        buildsCpu.push_back(cpuMilliseconds() - cpuStart);
         builds.push_back(millisecondsSince(start));
         indexed = file->callsignCount();
     }
@@ -134,12 +157,14 @@ int main(int argc, char** argv)
     std::shuffle(asked.begin(), asked.end(), random);
     std::vector<double> lookups;
     std::size_t found = 0;
+    const double lookupCpuStart = cpuMilliseconds();
     for (const QString& callsign : asked) {
         const auto start = Clock::now();
         const RadioIdEntry entry = directory.lookup(callsign);
         lookups.push_back(millisecondsSince(start));
         found += entry.id != QStringLiteral("Unknown");
     }
+    const double lookupCpuMean = (cpuMilliseconds() - lookupCpuStart) / double(asked.size());
     double lookupMean = 0;
     for (double ms : lookups)
         lookupMean += ms;
@@ -168,12 +193,14 @@ int main(int argc, char** argv)
 
     const double scanMedian = median(scans);
     std::printf("## Station file: %d rows, %.1f MB, %zu callsigns\n\n", kRows, double(bytes) / 1e6, indexed);
+    std::printf("Load average %.2f at the end; CPU time is this thread's alone.\n\n", loadAverage());
     std::printf("| measured | goal | result |\n|---|---|---|\n");
-    std::printf("| index build: read `user.csv` and index it (median of %d) | < 150 ms | %.1f ms (best %.1f ms) |\n",
-                kBuilds, median(builds), *std::min_element(builds.begin(), builds.end()));
+    std::printf("| index build: read `user.csv` and index it (median of %d) | < 150 ms | %.1f ms wall (best %.1f ms), "
+                "%.1f ms CPU |\n",
+                kBuilds, median(builds), *std::min_element(builds.begin(), builds.end()), median(buildsCpu));
     std::printf("| lookup of an uncached callsign, indexed (%zu callsigns, %zu found) | < 1 ms | %.2f µs mean, %.1f µs "
-                "99th percentile, %.1f µs worst |\n",
-                lookups.size(), found, lookupMean * 1000, lookupP99 * 1000, lookupMax * 1000);
+                "99th percentile, %.1f µs worst (wall); %.2f µs mean CPU |\n",
+                lookups.size(), found, lookupMean * 1000, lookupP99 * 1000, lookupMax * 1000, lookupCpuMean * 1000);
     std::printf("| lookup by a scan from the top, callsign anywhere in the file (median of %d) | — | %.1f ms |\n", kScans,
                 scanMedian);
     std::printf("| scan of the whole file, callsign not in it (median of %d) | — | %.1f ms |\n", kScans, median(fullScans));
