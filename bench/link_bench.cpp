@@ -102,8 +102,15 @@ public:
     }
     std::uint64_t underflows() const override { return stream_->underflows(); }
     void stop() override { stream_->stop(); }
+    ~TimedSink() override
+    {
+        if (underflows_)
+            underflows_->store(stream_->underflows());
+    }
+    void reportUnderflowsTo(std::atomic<std::uint64_t>* counter) { underflows_ = counter; }
 
 private:
+    std::atomic<std::uint64_t>* underflows_ = nullptr;
     std::unique_ptr<quokka::PaStream> stream_;
     std::vector<Write>& writes_;
     std::vector<CpuSample>& cpu_;
@@ -263,7 +270,7 @@ double rxVoiceMicroseconds()
     std::atomic<bool> muted{false};
     Quiet events;
     NullSink sink;
-    RxVoice voice({activity, meter, lookups, muted, events, {}, [] { return QStringLiteral("TEST"); }, false, 40}, sink);
+    RxVoice voice({activity, meter, lookups, muted, events, {}, [] { return QStringLiteral("TEST"); }, false, 60}, sink);
     voice.begin();
     testnet::DpcmFrame f;
     f.call = "EA1BOT";
@@ -302,9 +309,13 @@ int main(int argc, char** argv)
     const int idleSeconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
 
     QTemporaryDir dir;
-    qputenv("ALSA_CONFIG_PATH", QUOKKA_ASOUND_FILE_CONF);
-    // The file device writes to /dev/null: its disk writes are no part of the client's cost.
-    qputenv("AUDIO_TEST_OUT", "/dev/null");
+    // ALSA's file device writing to /dev/null (its disk writes are no part of the client's cost),
+    // unless the caller points ALSA elsewhere (a paced PulseAudio sink shows underflows).
+    const bool fileDevice = !qEnvironmentVariableIsSet("ALSA_CONFIG_PATH");
+    if (fileDevice) {
+        qputenv("ALSA_CONFIG_PATH", QUOKKA_ASOUND_FILE_CONF);
+        qputenv("AUDIO_TEST_OUT", "/dev/null");
+    }
     qputenv("AUDIO_TEST_IN", "/dev/zero");
     QCoreApplication app(argc, argv);
     AudioSystem audio;
@@ -328,6 +339,7 @@ int main(int argc, char** argv)
     LinkController link(activityTimer, meter, lookups);
     std::vector<TimedSink::Write> writes;
     writes.reserve(std::size_t(talkSeconds) * 60 + 1000);
+    std::atomic<std::uint64_t> underflows{0};
     std::vector<TimedSink::CpuSample> cpu;
     cpu.reserve(writes.capacity() / 50 + 2);
     std::atomic<clockid_t> receiveThreadClock{0};
@@ -336,7 +348,9 @@ int main(int argc, char** argv)
         auto stream = quokka::PaStream::openOutput(std::nullopt, error);
         if (!stream)
             return nullptr;
-        return std::make_unique<TimedSink>(std::move(stream), writes, cpu, receiveThreadClock);
+        auto sink = std::make_unique<TimedSink>(std::move(stream), writes, cpu, receiveThreadClock);
+        sink->reportUnderflowsTo(&underflows);
+        return sink;
     };
     link.setReceiveOptions(options);
     link.setIdentity({"NOCALL", "1234", "", 0});
@@ -395,18 +409,21 @@ int main(int argc, char** argv)
     double perFrameUs = 0;
     if (cpu.size() >= 2)
         perFrameUs = (cpu.back().seconds - cpu.front().seconds) * 1e6 / double(cpu.back().frames - cpu.front().frames);
-    std::printf("### Receive path (a station talking %d s at 50 frames/s, played into ALSA's file device on /dev/null, then %d s connected and idle)\n\n",
-                talkSeconds, idleSeconds);
+    std::printf("### Receive path (a station talking %d s at 50 frames/s, played into %s, then %d s connected and idle)\n\n",
+                talkSeconds, fileDevice ? "ALSA's file device on /dev/null" : "the ALSA device configured by the caller",
+                idleSeconds);
     std::printf("| measure | value | goal |\n|---|---|---|\n");
     std::printf("| frames played / matched to the master's relay | %zu / %zu | — |\n", talkFrames, latencyMs.size());
     std::printf("| CPU per received frame, receive thread (receive, dispatch, play, meter) | %.1f µs | ≤ 20 µs |\n", perFrameUs);
     std::printf("| baseline in the same run: bare loop of poll, recvfrom and a 320-byte write to /dev/null | %.1f µs | — |\n",
                 baseline.microsecondsPerFrame());
     std::printf("| CPU per frame of the voice path alone, no device | %.2f µs | — |\n", rxVoiceMicroseconds());
-    std::printf("| CPU per frame of the PortAudio write alone, same device | %.1f µs | — |\n", deviceWriteMicroseconds());
+    if (fileDevice)
+        std::printf("| CPU per frame of the PortAudio write alone, same device | %.1f µs | — |\n", deviceWriteMicroseconds());
     std::printf("| master relays -> playback write returns, p50 | %.3f ms | — |\n", percentile(latencyMs, 0.5));
     std::printf("| master relays -> playback write returns, p99 | %.3f ms | < 1 ms |\n", percentile(latencyMs, 0.99));
     std::printf("| master relays -> playback write returns, max | %.3f ms | — |\n", percentile(latencyMs, 1.0));
+    std::printf("| output underflows (the device ran dry) | %llu | 0 |\n", (unsigned long long)underflows.load());
     std::printf("| CPU connected and idle (receive thread + event loop) | %.3f %% of a core | < 0.5 %% |\n\n",
                 idleCpu / idleWall * 100.0);
     std::fprintf(stderr, "idle: receive thread %.3f %%, event loop %.3f %%\n", idleRxCpu / idleWall * 100.0, idleMainCpu / idleWall * 100.0);

@@ -35,7 +35,7 @@ public:
         bool beep = false;                 // the `beep` setting
         // Silence put ahead of each transmission (and after the device ran dry) so that a late
         // datagram is absorbed instead of heard as a gap; 0 turns it off.
-        int cushionMs = 40;
+        int cushionMs = 60;
     };
 
     RxVoice(Context context, PcmSink& sink);

@@ -33,7 +33,7 @@ public:
         bool beep = false;
         std::chrono::milliseconds loginDelay{1000};
         std::chrono::milliseconds receivePoll{100};
-        int cushionMs = 40;
+        int cushionMs = 60;
         OutputOpener openOutput;                           // none: a PortAudio stream on deviceOut
     };
 

@@ -13,7 +13,7 @@ namespace {
 
 using Samples = std::vector<std::int16_t>;
 
-constexpr std::size_t kCushion = 320; // 40 ms of silence ahead of each transmission
+constexpr std::size_t kCushion = 480; // 60 ms of silence ahead of each transmission
 
 QByteArray frame(const QString& call, quint8 session, quint8 type, const QByteArray& pcm)
 {
