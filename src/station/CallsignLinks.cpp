@@ -17,7 +17,9 @@ QUrl join(const QString& base, const char* path, const QString& call)
 
 bool CallsignLinks::isLookupCallsign(const QString& call)
 {
-    return !call.isEmpty() && !std::all_of(call.cbegin(), call.cend(), [](QChar c) { return c.isDigit(); });
+    auto only = [&call](auto test) { return std::all_of(call.cbegin(), call.cend(), test); };
+    // "." and ".." would be read as path steps once in the address, and lead to another page.
+    return !call.isEmpty() && !only([](QChar c) { return c.isDigit(); }) && !only([](QChar c) { return c == u'.'; });
 }
 
 QUrl CallsignLinks::qrzPage(const Services& services, const QString& call)

@@ -13,7 +13,7 @@ class Services;
 // fragment of its own.
 class CallsignLinks {
 public:
-    // A callsign worth looking up: not empty and not digits only.
+    // A callsign worth looking up: not empty, not digits only, not dots only.
     static bool isLookupCallsign(const QString& call);
 
     static QUrl qrzPage(const Services& services, const QString& call);

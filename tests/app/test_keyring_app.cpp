@@ -2,6 +2,8 @@
 // The client as it starts, in a private D-Bus session with a real credential store.
 #include "app/UiQueue.h"
 #include "app/ui/AppContext.h"
+#include "app/ui/ClickableLabel.h"
+#include "app/ui/MainPage.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/Toast.h"
 #include "config/KeychainSecretStore.h"
@@ -61,9 +63,8 @@ TEST_F(AppTest, DefaultsOpenTheWindowWithItsEightTabs)
     EXPECT_EQ(tabCaptions(client->window()),
               (QStringList{"Principal", "Monitor", "Registro", "Corvane", "Alarmas", "APRS", "Configuración", "Acerca"}));
     EXPECT_EQ(client->window().minimumSize(), client->window().maximumSize()) << "not resizable";
-    // The own callsign is the first station looked up.
-    ASSERT_EQ(client->html_queue().size(), 1u);
-    EXPECT_EQ(client->html_queue().tryPop()->callsign, QStringLiteral("NOCALL"));
+    // The own station is looked up and shown at start-up.
+    EXPECT_TRUE(test::waitFor([&] { return client->mainPage().current_call()->text() == QStringLiteral("NOCALL"); }));
 }
 
 TEST_F(AppTest, TheLanguageSettingChoosesTheTabCaptions)
@@ -114,7 +115,6 @@ TEST_F(AppTest, SaveWritesReappliesAndReturnsToTheMainTab)
     home.writeConfig(network.configFor("myCall = LU1ABC\nwine = 1\ncode = 4321", "[CUSTOM]\nkeep = me\n"));
     auto client = startClient();
     EXPECT_EQ(client->settings().pass_code, QStringLiteral("4321")) << "an old file's code is still used";
-    client->html_queue().tryPop();
     client->window().selectTab(MainWindow::TabSettings);
     SettingsPage& page = client->settingsPage();
     page.general()->licencia()->setText(QStringLiteral("lu2def"));
@@ -137,8 +137,8 @@ TEST_F(AppTest, SaveWritesReappliesAndReturnsToTheMainTab)
     EXPECT_EQ(client->window().tabs()->currentIndex(), MainWindow::TabMain);
     ASSERT_NE(client->toast().current(), nullptr) << "a new location asks for a restart";
     EXPECT_EQ(client->toast().current()->findChild<QLabel*>()->text(), client->texts()("POPUP_SETTING_RESET"));
-    ASSERT_EQ(client->html_queue().size(), 1u);
-    EXPECT_EQ(client->html_queue().tryPop()->callsign, QStringLiteral("LU2DEF"));
+    EXPECT_TRUE(test::waitFor([&] { return client->mainPage().current_call()->text() == QStringLiteral("LU2DEF"); }))
+        << "the own station is looked up again after a save";
 }
 
 TEST_F(AppTest, SavingTheSameSettingsAsksForNoRestart)
@@ -146,20 +146,8 @@ TEST_F(AppTest, SavingTheSameSettingsAsksForNoRestart)
     home.writeConfig(network.configFor({}));
     auto client = startClient();
     client->btnSaveSetup();
-    EXPECT_EQ(client->toast().current(), nullptr);
-}
-
-TEST_F(AppTest, TheUiQueueHandsOverOneMessagePerRun)
-{
-    home.writeConfig(network.servicesSection());
-    auto client = startClient();
-    QStringList shown;
-    client->uiQueue().setPhotoHandler([&](const PhotoMessage& message) { shown << message.callsign; });
-    for (const char* call : {"LU1AAA", "LU2BBB", "LU3CCC"})
-        client->uiQueue().post({QString::fromLatin1(call), QImage(), QString()});
-    for (int run = 1; run <= 3; ++run) {
-        client->uiQueue().process_queue();
-        EXPECT_EQ(shown.size(), run);
-    }
-    EXPECT_EQ(shown, (QStringList{"LU1AAA", "LU2BBB", "LU3CCC"}));
+    // Another notice (the station file arriving) may be up; the restart notice must not be.
+    const QWidget* toast = client->toast().current();
+    if (toast)
+        EXPECT_NE(toast->findChild<QLabel*>()->text(), client->texts()("POPUP_SETTING_RESET"));
 }

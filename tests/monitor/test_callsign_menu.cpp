@@ -41,6 +41,7 @@ TEST(CallsignLinks, AddressesKeepTheCallsignInsideItsField)
     }
     EXPECT_FALSE(CallsignLinks::isLookupCallsign(QString()));
     EXPECT_FALSE(CallsignLinks::isLookupCallsign(QStringLiteral("1234567")));
+    EXPECT_FALSE(CallsignLinks::isLookupCallsign(QStringLiteral("..")));
     EXPECT_TRUE(CallsignLinks::isLookupCallsign(QStringLiteral("4X1AB")));
 }
 

@@ -34,6 +34,9 @@
 #include "logbook/ui/LogbookPage.h"
 #include "monitor/ui/CallsignMenu.h"
 #include "monitor/ui/TransmissionLogView.h"
+#include "station/StationLookup.h"
+#include "station/ui/StationFileControls.h"
+#include "station/ui/StationPanel.h"
 #include "utils/SerialPorts.h"
 
 #include <QComboBox>
@@ -123,11 +126,30 @@ int AppContext::start()
     html_queue_.push({settings_.callsign, QString()});
 
     logbookPage_->startUp();
+    stations_->start();
+    stations_->downloadUserFileIfMissing();
     rooms_->cargarsalas(settings_.ip_address, true);
     if (settings_.chkbox_auto_seteo == 1)
         link_->autoStart([] {});
     aprs_->start();
     return 0;
+}
+
+void AppContext::buildStationLookup()
+{
+    stations_ = std::make_unique<StationLookup>(paths_, services_, texts_("NO_ID_CALL"), html_queue_, uiQueue_);
+    stationPanel_ = new StationPanel(*mainPage_, [this](const QString& call) { return stations_->qrzPage(call); },
+                                     window_.get());
+    uiQueue_.setPhotoHandler([this](const PhotoMessage& message) { stationPanel_->show(message); });
+    QObject::connect(mainPage_, &MainPage::pictureClicked, stationPanel_, &StationPanel::clickQRZImage);
+    new StationFileControls(*stations_, *settingsPage_->general(), *toast_, dialogs_, texts_, window_.get(),
+                            window_.get());
+}
+
+QString AppContext::knownFirstName(const QString& call) const
+{
+    const std::optional<RadioIdEntry> entry = stations_->radioIdEntry(call);
+    return entry ? entry->name : QString();
 }
 
 void AppContext::buildLogbook()
@@ -151,10 +173,13 @@ void AppContext::buildLogbook()
                                    UploadEndpoints::fromServices(services_));
     window_->setPage(MainWindow::TabLogbook, logbookPage_);
     QObject::connect(mainPage_, &MainPage::callClicked, logbookPage_,
-                     [this] { logbookPage_->clickAddLogbook(mainPage_->current_call()->text(), QString()); });
+                     [this] {
+                         const QString call = mainPage_->current_call()->text();
+                         logbookPage_->clickAddLogbook(call, knownFirstName(call));
+                     });
     new CallsignMenu(*mainPage_->logList(), texts_, services_,
                      {[](const QUrl& page) { QDesktopServices::openUrl(page); },
-                      [this](const QString& call) { logbookPage_->quickAdd(call, QString()); }});
+                      [this](const QString& call) { logbookPage_->quickAdd(call, knownFirstName(call)); }});
 }
 
 void AppContext::buildAprs()
@@ -205,7 +230,7 @@ void AppContext::buildLink()
                                         std::move(changer), window_.get());
     linkPresenter_ = new LinkPresenter({*link_, *activityTimer_, meter_, *window_, *mainPage_, *transmitBar_, dialogs_,
                                         texts_, [this] { return settings_.callsign; },
-                                        [this](const QString&) { return texts_("NO_ID_CALL"); },
+                                        [this](const QString& call) { return stations_->get_name_call(call); },
                                         [this](int status) { closeProgram(status); }},
                                        window_.get());
 }
@@ -227,6 +252,7 @@ void AppContext::buildWindow()
     settingsPage_->load(settings_);
     QObject::connect(settingsPage_, &SettingsPage::saveRequested, window_.get(), [this] { btnSaveSetup(); });
     buildMainTab();
+    buildStationLookup();
     buildLogbook();
     buildAprs();
 
@@ -342,6 +368,8 @@ void AppContext::on_closing()
         link_->on_closing();
     if (aprs_)
         aprs_->stop();
+    if (stations_)
+        stations_->stop();
     if (activityTimer_)
         activityTimer_->stop();
     uiQueue_.stop();

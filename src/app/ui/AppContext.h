@@ -28,6 +28,8 @@ class ActivityTimer;
 class AprsClient;
 class AprsPage;
 class LogbookDb;
+class StationLookup;
+class StationPanel;
 class LogbookPage;
 class Dialogs;
 class LinkController;
@@ -96,7 +98,10 @@ private:
     // The master list into the server chooser; false when the directory host was out of reach.
     bool showMasters(const MasterListLoad& load);
     void buildLink();
+    void buildStationLookup();
     void buildLogbook();
+    // The first name the lookup knows for a station, or empty (for the QSO dialog's name field).
+    QString knownFirstName(const QString& call) const;
     void buildAprs();
     RoomBoxContext roomBoxContext() const;
     // A refused login or a sound output that cannot be opened ends the program.
@@ -132,10 +137,12 @@ private:
     std::unique_ptr<ActivityTimer> activityTimer_;
     std::unique_ptr<LinkController> link_;
     std::unique_ptr<RoomDirectory> rooms_;
+    std::unique_ptr<StationLookup> stations_;
     std::unique_ptr<LogbookDb> logbookDb_;
     std::unique_ptr<AprsClient> aprs_;
     LinkPresenter* linkPresenter_ = nullptr;
     LogbookPage* logbookPage_ = nullptr;
+    StationPanel* stationPanel_ = nullptr;
     AprsPage* aprsPage_ = nullptr;
     RoomBoxesPresenter* roomBoxes_ = nullptr;
     bool closed_ = false;
