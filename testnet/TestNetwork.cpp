@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testnet/TestNetwork.h"
 
+#include "testnet/AprsIsServer.h"
 #include "testnet/ClipVoice.h"
 #include "testnet/FeedJson.h"
 #include "testnet/HttpsServer.h"
+#include "testnet/LogbookServer.h"
 #include "testnet/MasterServer.h"
 #include "testnet/NetworkThreadQueue.h"
 #include "testnet/RiffWavReader.h"
@@ -19,7 +21,7 @@ namespace quokka::testnet {
 
 TestNetwork::TestNetwork(TestNetworkConfig config)
     : config_(std::move(config)), directoryRequests_(std::make_shared<RequestLog>()),
-      webRequests_(std::make_shared<RequestLog>())
+      webRequests_(std::make_shared<RequestLog>()), logbook_(std::make_shared<LogbookServices>())
 {
     if (!QCoreApplication::instance())
         application_ = std::make_unique<QCoreApplication>(argc_, argv_);
@@ -80,6 +82,11 @@ void TestNetwork::start()
     for (std::size_t i = 0; i < config_.masters.size(); ++i)
         masters_.push_back(std::make_unique<MasterControl>(config_.masters[i], logs[i].received, logs[i].requests));
 
+    const QHostAddress aprsIsAddress =
+        config_.aprsIsAddress.isNull() ? config_.directoryAddress : config_.aprsIsAddress;
+    auto aprsIsLines = std::make_shared<LineLog>();
+    aprsIs_ = std::make_unique<AprsIsControl>(aprsIsAddress, config_.aprsIsPort, aprsIsLines);
+
     // The queue exists before the thread starts, so the thread's first use of it is ordered after
     // its construction.
     queue_ = std::make_unique<NetworkThreadQueue>();
@@ -111,6 +118,16 @@ void TestNetwork::start()
             if (!masterServers_.back()->start(&error))
                 return;
         }
+        aprsIsServer_ = std::make_unique<AprsIsServer>(aprsIsLines);
+        if (!aprsIsServer_->listen(aprsIsAddress, config_.aprsIsPort, &error))
+            return;
+        logbookServer_ = std::make_unique<LogbookServer>(tls, logbook_);
+        if (!logbookServer_->listen(config_.directoryAddress, config_.logbookPort, &error))
+            return;
+        logbook_->setBaseUrl(QStringLiteral("https://%1:%2")
+                                 .arg(config_.directoryAddress.toString())
+                                 .arg(logbookServer_->port()));
+
         for (std::size_t i = 0; i < config_.bots.size(); ++i) {
             const MasterConfig& master = config_.masters[config_.bots[i].master];
             bots_.push_back(std::make_unique<StationBot>(config_.bots[i], std::move(voices[i]), master.address,
@@ -123,18 +140,23 @@ void TestNetwork::start()
         throw std::runtime_error(error.toStdString());
     for (std::size_t i = 0; i < masters_.size(); ++i)
         masters_[i]->attach(masterServers_[i].get(), queue_.get());
+    aprsIs_->attach(aprsIsServer_.get(), queue_.get());
 }
 
 void TestNetwork::shutDown()
 {
     for (auto& master : masters_)
         master->attach(nullptr, nullptr);
+    if (aprsIs_)
+        aprsIs_->attach(nullptr, nullptr);
     if (thread_.isRunning()) {
         runOnNetworkThread([this] {
             bots_.clear();
             masterServers_.clear();
             web_.reset();
             directory_.reset();
+            aprsIsServer_.reset();
+            logbookServer_.reset();
         });
         thread_.quit();
         thread_.wait();
@@ -173,10 +195,11 @@ QString TestNetwork::servicesSection() const
     const QString web = webUrl().toString();
     return QStringLiteral("[SERVICES]\ndirectory = %1\nmaster_https_port = %2\nqrz = %3\nradioid = %3\n"
                           "radioid_files = %3\nca_file = %4\n")
-        .arg(directoryUrl().toString())
-        .arg(httpsPort)
-        .arg(web)
-        .arg(caFile_);
+               .arg(directoryUrl().toString())
+               .arg(httpsPort)
+               .arg(web)
+               .arg(caFile_)
+        + QStringLiteral("eqsl = %1\nqrz_logbook = %2\n").arg(logbook_->eqslUrl(), logbook_->qrzLogbookUrl());
 }
 
 QUrl TestNetwork::webUrl() const

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "testnet/AprsIsControl.h"
+#include "testnet/LogbookServices.h"
 #include "testnet/MasterControl.h"
 #include "testnet/RequestLog.h"
 #include "testnet/TestNetworkConfig.h"
@@ -16,7 +18,9 @@
 
 namespace quokka::testnet {
 
+class AprsIsServer;
 class HttpsServer;
+class LogbookServer;
 class MasterServer;
 class NetworkThreadQueue;
 class StationBot;
@@ -69,6 +73,11 @@ public:
     // Makes the bot talk now; false when it is already talking or not logged in.
     bool botTalk(std::size_t bot, std::chrono::milliseconds duration);
 
+    // The APRS-IS server; the client takes its host and port from its [APRS] settings.
+    AprsIsControl& aprsIs() { return *aprsIs_; }
+    // The eQSL upload endpoint and the QRZ logbook API (servicesSection() points the client there).
+    LogbookServices& logbook() { return *logbook_; }
+
     // Polls the condition every few milliseconds until it holds or the time-out runs out.
     static bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 
@@ -91,11 +100,15 @@ private:
     std::shared_ptr<RequestLog> directoryRequests_;
     std::shared_ptr<RequestLog> webRequests_;
     std::vector<std::unique_ptr<MasterControl>> masters_;
+    std::unique_ptr<AprsIsControl> aprsIs_;
+    std::shared_ptr<LogbookServices> logbook_;
     // Created and destroyed on thread_.
     std::unique_ptr<HttpsServer> directory_;
     std::unique_ptr<WebServices> web_;
     std::vector<std::unique_ptr<MasterServer>> masterServers_;
     std::vector<std::unique_ptr<StationBot>> bots_;
+    std::unique_ptr<AprsIsServer> aprsIsServer_;
+    std::unique_ptr<LogbookServer> logbookServer_;
 };
 
 } // namespace quokka::testnet

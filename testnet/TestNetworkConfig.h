@@ -22,6 +22,11 @@ struct TestNetworkConfig {
     quint16 webPort = 8444;
     std::vector<QrzStation> qrzStations;
     std::vector<RadioIdUser> radioIdUsers; // the bots with a DMR ID are registered too, after these
+    // APRS-IS (TCP); a null address means the directory's.
+    QHostAddress aprsIsAddress;
+    quint16 aprsIsPort = 14580;
+    // eQSL upload and QRZ logbook API (HTTPS) on the directory's address; 0: any free port.
+    quint16 logbookPort = 0;
     QString certificateDir; // where ca.pem, server.pem and server.key go; empty: a private temporary dir
 
     // Directory host on host(1), masters "Testnet N" on host(2), host(3) … with the default rooms,

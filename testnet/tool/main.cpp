@@ -38,6 +38,7 @@ int main(int argc, char** argv)
             std::printf("quokka-testnet: master \"%s\" %s UDP %u HTTPS %u\n", qPrintable(master.name),
                         qPrintable(master.address.toString()), master.udpPort, master.httpsPort);
         }
+        std::printf("quokka-testnet: APRS-IS %s port %u\n", qPrintable(network.aprsIs().host()), network.aprsIs().port());
         std::printf("quokka-testnet: %zu talking stations; client settings in %s/services.ini\n",
                     network.botCount(), qPrintable(options.outDir));
         std::fflush(stdout);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "aprs/AprsClient.h"
-#include "aprs/FakeAprsServer.h"
+#include "support/LocalNetwork.h"
+#include "support/QtApp.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
@@ -9,21 +10,43 @@
 #include <memory>
 
 using namespace quokka;
-using quokka::test::FakeAprsServer;
+using namespace std::chrono_literals;
 
 namespace {
 
 const QByteArray kLogin = "user N0CALL pass 13023 vers Cliente Quokka 0.12\r\n#filter b/N0CALL-*\r\n";
 const QByteArray kHeader = "N0CALL>APZQKA,TCPIP*,qAC,QUOKKA-10::";
 
-// A client of N0CALL logged in to a fake server on its own loopback address.
+// Pumps this thread's events meanwhile: the client's signals come through them.
+bool waitForLines(const testnet::AprsIsControl& server, std::size_t count)
+{
+    return test::waitFor([&] { return server.received().size() >= count; });
+}
+
+// What the test network's APRS-IS server received, as one stream, and its lines after login and filter.
+QByteArray receivedBytes(const testnet::AprsIsControl& server)
+{
+    QByteArray all;
+    for (const QByteArray& line : server.lines())
+        all += line;
+    return all;
+}
+
+QList<QByteArray> linesAfterLogin(const testnet::AprsIsControl& server)
+{
+    const std::vector<QByteArray> lines = server.lines();
+    return QList<QByteArray>(lines.begin(), lines.end()).mid(2);
+}
+
+// A client of N0CALL logged in to the test network's APRS-IS server.
 struct LoggedIn {
-    explicit LoggedIn(const char* address, AprsFields base = {}) : server(address)
+    explicit LoggedIn(const char* testName, AprsFields base = {})
+        : net(testName), server(net.aprsIs())
     {
         fields = base;
         fields.on = true;
         fields.host = server.host();
-        fields.port = server.port();
+        fields.port = QString::number(server.port());
         if (fields.ssid.isEmpty())
             fields.ssid = QStringLiteral("11");
         client = std::make_unique<AprsClient>(QStringLiteral("N0CALL"), QStringLiteral("https://www.qrz.com"),
@@ -34,11 +57,12 @@ struct LoggedIn {
     bool logIn()
     {
         QSignalSpy spy(client.get(), &AprsClient::loggedIn);
-        return server.listening() && client->start() && server.waitForClient() && server.waitForLines(2)
-            && test::waitFor([&] { return spy.count() == 1; });
+        return client->start() && test::waitFor([&] { return server.hasClient(); })
+            && waitForLines(server, 2) && test::waitFor([&] { return spy.count() == 1; });
     }
 
-    FakeAprsServer server;
+    test::LocalNetwork net;
+    testnet::AprsIsControl& server;
     AprsFields fields;
     std::unique_ptr<AprsClient> client;
 };
@@ -47,30 +71,33 @@ struct LoggedIn {
 
 TEST(AprsClient, LogsInWithPasscodeAndBuddyFilter)
 {
-    LoggedIn aprs("127.0.0.61");
+    LoggedIn aprs("AprsClient.LogsIn");
     ASSERT_TRUE(aprs.logIn());
-    EXPECT_EQ(aprs.server.received(), kLogin);
+    EXPECT_EQ(receivedBytes(aprs.server), kLogin);
+    ASSERT_TRUE(aprs.server.lastLogin());
+    EXPECT_TRUE(aprs.server.lastLogin()->verified) << "the server's own passcode check";
     EXPECT_TRUE(aprs.client->isConnected());
 }
 
 TEST(AprsClient, ShowsMessagesAndAcknowledgesOnlyThoseForThisStation)
 {
-    LoggedIn aprs("127.0.0.62");
+    LoggedIn aprs("AprsClient.Messages");
     ASSERT_TRUE(aprs.logIn());
     QSignalSpy messages(aprs.client.get(), &AprsClient::messageReceived);
     QSignalSpy acks(aprs.client.get(), &AprsClient::ackReceived);
 
     // One line cut in the middle across two writes; comments, rejections and positions in between.
-    aprs.server.write("# aprsc 2.1\r\nW1AW-7>APRS,TCPIP*,qAC,T2X::N0CALL   :hel");
-    test::processEventsFor(50); // let the first part arrive as a read of its own
-    aprs.server.write("lo{12\r\n"
+    // The second part follows after a pause, so the first arrives as a read of its own.
+    aprs.server.sendSplit("# aprsc 2.1\r\nW1AW-7>APRS,TCPIP*,qAC,T2X::N0CALL   :hel",
+                          "lo{12\r\n"
                       "W1AW>APRS::N0CALL   :rej00001\r\n"
                       "W1AW>APRS,TCPIP*:@051230z3430.00S/05815.00Wy hi\r\n"
                       "this is not a packet\r\n"
                       "K1ABC>APRS::N0CALL-11:to the beacon ssid{A7}\r\n"
                       "K1ABC>APRS::OTHER-5  :not for us{34\r\n"
                       "K1ABC>APRS::N0CALL   :no number\r\n"
-                      "W1AW>APRS::N0CALL   :ack00002\r\n");
+                      "W1AW>APRS::N0CALL   :ack00002\r\n",
+                          50ms);
     ASSERT_TRUE(test::waitFor([&] { return messages.count() == 4 && acks.count() == 1; }));
     test::processEventsFor(100);
 
@@ -87,13 +114,13 @@ TEST(AprsClient, ShowsMessagesAndAcknowledgesOnlyThoseForThisStation)
     EXPECT_EQ(acks.at(0).at(0).toString(), QStringLiteral("W1AW"));
 
     // The acknowledgement precedes nothing else of ours; the other station's message gets none.
-    EXPECT_EQ(aprs.server.lines().mid(2),
+    EXPECT_EQ(linesAfterLogin(aprs.server),
               (QList<QByteArray>{kHeader + "W1AW-7   :ack12\n", kHeader + "K1ABC    :ackA7\n"}));
 }
 
 TEST(AprsClient, NumbersMessagesAcrossDestinations)
 {
-    LoggedIn aprs("127.0.0.63");
+    LoggedIn aprs("AprsClient.Numbers");
     ASSERT_TRUE(aprs.logIn());
 
     EXPECT_TRUE(aprs.client->send_mensaje_confirmation(QStringLiteral("AB"), QStringLiteral("uno"), true));
@@ -104,9 +131,9 @@ TEST(AprsClient, NumbersMessagesAcrossDestinations)
     EXPECT_FALSE(aprs.client->send_mensaje_confirmation(QStringLiteral("AB"), QStringLiteral("a\r\nW1AW>APRS:x"), true));
     EXPECT_EQ(aprs.client->MESSAGE_COUNTER(), 3);
 
-    ASSERT_TRUE(aprs.server.waitForLines(5));
+    ASSERT_TRUE(waitForLines(aprs.server, 5));
     test::processEventsFor(50);
-    EXPECT_EQ(aprs.server.lines().mid(2), (QList<QByteArray>{kHeader + "AB       :uno{00001\r\n",
+    EXPECT_EQ(linesAfterLogin(aprs.server), (QList<QByteArray>{kHeader + "AB       :uno{00001\r\n",
                                                              kHeader + "LU1ABC-9 :sin numero\r\n",
                                                              kHeader + "W1AW     :dos{00002\r\n"}));
 }
@@ -117,7 +144,7 @@ TEST(AprsClient, BeaconsOnlyWithAUsableSsid)
     base.latitude = QStringLiteral("-34.5");
     base.longitude = QStringLiteral("-58.25");
     base.interval = QStringLiteral("60");
-    LoggedIn aprs("127.0.0.64", base);
+    LoggedIn aprs("AprsClient.Beacons", base);
     ASSERT_TRUE(aprs.logIn());
 
     const qint64 t0 = QDateTime(QDate(2024, 3, 5), QTime(12, 30, 15), QTimeZone::utc()).toSecsSinceEpoch();
@@ -135,9 +162,9 @@ TEST(AprsClient, BeaconsOnlyWithAUsableSsid)
     aprs.client->tick(now - 30); // not yet due
     aprs.client->tick(now);
 
-    ASSERT_TRUE(aprs.server.waitForLines(4));
+    ASSERT_TRUE(waitForLines(aprs.server, 4));
     test::processEventsFor(50);
-    EXPECT_EQ(aprs.server.lines().mid(2),
+    EXPECT_EQ(linesAfterLogin(aprs.server),
               (QList<QByteArray>{kHeader + "AB       :marker\r\n",
                                  "N0CALL-11>APZQKA,TCPIP*:@051233z3430.00S/05815.00WyCliente Quokka by the Quokka team - "
                                  "https://www.qrz.com/db/N0CALL\n"}));
@@ -145,12 +172,12 @@ TEST(AprsClient, BeaconsOnlyWithAUsableSsid)
 
 TEST(AprsClient, ServerClosingEndsOnlyTheConnection)
 {
-    LoggedIn aprs("127.0.0.65");
+    LoggedIn aprs("AprsClient.ServerCloses");
     ASSERT_TRUE(aprs.logIn());
     QSignalSpy ended(aprs.client.get(), &AprsClient::connectionEnded);
     QSignalSpy messages(aprs.client.get(), &AprsClient::messageReceived);
 
-    aprs.server.write("W1AW>APRS::N0CALL   :last words\r\n");
+    aprs.server.send("W1AW>APRS::N0CALL   :last words\r\n");
     aprs.server.closeClient();
     ASSERT_TRUE(test::waitFor([&] { return ended.count() == 1; }));
     EXPECT_EQ(messages.count(), 1); // what came before the close is still shown
@@ -171,7 +198,7 @@ TEST(AprsClient, NoConnectionWithoutAPortOrWhenOff)
 {
     AprsFields fields;
     fields.on = true;
-    fields.host = QStringLiteral("127.0.0.66");
+    fields.host = testnet::LoopbackBlock::unique(QStringLiteral("AprsClient.NoConnection")).host(1).toString();
     fields.port = QStringLiteral("14580x");
     AprsClient badPort(QStringLiteral("N0CALL"), QStringLiteral("https://www.qrz.com"), [&] { return fields; });
     EXPECT_TRUE(badPort.start());
@@ -191,7 +218,7 @@ TEST(AprsClient, StopEndsAWorkerStillConnecting)
     // Nothing answers on this address's port: the connect is refused or pending; stop must not hang.
     AprsFields fields;
     fields.on = true;
-    fields.host = QStringLiteral("127.0.0.67");
+    fields.host = testnet::LoopbackBlock::unique(QStringLiteral("AprsClient.StopWhileConnecting")).host(1).toString();
     fields.port = QStringLiteral("9");
     AprsClient client(QStringLiteral("N0CALL"), QStringLiteral("https://www.qrz.com"), [&] { return fields; });
     ASSERT_TRUE(client.start());

@@ -3,7 +3,9 @@
 #include "logbook/EqslUpload.h"
 #include "logbook/QrzReply.h"
 #include "logbook/QrzUpload.h"
-#include "logbook/LocalHttpServer.h"
+#include "config/IniDocument.h"
+#include "config/Services.h"
+#include "support/LocalNetwork.h"
 #include "support/QtApp.h"
 
 #include <QNetworkAccessManager>
@@ -12,7 +14,9 @@
 #include <gtest/gtest.h>
 
 using namespace quokka;
-using quokka::test::LocalHttpServer;
+using testnet::LogbookServices;
+using testnet::RecordedRequest;
+using testnet::ServiceAnswer;
 
 namespace {
 
@@ -38,18 +42,24 @@ QString closedAddress()
     return QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
 
-// Constructed before the fixture's Qt members, which need the application.
-struct Application {
-    Application() { test::ensureApplication(); }
-};
+std::string currentTestName()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(info->test_suite_name()) + '.' + info->name();
+}
 
+// Each test has the network's eQSL and QRZ logbook services to itself, reached the way the
+// client reaches them: through the [SERVICES] section and the network's own CA.
 class UploadTest : public ::testing::Test {
 protected:
+    UploadEndpoints endpoints() const
+    {
+        return UploadEndpoints::fromServices(
+            Services::fromDocument(IniDocument::parse(QString::fromUtf8(net.servicesSection())), QString()));
+    }
 
-    UploadEndpoints endpoints() const { return {server.baseAddress(), server.baseAddress(), QSslConfiguration()}; }
-
-    Application application;
-    LocalHttpServer server;
+    test::LocalNetwork net{currentTestName().c_str()};
+    LogbookServices& server = net.logbook();
     QNetworkAccessManager network;
 };
 
@@ -61,7 +71,7 @@ struct QrzRun {
 };
 
 QrzRun runQrz(QNetworkAccessManager& network, const UploadEndpoints& endpoints, const QStringList& records,
-              LocalHttpServer* server)
+              const LogbookServices* server)
 {
     QrzRun run;
     QrzUpload upload(network, endpoints);
@@ -69,7 +79,7 @@ QrzRun runQrz(QNetworkAccessManager& network, const UploadEndpoints& endpoints, 
         run.boxes << title + ": " + text;
         // The box stays "open" for a while; the pass must not send anything meanwhile.
         QTimer::singleShot(50, &upload, [&] {
-            run.requestsSeenAtBox << (server ? int(server->requests.size()) : -1);
+            run.requestsSeenAtBox << (server ? int(server->requestCount()) : -1);
             upload.resume();
         });
     });
@@ -136,8 +146,8 @@ TEST_F(UploadTest, EqslRequestCarriesEveryValueIntact)
                                          contact(QStringLiteral("LU1XYZ"), QString())};
     const QString adifText = adif::eqslUploadText(QStringLiteral("NOCALL"), records, QString());
     const QString password = QStringLiteral("p&ss#w+rd=1 ñ");
-    server.respond(200, "<html><head><style>p{}</style></head><body><h1>Result:</h1>\n<p>2 out of 2 records "
-                        "added</p>\n<script>var x = 1;</script></body></html>");
+    server.queueEqsl(ServiceAnswer::reply(200, "<html><head><style>p{}</style></head><body><h1>Result:</h1>\n<p>2 out "
+                                               "of 2 records added</p>\n<script>var x = 1;</script></body></html>"));
 
     EqslUpload upload(network, endpoints());
     std::optional<QString> shown;
@@ -147,25 +157,28 @@ TEST_F(UploadTest, EqslRequestCarriesEveryValueIntact)
     upload.start(adifText, QStringLiteral("ea1abc"), password);
     ASSERT_TRUE(test::waitFor([&] { return finished; }));
 
-    ASSERT_EQ(server.requests.size(), 1);
-    const LocalHttpServer::Request& request = server.requests.front();
+    const std::vector<RecordedRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 1);
+    const RecordedRequest& request = requests.front();
     EXPECT_EQ(request.method, "GET");
-    EXPECT_EQ(request.path(), "/qslcard/importADIF.cfm");
-    QList<QByteArray> order;
-    const auto fields = LocalHttpServer::formFields(request.target.mid(request.target.indexOf('?') + 1), &order);
-    EXPECT_EQ(order, (QList<QByteArray>{"ADIFData", "EQSL_USER", "EQSL_PSWD"}));
-    EXPECT_EQ(fields.value("ADIFData"), adifText);
-    EXPECT_TRUE(fields.value("ADIFData").contains(QStringLiteral("<qslmsg:21>73 & #1 + 100% ok=yes<APP_EQSL_QTH_NICKNAME:0> <eor>\n")));
-    EXPECT_EQ(fields.value("EQSL_USER"), QStringLiteral("ea1abc"));
-    EXPECT_EQ(fields.value("EQSL_PSWD"), password);
+    EXPECT_EQ(request.path, "/qslcard/importADIF.cfm");
+    const RecordedRequest::Fields fields = request.queryFields();
+    EXPECT_EQ(RecordedRequest::names(fields), (QList<QString>{"ADIFData", "EQSL_USER", "EQSL_PSWD"}));
+    const QString adifData = RecordedRequest::field(fields, QStringLiteral("ADIFData"));
+    EXPECT_EQ(adifData, adifText);
+    EXPECT_TRUE(adifData.contains(QStringLiteral("<qslmsg:21>73 & #1 + 100% ok=yes<APP_EQSL_QTH_NICKNAME:0> <eor>\n")));
+    EXPECT_EQ(RecordedRequest::field(fields, QStringLiteral("EQSL_USER")), QStringLiteral("ea1abc"));
+    EXPECT_EQ(RecordedRequest::field(fields, QStringLiteral("EQSL_PSWD")), password);
     EXPECT_EQ(shown, QStringLiteral("Result:2 out of 2 records added"));
 }
 
 TEST_F(UploadTest, EqslFailureShowsNothing)
 {
-    server.respond(500, "<p>oops</p>");
-    for (const QString& base : {server.baseAddress(), closedAddress()}) {
-        EqslUpload upload(network, {base, base, QSslConfiguration()});
+    server.queueEqsl(ServiceAnswer::reply(500, "<p>oops</p>"));
+    server.queueEqsl(ServiceAnswer::dropped());
+    const UploadEndpoints local = endpoints();
+    for (const QString& base : {local.eqsl, local.eqsl, closedAddress()}) {
+        EqslUpload upload(network, {base, base, local.ssl});
         bool replied = false;
         bool finished = false;
         QObject::connect(&upload, &EqslUpload::replied, [&] { replied = true; });
@@ -181,9 +194,9 @@ TEST_F(UploadTest, QrzSendsOneFormPerRecordAndCollectsTheResults)
     const QStringList records = adif::crear_adif_tuple(
         QStringLiteral("NOCALL"), {contact(QStringLiteral("EA1ABC"), QStringLiteral("a&b=c+d #")),
                                    contact(QStringLiteral("LU1XYZ"), QString()), contact(QStringLiteral("CX2AB"), QString())});
-    server.respond(200, "STATUS=OK&LOGID=101&COUNT=1");
-    server.respond(200, "STATUS=FAIL&REASON=Unable%20to%20add%20QSO%20to%20database%3A%20duplicate&EXTENDED=");
-    server.respond(200, "STATUS=OK&LOGID=103&COUNT=1");
+    server.queueQrz(ServiceAnswer::reply(200, "STATUS=OK&LOGID=101&COUNT=1"));
+    server.queueQrz(ServiceAnswer::reply(200, "STATUS=FAIL&REASON=Unable%20to%20add%20QSO%20to%20database%3A%20duplicate&EXTENDED="));
+    server.queueQrz(ServiceAnswer::reply(200, "STATUS=OK&LOGID=103&COUNT=1"));
 
     const QrzRun run = runQrz(network, endpoints(), records, &server);
     EXPECT_TRUE(run.boxes.isEmpty());
@@ -191,18 +204,18 @@ TEST_F(UploadTest, QrzSendsOneFormPerRecordAndCollectsTheResults)
                                         "QRZ has send the following reason:STATUS=FAIL\n"
                                         "REASON=Unable to add QSO to database: duplicate\nEXTENDED=\n"
                                         "QSO uploaded to QRZ (LOGID 103)\n"));
-    ASSERT_EQ(server.requests.size(), 3);
+    const std::vector<RecordedRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 3);
     for (int i = 0; i < 3; ++i) {
-        const LocalHttpServer::Request& request = server.requests[i];
+        const RecordedRequest& request = requests[i];
         EXPECT_EQ(request.method, "POST");
-        EXPECT_EQ(request.path(), "/api");
+        EXPECT_EQ(request.path, "/api");
         EXPECT_EQ(request.headers.value("content-type"), "application/x-www-form-urlencoded");
-        QList<QByteArray> order;
-        const auto fields = LocalHttpServer::formFields(request.body, &order);
-        EXPECT_EQ(order, (QList<QByteArray>{"KEY", "ACTION", "ADIF"}));
-        EXPECT_EQ(fields.value("KEY"), QStringLiteral("KEY-1234-5678"));
-        EXPECT_EQ(fields.value("ACTION"), QStringLiteral("INSERT"));
-        EXPECT_EQ(fields.value("ADIF"), records[i]);
+        const RecordedRequest::Fields fields = request.bodyFields();
+        EXPECT_EQ(RecordedRequest::names(fields), (QList<QString>{"KEY", "ACTION", "ADIF"}));
+        EXPECT_EQ(RecordedRequest::field(fields, QStringLiteral("KEY")), QStringLiteral("KEY-1234-5678"));
+        EXPECT_EQ(RecordedRequest::field(fields, QStringLiteral("ACTION")), QStringLiteral("INSERT"));
+        EXPECT_EQ(RecordedRequest::field(fields, QStringLiteral("ADIF")), records[i]);
     }
 }
 
@@ -210,18 +223,28 @@ TEST_F(UploadTest, QrzPausesForEachErrorBoxAndGoesOn)
 {
     const QStringList records{QStringLiteral("<call:1>A<eor>"), QStringLiteral("<call:1>B<eor>"),
                               QStringLiteral("<call:1>C<eor>")};
-    server.respond(200, "STATUS=AUTH&REASON=invalid%20api%20key");
-    server.respond(404, "");
-    server.respond(200, "STATUS=OK&LOGID=7");
+    server.queueQrz(LogbookServices::qrzInvalidKey());
+    server.queueQrz(ServiceAnswer::reply(404, ""));
+    server.queueQrz(ServiceAnswer::reply(200, "STATUS=OK&LOGID=7"));
     const QrzRun run = runQrz(network, endpoints(), records, &server);
     EXPECT_EQ(run.boxes, (QStringList{"Error QRZ: The API key configured is not correct.",
                                       "Error QRZ: The API URL could not be found."}));
     EXPECT_EQ(run.requestsSeenAtBox, (QList<int>{1, 2})) << "nothing more is sent while a box is open";
     EXPECT_EQ(run.lines, QStringLiteral("QSO uploaded to QRZ (LOGID 7)\n"));
-    EXPECT_EQ(server.requests.size(), 3);
+    EXPECT_EQ(server.requestCount(), 3);
 
     const QrzRun unreachable = runQrz(network, {closedAddress(), closedAddress(), QSslConfiguration()},
                                       records.mid(0, 2), nullptr);
     EXPECT_EQ(unreachable.boxes, (QStringList{"Error QRZ: Unable to connect to QRZ.", "Error QRZ: Unable to connect to QRZ."}));
     EXPECT_EQ(unreachable.lines, QString());
+}
+
+TEST_F(UploadTest, QrzDroppedConnectionIsReportedAndThePassGoesOn)
+{
+    const QStringList records{QStringLiteral("<call:1>A<eor>"), QStringLiteral("<call:1>B<eor>")};
+    server.queueQrz(ServiceAnswer::dropped());
+    server.queueQrz(LogbookServices::qrzOk(QStringLiteral("55")));
+    const QrzRun run = runQrz(network, endpoints(), records, &server);
+    EXPECT_EQ(run.boxes, (QStringList{"Error QRZ: Unable to connect to QRZ."}));
+    EXPECT_EQ(run.lines, QStringLiteral("QSO uploaded to QRZ (LOGID 55)\n"));
 }

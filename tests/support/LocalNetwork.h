@@ -19,6 +19,10 @@ public:
     testnet::TestNetwork& net() { return *net_; }
     testnet::MasterControl& master() { return net_->master(0); }
     QString masterAddress() const;
+    // APRS-IS: the client's [APRS] host and port are aprsIs().host() and aprsIs().port().
+    testnet::AprsIsControl& aprsIs() { return net_->aprsIs(); }
+    // eQSL and QRZ logbook, which servicesSection() names.
+    testnet::LogbookServices& logbook() { return net_->logbook(); }
 
     // `[SERVICES]` only: the client's master stays whatever the rest of the file says.
     QByteArray servicesSection() const;

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "testnet/AprsIsServer.h"
+
+#include "testnet/AprsPasscode.h"
+#include "testnet/TestnetLog.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace quokka::testnet {
+
+namespace {
+// A real server drops a client that sends a line longer than this; so does this one.
+constexpr qsizetype kMaxLine = 4096;
+} // namespace
+
+AprsIsServer::AprsIsServer(std::shared_ptr<LineLog> lines, QObject* parent)
+    : QObject(parent), server_(this), lines_(std::move(lines))
+{
+    connect(&server_, &QTcpServer::pendingConnectionAvailable, this, &AprsIsServer::acceptPending);
+}
+
+bool AprsIsServer::listen(const QHostAddress& address, quint16 port, QString* error)
+{
+    if (server_.listen(address, port))
+        return true;
+    if (error)
+        *error = QStringLiteral("APRS-IS %1:%2: %3").arg(address.toString()).arg(port).arg(server_.errorString());
+    return false;
+}
+
+quint16 AprsIsServer::port() const
+{
+    return server_.serverPort();
+}
+
+void AprsIsServer::acceptPending()
+{
+    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        socket->setParent(this);
+        client_ = socket;
+        ++connections_;
+        auto buffer = std::make_shared<QByteArray>();
+        auto loggedIn = std::make_shared<bool>(false);
+        connect(socket, &QTcpSocket::readyRead, this,
+                [this, socket, buffer, loggedIn] { readFrom(socket, *buffer, *loggedIn); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        socket->write(QByteArray("# ") + kServerName + " testnet APRS-IS\r\n");
+        if (socket->bytesAvailable() > 0)
+            readFrom(socket, *buffer, *loggedIn);
+    }
+}
+
+void AprsIsServer::readFrom(QTcpSocket* socket, QByteArray& buffer, bool& loggedIn)
+{
+    buffer += socket->readAll();
+    qsizetype start = 0;
+    for (qsizetype end = buffer.indexOf('\n'); end >= 0; end = buffer.indexOf('\n', start)) {
+        const QByteArray line = buffer.mid(start, end - start + 1);
+        start = end + 1;
+        lines_->append(line);
+        if (!loggedIn && line.startsWith("user ")) {
+            loggedIn = true;
+            answerLogin(socket, line);
+        }
+    }
+    buffer.remove(0, start);
+    if (buffer.size() > kMaxLine) {
+        buffer.clear();
+        socket->abort();
+    }
+}
+
+void AprsIsServer::answerLogin(QTcpSocket* socket, const QByteArray& line)
+{
+    const QList<QByteArray> words = line.trimmed().split(' ');
+    AprsIsLogin login;
+    login.call = QString::fromLatin1(words.value(1));
+    const qsizetype pass = words.indexOf("pass");
+    if (pass > 0)
+        login.passcode = QString::fromLatin1(words.value(pass + 1));
+    const qsizetype vers = words.indexOf("vers");
+    if (vers > 0)
+        login.software = QString::fromLatin1(words.mid(vers + 1).join(' '));
+    bool numeric = false;
+    const int passcode = login.passcode.toInt(&numeric);
+    login.verified = numeric && !login.call.isEmpty() && passcode == aprsIsPasscode(login.call);
+    lastLogin_ = login;
+    qCInfo(lcTestnet) << "APRS-IS login" << login.call << (login.verified ? "verified" : "unverified");
+    socket->write("# logresp " + login.call.toLatin1() + (login.verified ? " verified" : " unverified")
+                  + ", server " + kServerName + "\r\n");
+}
+
+void AprsIsServer::send(const QByteArray& bytes)
+{
+    if (!client_)
+        return;
+    client_->write(bytes);
+    client_->flush();
+}
+
+void AprsIsServer::sendSplit(const QByteArray& first, const QByteArray& second, std::chrono::milliseconds pause)
+{
+    send(first);
+    QTimer::singleShot(pause, this, [this, second] { send(second); });
+}
+
+void AprsIsServer::closeClient()
+{
+    if (client_)
+        client_->disconnectFromHost();
+}
+
+bool AprsIsServer::hasClient() const
+{
+    return client_ && client_->state() == QAbstractSocket::ConnectedState;
+}
+
+} // namespace quokka::testnet

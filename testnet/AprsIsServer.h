@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "testnet/AprsIsLogin.h"
+#include "testnet/LineLog.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QTcpSocket;
+
+namespace quokka::testnet {
+
+// An APRS-IS server on loopback: answers the login line as a real server does (verified when the
+// passcode belongs to the callsign), records every line a client sends and writes what a test
+// scripts to the client that connected last. Lives on the network thread.
+class AprsIsServer : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kServerName = "TESTNET";
+
+    explicit AprsIsServer(std::shared_ptr<LineLog> lines, QObject* parent = nullptr);
+
+    bool listen(const QHostAddress& address, quint16 port, QString* error);
+    quint16 port() const;
+
+    // To the latest client; nothing when none is connected.
+    void send(const QByteArray& bytes);
+    // Two TCP writes with a pause between, the second one on a timer: returns at once.
+    void sendSplit(const QByteArray& first, const QByteArray& second, std::chrono::milliseconds pause);
+    void closeClient();
+
+    bool hasClient() const;
+    int connections() const { return connections_; }
+    std::optional<AprsIsLogin> lastLogin() const { return lastLogin_; }
+
+private:
+    void acceptPending();
+    void readFrom(QTcpSocket* socket, QByteArray& buffer, bool& loggedIn);
+    void answerLogin(QTcpSocket* socket, const QByteArray& line);
+
+    QTcpServer server_;
+    std::shared_ptr<LineLog> lines_;
+    QPointer<QTcpSocket> client_;
+    int connections_ = 0;
+    std::optional<AprsIsLogin> lastLogin_;
+};
+
+} // namespace quokka::testnet
