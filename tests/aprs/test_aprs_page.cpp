@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/Toast.h"
 #include "aprs/AprsClient.h"
-#include "aprs/FakeAprsServer.h"
+#include "support/LocalNetwork.h"
+#include "support/QtApp.h"
 #include "aprs/ui/AprsPage.h"
 #include "config/lang/Texts.h"
 
@@ -17,17 +18,22 @@
 #include <memory>
 
 using namespace quokka;
-using quokka::test::FakeAprsServer;
 
 namespace {
 
-// The APRS tab of N0CALL against a fake server, in a window of its own.
+// Pumps this thread's events meanwhile: the client's signals come through them.
+bool waitForLines(const testnet::AprsIsControl& server, std::size_t count)
+{
+    return test::waitFor([&] { return server.received().size() >= count; });
+}
+
+// The APRS tab of N0CALL against the local network's APRS-IS server, in a window of its own.
 struct ChatTab {
-    explicit ChatTab(const char* address) : server(address)
+    explicit ChatTab(const char* testName) : net(testName), server(net.aprsIs())
     {
         fields.on = true;
         fields.host = server.host();
-        fields.port = server.port();
+        fields.port = QString::number(server.port());
         fields.ssid = QStringLiteral("11");
         client = std::make_unique<AprsClient>(QStringLiteral("N0CALL"), QStringLiteral("https://www.qrz.com"),
                                               [this] { return fields; });
@@ -39,7 +45,7 @@ struct ChatTab {
     bool logIn()
     {
         QSignalSpy spy(client.get(), &AprsClient::loggedIn);
-        return server.listening() && client->start() && server.waitForLines(2)
+        return client->start() && waitForLines(server, 2)
             && test::waitFor([&] { return spy.count() == 1; });
     }
 
@@ -56,7 +62,8 @@ struct ChatTab {
         return label ? label->text() : QString();
     }
 
-    FakeAprsServer server;
+    test::LocalNetwork net;
+    testnet::AprsIsControl& server;
     AprsFields fields;
     Texts texts{Texts::Language::English};
     std::unique_ptr<AprsClient> client;
@@ -72,16 +79,16 @@ const QString kTime = QStringLiteral("[0-2][0-9]:[0-5][0-9]");
 
 TEST(AprsPage, ShowsWhatArrivesWithAToastOnlyFromOtherTabs)
 {
-    ChatTab tab("127.0.0.71");
+    ChatTab tab("AprsPage.ShowsWhatArrives");
     ASSERT_TRUE(tab.logIn());
 
-    tab.server.write("W1AW-7>APRS::N0CALL   :hello{12\r\n");
+    tab.server.send("W1AW-7>APRS::N0CALL   :hello{12\r\n");
     ASSERT_TRUE(test::waitFor([&] { return tab.chat().size() == 1; }));
     EXPECT_EQ(tab.toastText(), QStringLiteral("Got APRS message from W1AW-7\t: hello"));
 
     tab.toast->popup_toast(QStringLiteral("other"), Qt::red, 0);
     tab.aprsTabCurrent = true;
-    tab.server.write("W1AW>APRS::N0CALL   :rej00001\r\n"
+    tab.server.send("W1AW>APRS::N0CALL   :rej00001\r\n"
                      "K1ABC>APRS::N0CALL   :while looking\r\n"
                      "W1AW>APRS::N0CALL   :ack00001\r\n");
     ASSERT_TRUE(test::waitFor([&] { return tab.chat().size() == 3; }));
@@ -99,7 +106,7 @@ TEST(AprsPage, ShowsWhatArrivesWithAToastOnlyFromOtherTabs)
 
 TEST(AprsPage, SendsWhatTheOperatorTypes)
 {
-    ChatTab tab("127.0.0.72");
+    ChatTab tab("AprsPage.SendsWhatTheOperatorTypes");
     ASSERT_TRUE(tab.logIn());
 
     QTest::keyClicks(tab.page->destination(), QStringLiteral("lu1abc"));
@@ -114,8 +121,8 @@ TEST(AprsPage, SendsWhatTheOperatorTypes)
     tab.page->message()->setText(QStringLiteral("hola 50%1"));
     tab.page->confirmed()->click();
     QTest::mouseClick(tab.page->send(), Qt::LeftButton);
-    ASSERT_TRUE(tab.server.waitForLines(3));
-    EXPECT_EQ(tab.server.lines().value(2), QByteArray("N0CALL>APZQKA,TCPIP*,qAC,QUOKKA-10::LU1ABC   :hola 50%1{00001\r\n"));
+    ASSERT_TRUE(waitForLines(tab.server, 3));
+    EXPECT_EQ(tab.server.lines().at(2), QByteArray("N0CALL>APZQKA,TCPIP*,qAC,QUOKKA-10::LU1ABC   :hola 50%1{00001\r\n"));
     ASSERT_EQ(tab.chat().size(), 1);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Para\t LU1ABC\t HORA\t ") + kTime + QStringLiteral("> hola 50%1$")).match(tab.chat()[0]).hasMatch())
         << qPrintable(tab.chat()[0]);

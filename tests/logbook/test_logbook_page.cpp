@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/Toast.h"
+#include "config/IniDocument.h"
+#include "config/Services.h"
 #include "config/lang/Texts.h"
 #include "logbook/Adif.h"
-#include "logbook/LocalHttpServer.h"
 #include "logbook/LogbookDb.h"
 #include "logbook/LogbookModel.h"
 #include "logbook/ui/BandBox.h"
 #include "logbook/ui/DialogInformacion.h"
 #include "logbook/ui/LogbookPage.h"
 #include "logbook/ui/MyDialog.h"
+#include "support/LocalNetwork.h"
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
 
@@ -45,6 +47,12 @@ LogRecord contact(const char* callsign, const char* date = "05/03/2024", const c
 }
 
 // Constructed before the fixture's Qt members, which need the application.
+std::string currentTestName()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(info->test_suite_name()) + '.' + info->name();
+}
+
 struct Application {
     Application() { test::ensureApplication(); }
 };
@@ -56,7 +64,8 @@ protected:
     std::unique_ptr<LogbookPage> makePage()
     {
         auto page = std::make_unique<LogbookPage>(texts, dialogs, db, toast, [this] { return accounts; }, network,
-                                                  UploadEndpoints{server.baseAddress(), server.baseAddress(), {}});
+                                                  UploadEndpoints::fromServices(Services::fromDocument(
+                                                      IniDocument::parse(QString::fromUtf8(net.servicesSection())), {})));
         page->setDialogRunner([this](MyDialog& dialog) {
             ++dialogRuns;
             if (runner)
@@ -113,7 +122,9 @@ protected:
     test::ScriptedDialogs dialogs;
     Toast toast{nullptr};
     QNetworkAccessManager network;
-    test::LocalHttpServer server;
+    // eQSL and QRZ logbook of the test's own local network.
+    test::LocalNetwork net{currentTestName().c_str()};
+    testnet::LogbookServices& server = net.logbook();
     UploadAccounts accounts;
 
     std::function<void(MyDialog&)> runner;
@@ -391,7 +402,7 @@ TEST_F(LogbookPageTest, UploadsCheckTheAccountsFirst)
     EXPECT_EQ(questions(), (QStringList{"Do you confirm to upload the contacts to eQSL?",
                                         "Do you confirm to upload the contacts to QRZ?"}));
     test::processEventsFor(100);
-    EXPECT_TRUE(server.requests.isEmpty());
+    EXPECT_EQ(server.requestCount(), 0);
 }
 
 TEST_F(LogbookPageTest, UploadsShowWhatTheServicesAnswer)
@@ -402,30 +413,31 @@ TEST_F(LogbookPageTest, UploadsShowWhatTheServicesAnswer)
     accounts.eqslQthNickname = QStringLiteral("Home");
     auto page = pageWith({contact("EA1ABC", "05/03/2024", "2m", "a&b #1"), contact("LU1XYZ")});
 
-    server.respond(200, "<html><body>Result: 2 out of 2 records added</body></html>");
+    server.queueEqsl(testnet::ServiceAnswer::reply(200, "<html><body>Result: 2 out of 2 records added</body></html>"));
     dialogs.answers = {true};
     page->eqslDialog();
     ASSERT_TRUE(test::waitFor([&] { return !informed.isEmpty(); }));
     EXPECT_EQ(informed, QStringList{"eQSL response Result: 2 out of 2 records added"});
-    const auto query = test::LocalHttpServer::formFields(server.requests[0].target.mid(server.requests[0].target.indexOf('?') + 1));
-    EXPECT_TRUE(query.value("ADIFData").contains(QStringLiteral("<qslmsg:6>a&b #1<APP_EQSL_QTH_NICKNAME:4>Home <eor>\n")));
+    const auto query = server.requests().at(0).queryFields();
+    EXPECT_TRUE(testnet::RecordedRequest::field(query, QStringLiteral("ADIFData")).contains(QStringLiteral("<qslmsg:6>a&b #1<APP_EQSL_QTH_NICKNAME:4>Home <eor>\n")));
 
     // A wrong key: one box per record, one after the other, and no result window.
     informed.clear();
     dialogs.shown.clear();
-    server.respond(200, "STATUS=AUTH&REASON=invalid%20api%20key");
-    server.respond(200, "STATUS=AUTH&REASON=invalid%20api%20key");
+    server.queueQrz(testnet::ServiceAnswer::reply(200, "STATUS=AUTH&REASON=invalid%20api%20key"));
+    server.queueQrz(testnet::ServiceAnswer::reply(200, "STATUS=AUTH&REASON=invalid%20api%20key"));
     dialogs.answers = {true};
     page->qrzDialog();
-    ASSERT_TRUE(test::waitFor([&] { return dialogs.shown.size() == 3 && server.requests.size() == 3; }));
+    ASSERT_TRUE(test::waitFor([&] { return dialogs.shown.size() == 3 && server.requestCount() == 3; }));
     test::processEventsFor(100);
     EXPECT_EQ(dialogs.shown[1].title, QStringLiteral("Error QRZ"));
     EXPECT_EQ(questions().mid(1), (QStringList{"The API key configured is not correct.", "The API key configured is not correct."}));
     EXPECT_TRUE(informed.isEmpty());
-    EXPECT_EQ(test::LocalHttpServer::formFields(server.requests[1].body).value("KEY"), QStringLiteral("SAVED-KEY-456"));
+    EXPECT_EQ(testnet::RecordedRequest::field(server.requests().at(1).bodyFields(), QStringLiteral("KEY")),
+              QStringLiteral("SAVED-KEY-456"));
 
-    server.respond(200, "STATUS=OK&LOGID=11");
-    server.respond(200, "STATUS=OK&LOGID=12");
+    server.queueQrz(testnet::ServiceAnswer::reply(200, "STATUS=OK&LOGID=11"));
+    server.queueQrz(testnet::ServiceAnswer::reply(200, "STATUS=OK&LOGID=12"));
     dialogs.answers = {true};
     page->qrzDialog();
     ASSERT_TRUE(test::waitFor([&] { return !informed.isEmpty(); }));
