@@ -3,6 +3,7 @@
 
 #include "testnet/AprsIsServer.h"
 #include "testnet/ClipVoice.h"
+#include "testnet/CorvaneService.h"
 #include "testnet/FeedJson.h"
 #include "testnet/HttpsServer.h"
 #include "testnet/LogbookServer.h"
@@ -21,7 +22,8 @@ namespace quokka::testnet {
 
 TestNetwork::TestNetwork(TestNetworkConfig config)
     : config_(std::move(config)), directoryRequests_(std::make_shared<RequestLog>()),
-      webRequests_(std::make_shared<RequestLog>()), logbook_(std::make_shared<LogbookServices>())
+      webRequests_(std::make_shared<RequestLog>()), logbook_(std::make_shared<LogbookServices>()),
+      corvane_(std::make_shared<CorvaneControl>())
 {
     if (!QCoreApplication::instance())
         application_ = std::make_unique<QCoreApplication>(argc_, argv_);
@@ -102,6 +104,9 @@ void TestNetwork::start()
                           [masters] { return HttpResponse{200, FeedJson::masters(masters)}; });
         if (!directory_->listen(config_.directoryAddress, config_.directoryPort, &error))
             return;
+        corvaneService_ = std::make_unique<CorvaneService>(tls, corvane_);
+        if (!corvaneService_->listen(config_.directoryAddress, config_.corvanePort, &error))
+            return;
 
         std::vector<RadioIdUser> registered = config_.radioIdUsers;
         for (const BotConfig& bot : config_.bots) {
@@ -154,6 +159,7 @@ void TestNetwork::shutDown()
             bots_.clear();
             masterServers_.clear();
             web_.reset();
+            corvaneService_.reset();
             directory_.reset();
             aprsIsServer_.reset();
             logbookServer_.reset();
@@ -199,7 +205,15 @@ QString TestNetwork::servicesSection() const
                .arg(httpsPort)
                .arg(web)
                .arg(caFile_)
-        + QStringLiteral("eqsl = %1\nqrz_logbook = %2\n").arg(logbook_->eqslUrl(), logbook_->qrzLogbookUrl());
+        + QStringLiteral("eqsl = %1\nqrz_logbook = %2\n").arg(logbook_->eqslUrl(), logbook_->qrzLogbookUrl())
+        + QStringLiteral("corvane = %1\n").arg(corvaneUrl().toString());
+}
+
+QUrl TestNetwork::corvaneUrl() const
+{
+    QUrl url = directoryUrl();
+    url.setPort(config_.corvanePort);
+    return url;
 }
 
 QUrl TestNetwork::webUrl() const

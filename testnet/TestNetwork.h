@@ -2,6 +2,7 @@
 #pragma once
 
 #include "testnet/AprsIsControl.h"
+#include "testnet/CorvaneControl.h"
 #include "testnet/LogbookServices.h"
 #include "testnet/MasterControl.h"
 #include "testnet/RequestLog.h"
@@ -19,6 +20,7 @@
 namespace quokka::testnet {
 
 class AprsIsServer;
+class CorvaneService;
 class HttpsServer;
 class LogbookServer;
 class MasterServer;
@@ -66,6 +68,10 @@ public:
     void clearDirectoryOverride(const QString& path);
     const RequestLog& directoryRequests() const { return *directoryRequests_; }
 
+    // The Corvane service (spot feed and spot form) on https://<directory address>:<corvanePort>.
+    CorvaneControl& corvane() { return *corvane_; }
+    QUrl corvaneUrl() const;
+
     // Bots, in the order of config().bots.
     std::size_t botCount() const { return bots_.size(); }
     bool botLoggedIn(std::size_t bot) const;
@@ -102,9 +108,11 @@ private:
     std::vector<std::unique_ptr<MasterControl>> masters_;
     std::unique_ptr<AprsIsControl> aprsIs_;
     std::shared_ptr<LogbookServices> logbook_;
+    std::shared_ptr<CorvaneControl> corvane_;
     // Created and destroyed on thread_.
     std::unique_ptr<HttpsServer> directory_;
     std::unique_ptr<WebServices> web_;
+    std::unique_ptr<CorvaneService> corvaneService_;
     std::vector<std::unique_ptr<MasterServer>> masterServers_;
     std::vector<std::unique_ptr<StationBot>> bots_;
     std::unique_ptr<AprsIsServer> aprsIsServer_;

@@ -27,6 +27,7 @@ struct TestNetworkConfig {
     quint16 aprsIsPort = 14580;
     // eQSL upload and QRZ logbook API (HTTPS) on the directory's address; 0: any free port.
     quint16 logbookPort = 0;
+    quint16 corvanePort = 8445; // the Corvane service, on directoryAddress
     QString certificateDir; // where ca.pem, server.pem and server.key go; empty: a private temporary dir
 
     // Directory host on host(1), masters "Testnet N" on host(2), host(3) … with the default rooms,

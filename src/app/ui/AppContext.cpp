@@ -27,6 +27,11 @@
 #include "aprs/ui/AprsPage.h"
 #include "aprs/ui/AprsSettingsFields.h"
 #include "app/ui/ClickableLabel.h"
+#include "cluster/ClusterFeed.h"
+#include "cluster/CorvaneHttp.h"
+#include "cluster/PollerStep.h"
+#include "cluster/SpotPublisher.h"
+#include "cluster/ui/ClusterPage.h"
 #include "config/ui/PlatformsPage.h"
 #include "logbook/LogbookDb.h"
 #include "logbook/UploadAccounts.h"
@@ -193,6 +198,25 @@ void AppContext::buildAprs()
                      [this] { aprs_->tick(QDateTime::currentSecsSinceEpoch()); });
 }
 
+void AppContext::buildCluster()
+{
+    clusterFeed_ = std::make_unique<ClusterFeed>(network_, services_);
+    spotPublisher_ = std::make_unique<SpotPublisher>(network_, services_);
+    clusterPage_ = new ClusterPage({texts_, dialogs_, *clusterFeed_, *spotPublisher_,
+                                    [this] { return link_->switch_connect(); }, [this] { return settings_.callsign; },
+                                    paths_.resource_path(QStringLiteral("DATA/corvane.png")),
+                                    paths_.resource_path(QStringLiteral("DATA/icon.ico")), clusterPageUrl(services_)});
+    window_->setPage(MainWindow::TabCorvane, clusterPage_);
+    QObject::connect(window_.get(), &MainWindow::tabChanged, window_.get(), [this](int index) { on_tab_change(index); });
+}
+
+void AppContext::on_tab_change(int index)
+{
+    clusterFeed_->follow(pollerStepOnTab(index, MainWindow::TabCorvane, MainWindow::TabMonitor));
+    // The Monitor tab's active-QSO poller joins here with the two tabs swapped:
+    // pollerStepOnTab(index, MainWindow::TabMonitor, MainWindow::TabCorvane).
+}
+
 bool AppContext::showMasters(const MasterListLoad& load)
 {
     if (!load.reached)
@@ -255,6 +279,7 @@ void AppContext::buildWindow()
     buildStationLookup();
     buildLogbook();
     buildAprs();
+    buildCluster();
 
     window_->setAlwaysOnTop(settings_.alway_on_top == 1);
     window_->setCloseHandler([this] { on_closing(); });
@@ -370,6 +395,11 @@ void AppContext::on_closing()
         aprs_->stop();
     if (stations_)
         stations_->stop();
+    if (clusterFeed_)
+        clusterFeed_->stop();
+    // Answers still on their way would raise boxes over a closing window.
+    if (spotPublisher_)
+        spotPublisher_->dropAll();
     if (activityTimer_)
         activityTimer_->stop();
     uiQueue_.stop();

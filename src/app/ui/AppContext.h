@@ -27,6 +27,8 @@ namespace quokka {
 class ActivityTimer;
 class AprsClient;
 class AprsPage;
+class ClusterFeed;
+class ClusterPage;
 class LogbookDb;
 class StationLookup;
 class StationPanel;
@@ -43,6 +45,7 @@ class StatusClockDriver;
 class TransmitBar;
 class SecretStore;
 class SettingsPage;
+class SpotPublisher;
 class Toast;
 
 // Owns every piece of the running client for the life of the program, wires them together, starts
@@ -64,6 +67,9 @@ public:
     // How the program ends when it must (a refused login, a dead sound output, a configuration
     // that can no longer be read): the event loop's exit by default; tests record it instead.
     void setQuitHandler(std::function<void(int status)> quit) { quit_ = std::move(quit); }
+
+    // on_tab_change: the web pollers of the Corvane (and Monitor) tab follow the selected tab.
+    void on_tab_change(int index);
 
     // btnSaveSetup: the Save button of the settings pages.
     void btnSaveSetup();
@@ -88,6 +94,8 @@ public:
     LinkController& link() const { return *link_; }
     RoomDirectory& rooms() const { return *rooms_; }
     ActivityState& activity() { return activity_; }
+    ClusterFeed& clusterFeed() const { return *clusterFeed_; }
+    ClusterPage& clusterPage() const { return *clusterPage_; }
 
 private:
     void buildWindow();
@@ -103,6 +111,7 @@ private:
     // The first name the lookup knows for a station, or empty (for the QSO dialog's name field).
     QString knownFirstName(const QString& call) const;
     void buildAprs();
+    void buildCluster();
     RoomBoxContext roomBoxContext() const;
     // A refused login or a sound output that cannot be opened ends the program.
     void closeProgram(int status);
@@ -140,10 +149,13 @@ private:
     std::unique_ptr<StationLookup> stations_;
     std::unique_ptr<LogbookDb> logbookDb_;
     std::unique_ptr<AprsClient> aprs_;
+    std::unique_ptr<ClusterFeed> clusterFeed_;
+    std::unique_ptr<SpotPublisher> spotPublisher_;
     LinkPresenter* linkPresenter_ = nullptr;
     LogbookPage* logbookPage_ = nullptr;
     StationPanel* stationPanel_ = nullptr;
     AprsPage* aprsPage_ = nullptr;
+    ClusterPage* clusterPage_ = nullptr;
     RoomBoxesPresenter* roomBoxes_ = nullptr;
     bool closed_ = false;
     std::function<void(int)> quit_ = [](int status) { QCoreApplication::exit(status); };

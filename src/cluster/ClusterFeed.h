@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "cluster/ClusterSpot.h"
+#include "cluster/PollerStep.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <chrono>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace quokka {
+
+class Services;
+
+// Owner of the Corvane spot feed (clusters_activos) and of its one poller (monitorClustersActivos):
+// while started it asks the service for the feed, waits for the answer, then for the interval,
+// and asks again, all on the GUI thread through the shared network manager. At most one poller
+// runs: starting it while it runs changes nothing.
+//
+// Stopping it (Cluster_thread set) ends the poller at once and empties the spots. A poller ended
+// by a failure (the service out of reach, a body that is no feed) keeps the spots it had until a
+// new poller replaces them. The manager and the services must outlive this object.
+class ClusterFeed : public QObject {
+    Q_OBJECT
+public:
+    struct Timings {
+        std::chrono::milliseconds interval = std::chrono::seconds(5);
+        // A service that holds the connection open without answering must not pin the poller.
+        std::chrono::milliseconds timeout = std::chrono::seconds(30);
+    };
+
+    enum class PollOutcome {
+        Replaced,   // 200 with a feed: the spots are the feed's
+        KeptOnStatus, // another status: the spots stay, polling goes on
+        NotAFeed,   // 200 with a body that is no JSON array: the spots stay, the poller ended
+        Unreachable, // no whole answer: the console line was printed, the spots stay, the poller ended
+    };
+    Q_ENUM(PollOutcome)
+
+    ClusterFeed(QNetworkAccessManager& network, const Services& services, QObject* parent = nullptr);
+    ClusterFeed(QNetworkAccessManager& network, const Services& services, Timings timings, QObject* parent = nullptr);
+    ~ClusterFeed() override;
+
+    // Cluster_thread cleared: a poller starts (asking at once) unless one is running.
+    void start();
+    // Cluster_thread set: the running poller, if any, ends now and the spots are emptied.
+    void stop();
+    // on_tab_change's part for this poller.
+    void follow(PollerStep step);
+
+    bool isPolling() const { return polling_; }
+    // The last feed received, records in the feed's order; records lacking a member are left out.
+    const QList<ClusterSpot>& clusters_activos() const { return clusters_activos_; }
+
+signals:
+    void polled(quokka::ClusterFeed::PollOutcome outcome);
+
+private:
+    void poll();
+    void finish(QNetworkReply* reply);
+    void endPoller();
+
+    QNetworkAccessManager& network_;
+    const Services& services_;
+    Timings timings_;
+    QList<ClusterSpot> clusters_activos_;
+    bool polling_ = false;
+    QPointer<QNetworkReply> reply_;
+    QTimer wait_;
+};
+
+} // namespace quokka

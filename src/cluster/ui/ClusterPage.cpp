@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cluster/ui/ClusterPage.h"
+
+#include "app/ui/Dialogs.h"
+#include "cluster/ClusterFeed.h"
+#include "cluster/SpotPublisher.h"
+#include "cluster/ui/MyDialogCluster.h"
+#include "config/lang/Texts.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace quokka {
+namespace {
+
+constexpr int kRedrawMs = 5000;
+constexpr int kVisibleRows = 12;
+constexpr int kColumnWidths[] = {90, 300, 80, 125};
+#ifdef Q_OS_LINUX
+constexpr int kListWidth = 645;
+#else
+constexpr int kListWidth = 638;
+#endif
+constexpr int kListHeight = 310;
+constexpr int kFrameWidth = 635;
+constexpr QPoint kPublishButtonAt(460, 0);
+
+} // namespace
+
+ClusterPage::ClusterPage(Context context, QWidget* parent)
+    : QWidget(parent)
+    , context_(std::move(context))
+    , runDialog_([](MyDialogCluster& window) { window.exec(); })
+    , browser_([](const QUrl& url) { QDesktopServices::openUrl(url); })
+{
+    const Texts& texts = context_.texts;
+    setObjectName(QStringLiteral("page"));
+
+    auto* frame = new QGroupBox(texts("TXT_CORVANE"), this);
+    frame->setMinimumWidth(kFrameWidth);
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(0, 25, 0, 0);
+
+    logCluster_ = new QTreeWidget(frame);
+    logCluster_->setObjectName(QStringLiteral("logCluster"));
+    logCluster_->setColumnCount(4);
+    logCluster_->setHeaderLabels(
+        {texts("STRING_CALL"), texts("STRING_MESSAGE"), texts("STRING_DATE"), texts("STRING_SLOT")});
+    logCluster_->setRootIsDecorated(false);
+    logCluster_->setIndentation(2);
+    logCluster_->setUniformRowHeights(true);
+    logCluster_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    logCluster_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    logCluster_->header()->setStretchLastSection(false);
+    logCluster_->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int column = 0; column < 4; ++column)
+        logCluster_->setColumnWidth(column, kColumnWidths[column]);
+    logCluster_->setFixedSize(kListWidth, kListHeight);
+    // A double-click anywhere on the list opens the selected spot, not only one on a row.
+    logCluster_->viewport()->installEventFilter(this);
+    frameLayout->addWidget(logCluster_);
+
+    // The button sits across the frame's top edge, right of its title.
+    publishButton_ = new QPushButton(texts("TXT_PUB_SPOTS"), frame);
+    publishButton_->setObjectName(QStringLiteral("publishSpotsButton"));
+    publishButton_->setStyleSheet(QStringLiteral("QPushButton { background: white; color: black; padding: 2px 8px; }"));
+    publishButton_->adjustSize();
+    publishButton_->move(kPublishButtonAt);
+    publishButton_->raise();
+    connect(publishButton_, &QPushButton::clicked, this, &ClusterPage::settelegram);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 10, 4, 4);
+    layout->addWidget(frame, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->addStretch();
+
+    connect(&context_.publisher, &SpotPublisher::answered, this, &ClusterPage::showAnswer);
+    // The redraw runs for the whole run; with no poller it shows what the feed holds.
+    connect(&redraw_, &QTimer::timeout, this, &ClusterPage::presentadatosCluster);
+    redraw_.start(kRedrawMs);
+}
+
+void ClusterPage::presentadatosCluster()
+{
+    clear_all_cluster();
+    // Taken whole at the start: the rows and the spots they stand for stay in step until the next redraw.
+    shown_ = context_.feed.clusters_activos();
+    for (qsizetype i = shown_.size() - 1; i >= 0; --i) {
+        const ClusterSpot& spot = shown_[i];
+        auto* item = new QTreeWidgetItem({spot.callsign, spot.actividad, spot.fecha, spot.lugar});
+        item->setData(0, Qt::UserRole, int(i));
+        logCluster_->insertTopLevelItem(0, item);
+        logCluster_->scrollToItem(item);
+    }
+}
+
+void ClusterPage::clear_all_cluster()
+{
+    logCluster_->clear();
+    shown_.clear();
+}
+
+void ClusterPage::logClusterOnDoubleClick()
+{
+    const QList<QTreeWidgetItem*> selected = logCluster_->selectedItems();
+    if (selected.isEmpty())
+        return;
+    // With several rows selected, the one lowest in the list.
+    QTreeWidgetItem* last = selected.front();
+    for (QTreeWidgetItem* item : selected) {
+        if (logCluster_->indexOfTopLevelItem(item) > logCluster_->indexOfTopLevelItem(last))
+            last = item;
+    }
+    const ClusterSpot spot = shown_.at(last->data(0, Qt::UserRole).toInt());
+    MyDialogCluster window(windowSetup(), context_.texts("MY_DLG_CLUSTER"), spot, this);
+    runDialog_(window);
+}
+
+void ClusterPage::settelegram()
+{
+    if (!context_.connected())
+        return;
+    MyDialogCluster window(windowSetup(), context_.texts("TXT_TELEGRAM"), context_.callsign(), QDate::currentDate(), this);
+    runDialog_(window);
+    if (const std::optional<SpotForm>& form = window.confirmedForm())
+        context_.publisher.send_post_telegram(*form);
+}
+
+MyDialogCluster::Setup ClusterPage::windowSetup()
+{
+    return {context_.texts, context_.dialogs, context_.logoFile, context_.iconFile,
+            [this] { browser_(context_.clusterPage); }};
+}
+
+void ClusterPage::showAnswer(PublishAnswer answer)
+{
+    const Texts& texts = context_.texts;
+    switch (answer) {
+    case PublishAnswer::Published:
+        context_.dialogs.showInfo(this, texts("MSG_SENT"), texts("MSG_SEND_OK"));
+        break;
+    case PublishAnswer::NotAllowed:
+        context_.dialogs.showError(this, QStringLiteral("Error"), texts("MSG_BANEADO"));
+        break;
+    case PublishAnswer::NoService:
+        context_.dialogs.showError(this, QStringLiteral("Error"), texts("MSG_ERROR_CONECT"));
+        break;
+    case PublishAnswer::Silent:
+        break;
+    }
+}
+
+bool ClusterPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == logCluster_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        logClusterOnDoubleClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace quokka
