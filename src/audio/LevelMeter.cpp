@@ -5,15 +5,14 @@
 
 namespace quokka {
 
-int LevelMeter::levelOf(std::span<const std::int16_t> samples)
+int LevelMeter::rmsOf(std::span<const std::int16_t> samples)
 {
     if (samples.empty())
         return 0;
     std::int64_t sumOfSquares = 0;
     for (const std::int16_t s : samples)
         sumOfSquares += std::int64_t(s) * s;
-    const auto rms = std::int64_t(std::sqrt(double(sumOfSquares) / double(samples.size())));
-    return int(rms / 100);
+    return int(std::sqrt(double(sumOfSquares) / double(samples.size())));
 }
 
 } // namespace quokka

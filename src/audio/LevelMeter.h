@@ -12,7 +12,9 @@ namespace quokka {
 // 0-100, so it is full from an RMS of 10000 up.
 class LevelMeter {
 public:
-    static int levelOf(std::span<const std::int16_t> samples);
+    // The frame's root mean square, cut to a whole number (VOX compares it with its threshold).
+    static int rmsOf(std::span<const std::int16_t> samples);
+    static int levelOf(std::span<const std::int16_t> samples) { return rmsOf(samples) / 100; }
 
     void set(int level) { level_.store(level, std::memory_order_relaxed); }
     void setFrom(std::span<const std::int16_t> samples) { set(levelOf(samples)); }

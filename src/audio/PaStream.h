@@ -2,6 +2,7 @@
 #pragma once
 
 #include "audio/PcmSink.h"
+#include "audio/PcmSource.h"
 
 #include <QString>
 #include <portaudio.h>
@@ -18,7 +19,7 @@ namespace quokka {
 //
 // Devices are numbered as the settings number them: N is the N-th device of host API 0; none means
 // the system's default device.
-class PaStream final : public PcmSink {
+class PaStream final : public PcmSink, public PcmSource {
 public:
     enum class Direction { Output, Input };
 
@@ -49,7 +50,7 @@ public:
     // Frames in the stream's own format (WAV playback).
     bool writeFrames(const void* frames, unsigned long count);
     // An input overflow is not an error: the samples lost to it are simply missing.
-    bool read(std::span<std::int16_t> samples);
+    bool read(std::span<std::int16_t> samples) override;
 
     std::uint64_t underflows() const override { return underflows_; }
 

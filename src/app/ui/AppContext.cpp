@@ -8,6 +8,11 @@
 #include "app/ui/StatusClockDriver.h"
 #include "app/ui/TransmitBar.h"
 #include "app/ui/Toast.h"
+#include "audio/CaptureWorker.h"
+#include "audio/PushToTalk.h"
+#include "audio/SessionCaptureWorker.h"
+#include "audio/ui/CtrlKeyPtt.h"
+#include "audio/ui/RecordingPresenter.h"
 #include "config/ConfigError.h"
 #include "config/SecretStore.h"
 #include "config/SettingsReader.h"
@@ -303,6 +308,46 @@ void AppContext::buildMainTab()
                                          window_.get());
     statusClock_->update_clock();
     statusClock_->start();
+    buildTransmit();
+}
+
+void AppContext::buildTransmit()
+{
+    ptt_ = std::make_unique<PushToTalk>(*activityTimer_, html_queue_, [this] { return link_->room_activo(); });
+    ptt_->applySettings(settings_);
+    ptt_->setManualCaptureFactory([this](LinkSession& session) {
+        return std::make_unique<CaptureWorker>(session, CaptureWorker::Shared{*ptt_, meter_, recorder_}, captureInput());
+    });
+    // Every session: VOX or serial push-to-talk by its settings, and the session handed to push-to-talk.
+    link_->addSessionWorkerFactory([this](LinkSession& session) -> std::unique_ptr<SessionWorker> {
+        SessionCaptureWorker::Options options;
+        options.trigger = SessionCaptureWorker::triggerFor(settings_.rxctrl_seteo);
+        options.voxThreshold = settings_.threshold_seteo;
+        options.voxDelay = settings_.delay_seteo;
+        options.input = captureInput();
+        return std::make_unique<SessionCaptureWorker>(
+            session, SessionCaptureWorker::Shared{*ptt_, activity_, meter_, recorder_, serialPorts_.rx()}, std::move(options));
+    });
+
+    ReceiveHooks hooks;
+    hooks.transmitting = [ptt = ptt_.get()] { return ptt->qsostatus_tx(); };
+    hooks.record = [this](std::span<const char> payload) { recorder_.appendBytes(payload); };
+    link_->setReceiveHooks(std::move(hooks));
+
+    QObject::connect(transmitBar_, &TransmitBar::transmitClicked, ptt_.get(), [this] { ptt_->btnTransmit(); });
+    QObject::connect(statusClock_, &StatusClockDriver::timeUp, ptt_.get(), [this] { ptt_->release(); });
+    // A transmission never outlives its link: the end frame goes out before the LOGOUT.
+    QObject::connect(link_.get(), &LinkController::disconnected, ptt_.get(), [this] { ptt_->release(); });
+    QObject::connect(ptt_.get(), &PushToTalk::transmissionEnded, linkPresenter_,
+                     [this](const QString& call, const QString&, double start) {
+                         linkPresenter_->log_end_of_transmission(call, start);
+                     });
+    QObject::connect(ptt_.get(), &PushToTalk::audioInputFailed, window_.get(), [this](const QString& error) {
+        dialogs_.showError(window_.get(), QStringLiteral("Error configurando audio"), error);
+        closeProgram(1);
+    });
+    recording_ = new RecordingPresenter(recorder_, *mainPage_->recButton(), dialogs_, window_.get(), window_.get());
+    ctrlKey_ = new CtrlKeyPtt(*window_, *ptt_, window_.get());
 }
 
 int AppContext::shownTimeout() const
@@ -370,6 +415,7 @@ void AppContext::reloadconfig()
     settingsPage_->applyReloaded(settings_);
     settingsPage_->general()->combo_servers_set(settings_.ip_address);
     link_->applySettings(settings_);
+    ptt_->applySettings(settings_);
     html_queue_.push({settings_.callsign, QString()});
     rooms_->cargarsalas(settings_.ip_address, true);
     if (settings_.chkbox_auto_seteo == 1)
@@ -389,6 +435,9 @@ void AppContext::on_closing()
     if (closed_)
         return;
     closed_ = true;
+    // The own transmission ends on the air (end frame, capture joined) before the LOGOUT.
+    if (ptt_)
+        ptt_->shutdown();
     if (link_)
         link_->on_closing();
     if (aprs_)

@@ -4,7 +4,9 @@
 #include "app/AppPaths.h"
 #include "app/UiQueue.h"
 #include "audio/AudioSystem.h"
+#include "audio/CaptureInput.h"
 #include "audio/LevelMeter.h"
+#include "audio/Recorder.h"
 #include "config/ConfigFile.h"
 #include "config/Services.h"
 #include "config/Settings.h"
@@ -25,6 +27,9 @@
 namespace quokka {
 
 class ActivityTimer;
+class CtrlKeyPtt;
+class PushToTalk;
+class RecordingPresenter;
 class AprsClient;
 class AprsPage;
 class ClusterFeed;
@@ -96,6 +101,9 @@ public:
     ActivityState& activity() { return activity_; }
     ClusterFeed& clusterFeed() const { return *clusterFeed_; }
     ClusterPage& clusterPage() const { return *clusterPage_; }
+    PushToTalk& ptt() const { return *ptt_; }
+    Recorder& recorder() { return recorder_; }
+    RecordingPresenter& recording() const { return *recording_; }
 
 private:
     void buildWindow();
@@ -107,6 +115,9 @@ private:
     bool showMasters(const MasterListLoad& load);
     void buildLink();
     void buildStationLookup();
+    // Push-to-talk from every source, the capture loops, the time-out and the REC button.
+    void buildTransmit();
+    CaptureInput captureInput() const { return CaptureInput{settings_.device_in, {}}; }
     void buildLogbook();
     // The first name the lookup knows for a station, or empty (for the QSO dialog's name field).
     QString knownFirstName(const QString& call) const;
@@ -144,6 +155,9 @@ private:
     LevelMeter meter_;
     ActivityState activity_;
     std::unique_ptr<ActivityTimer> activityTimer_;
+    Recorder recorder_;
+    // Before the link: a session's capture worker hands the session back to it when the session ends.
+    std::unique_ptr<PushToTalk> ptt_;
     std::unique_ptr<LinkController> link_;
     std::unique_ptr<RoomDirectory> rooms_;
     std::unique_ptr<StationLookup> stations_;
@@ -157,6 +171,8 @@ private:
     AprsPage* aprsPage_ = nullptr;
     ClusterPage* clusterPage_ = nullptr;
     RoomBoxesPresenter* roomBoxes_ = nullptr;
+    RecordingPresenter* recording_ = nullptr;
+    CtrlKeyPtt* ctrlKey_ = nullptr;
     bool closed_ = false;
     std::function<void(int)> quit_ = [](int status) { QCoreApplication::exit(status); };
 };

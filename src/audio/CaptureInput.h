@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "audio/PcmSource.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quokka {
+
+// How a capture loop gets its sound input: 8000 Hz mono 16-bit from `device_in` (none: the
+// system's default input) through PortAudio, unless a test or a benchmark supplies another source.
+struct CaptureInput {
+    using Opener = std::function<std::unique_ptr<PcmSource>(QString* error)>;
+
+    std::optional<int> deviceIn;
+    Opener opener;
+
+    // Null when the input cannot be opened, with the system's text in `error`.
+    std::unique_ptr<PcmSource> open(QString* error) const;
+};
+
+} // namespace quokka

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <vector>
+
+namespace quokka {
+
+// The REC button's recording (`save_audio`, open while `grabar_enable`): 20 ms chunks of the link's
+// audio, received and captured, kept in memory in the order they arrive until the operator saves
+// them as a WAV file. The receive and capture threads append; the GUI thread opens, saves and
+// closes. Appends, the writing of the file and the emptying are one step, so no chunk can fall
+// between what was written and what was thrown away.
+class Recorder {
+public:
+    static constexpr std::size_t kChunkSamples = 160;
+
+    // REC pressed while idle: the buffer opens.
+    void start();
+    // REC pressed with nothing recorded: closes and returns true. Something recorded: stays open
+    // and returns false (the recording is to be saved).
+    bool stopIfEmpty();
+    // `grabar_enable` (any thread).
+    bool recording() const { return open_.load(std::memory_order_relaxed); }
+
+    // Any thread. Kept only while open; anything but a whole 20 ms chunk is not the link's audio.
+    void append(std::span<const std::int16_t> samples);
+    // A received payload: 320 bytes of little-endian samples.
+    void appendBytes(std::span<const char> payload);
+
+    std::size_t chunkCount() const;
+    bool empty() const { return chunkCount() == 0; }
+
+    // Writes everything recorded up to the moment it returns to `path` and, once the file is in
+    // place, closes and empties the buffer. When the file cannot be written, recording goes on with
+    // nothing lost, and `error` says why.
+    bool saveTo(const QString& path, QString* error);
+
+    // A copy of what is recorded (for checks).
+    std::vector<std::int16_t> samples() const;
+
+private:
+    // Chunks in fixed blocks: growing never copies what is already recorded, and memory follows
+    // the length of the recording (about 1 MB a minute for each path that feeds it).
+    class Store {
+    public:
+        void append(std::span<const std::int16_t> samples);
+        void appendAll(const Store& other);
+        std::size_t samples() const { return size_; }
+        template <typename Fn>
+        bool forEachRun(Fn fn) const;
+
+    private:
+        static constexpr std::size_t kBlockSamples = kChunkSamples * 250; // 5 s
+        using Block = std::array<std::int16_t, kBlockSamples>;
+        std::vector<std::unique_ptr<Block>> blocks_;
+        std::size_t size_ = 0;
+    };
+
+    mutable std::mutex mutex_;
+    std::atomic<bool> open_{false};
+    Store store_;
+};
+
+} // namespace quokka

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "audio/ui/RecordingPresenter.h"
+
+#include "app/ui/Dialogs.h"
+#include "audio/Recorder.h"
+
+#include <QFileDialog>
+#include <QPushButton>
+
+namespace quokka {
+
+RecordingPresenter::RecordingPresenter(Recorder& recorder, QPushButton& recButton, Dialogs& dialogs,
+                                       QWidget* dialogParent, QObject* parent)
+    : QObject(parent), recorder_(recorder), button_(recButton), dialogs_(dialogs), dialogParent_(dialogParent)
+{
+    connect(&button_, &QPushButton::clicked, this, &RecordingPresenter::btnrec);
+    showRecording(recorder_.recording());
+}
+
+void RecordingPresenter::btnrec()
+{
+    if (!recorder_.recording()) {
+        recorder_.start();
+        showRecording(true);
+        return;
+    }
+    if (recorder_.stopIfEmpty()) {
+        showRecording(false);
+        return;
+    }
+    // The buffer stays open while the dialog is up: what arrives meanwhile goes into the file.
+    const QString path = chooser_ ? chooser_(dialogParent_) : QString();
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!recorder_.saveTo(path, &error)) {
+        dialogs_.showError(dialogParent_, QStringLiteral("Error"), error);
+        return;
+    }
+    showRecording(false);
+}
+
+QString RecordingPresenter::chooseWavFile(QWidget* parent)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("WAV Audio Files (*.wav)"));
+    dialog.setDefaultSuffix(QStringLiteral("wav"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void RecordingPresenter::showRecording(bool on)
+{
+    button_.setText(QStringLiteral("REC"));
+    button_.setStyleSheet(on ? QStringLiteral("QPushButton#recButton { background: red; color: white; }")
+                             : QStringLiteral("QPushButton#recButton { background: white; color: black; }"));
+}
+
+} // namespace quokka

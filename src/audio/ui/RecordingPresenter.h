@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QPushButton;
+class QWidget;
+
+namespace quokka {
+
+class Dialogs;
+class Recorder;
+
+// `btnrec`, the REC button: starts recording; pressed again with nothing recorded it stops; with
+// something recorded it asks where to save it as a WAV file. Cancelling keeps recording. A file
+// that cannot be written is explained in an error box and recording goes on with nothing lost, so
+// a second press can save it elsewhere.
+class RecordingPresenter : public QObject {
+    Q_OBJECT
+public:
+    // Asks for the file to save to; an empty text means the operator cancelled.
+    using FileChooser = std::function<QString(QWidget* parent)>;
+
+    RecordingPresenter(Recorder& recorder, QPushButton& recButton, Dialogs& dialogs, QWidget* dialogParent,
+                       QObject* parent = nullptr);
+
+    // Tests answer the save dialog with a path of their own.
+    void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+
+    void btnrec();
+
+    // The save dialog: "WAV Audio Files" (*.wav), default extension ".wav".
+    static QString chooseWavFile(QWidget* parent);
+
+private:
+    void showRecording(bool on);
+
+    Recorder& recorder_;
+    QPushButton& button_;
+    Dialogs& dialogs_;
+    QWidget* dialogParent_;
+    FileChooser chooser_ = &RecordingPresenter::chooseWavFile;
+};
+
+} // namespace quokka

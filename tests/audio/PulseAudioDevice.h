@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "audio/AudioSystem.h"
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <cstdint>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <list>
+#include <memory>
+#include <sys/prctl.h>
+#include <vector>
+
+namespace quokka::test {
+
+// A private PulseAudio daemon for one test program: two 8 kHz mono null sinks, `spk` (the default
+// output) and `mic` (whose monitor is the default input), and an ALSA configuration that routes
+// every PCM to it. Blocking reads and writes are paced at real time, as on a sound card, and stay
+// bit-exact. Set up before PortAudio starts; the daemon dies with the test program.
+//
+// What the client captures is fed with `speak` (played into `mic`); what it plays can be recorded
+// from `spk`'s monitor with `startListening`.
+class PulseAudioDevice {
+public:
+    static constexpr int kRate = 8000;
+
+    PulseAudioDevice()
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+        if (daemon.isEmpty()) {
+            whyNot_ = QStringLiteral("pulseaudio is not installed (Debian packages pulseaudio and pulseaudio-utils)");
+            return;
+        }
+        writeFile(QStringLiteral("test.pa"),
+                  "load-module module-native-protocol-unix auth-anonymous=1\n"
+                  // norewinds=1: without it the monitor loses the start of each new stream.
+                  "load-module module-null-sink sink_name=spk format=s16le rate=8000 channels=1 norewinds=1\n"
+                  "load-module module-null-sink sink_name=mic format=s16le rate=8000 channels=1 norewinds=1\n"
+                  "set-default-sink spk\n"
+                  "set-default-source mic.monitor\n");
+        writeFile(QStringLiteral("asound.conf"), "pcm.!default { type pulse }\nctl.!default { type pulse }\n");
+        QDir(dir_.path()).mkpath(QStringLiteral("run"));
+        QDir(dir_.path()).mkpath(QStringLiteral("home"));
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.filePath(QStringLiteral("run")));
+        env.insert(QStringLiteral("HOME"), dir_.filePath(QStringLiteral("home")));
+        daemon_.setProcessEnvironment(env);
+        // A test that crashes must not leave the daemon behind.
+        daemon_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        daemon_.setStandardInputFile(QProcess::nullDevice());
+        daemon_.setStandardOutputFile(QProcess::nullDevice());
+        daemon_.setStandardErrorFile(QProcess::nullDevice());
+        daemon_.start(daemon, {QStringLiteral("-n"), QStringLiteral("-F"), dir_.filePath(QStringLiteral("test.pa")),
+                               QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                               QStringLiteral("--disallow-exit"),
+                               QStringLiteral("--log-target=file:") + dir_.filePath(QStringLiteral("pulse.log"))});
+        const QByteArray server = "unix:" + QFile::encodeName(dir_.filePath(QStringLiteral("run/pulse/native")));
+        qputenv("PULSE_SERVER", server);
+        qputenv("ALSA_CONFIG_PATH", QFile::encodeName(dir_.filePath(QStringLiteral("asound.conf"))));
+        if (!daemon_.waitForStarted() || !waitReady()) {
+            whyNot_ = QStringLiteral("pulseaudio did not start; see ") + dir_.filePath(QStringLiteral("pulse.log"));
+            dir_.setAutoRemove(false);
+            return;
+        }
+        audio_ = std::make_unique<AudioSystem>();
+        if (!audio_->ok())
+            whyNot_ = QStringLiteral("PortAudio: ") + audio_->error();
+    }
+
+    ~PulseAudioDevice()
+    {
+        for (auto& process : helpers_) {
+            process->kill();
+            process->waitForFinished(2000);
+        }
+        audio_.reset();
+        if (daemon_.state() != QProcess::NotRunning) {
+            daemon_.terminate();
+            if (!daemon_.waitForFinished(3000))
+                daemon_.kill();
+            daemon_.waitForFinished(2000);
+        }
+    }
+
+    bool ok() const { return whyNot_.isEmpty(); }
+    QString whyNot() const { return whyNot_; }
+
+    // Plays `samples` into the capture side, paced; returns at once. `waitSpoken` waits for the end.
+    void speak(const std::vector<std::int16_t>& samples)
+    {
+        const QString file = dir_.filePath(QStringLiteral("speak-%1.raw").arg(++files_));
+        QFile raw(file);
+        raw.open(QIODevice::WriteOnly);
+        raw.write(reinterpret_cast<const char*>(samples.data()), qint64(samples.size() * 2));
+        raw.close();
+        speakers_.push_back(&helper({QStringLiteral("--playback"), QStringLiteral("-d"), QStringLiteral("mic"), file}));
+    }
+    bool waitSpoken(int timeoutMs = 60000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        for (QProcess* process : speakers_) {
+            if (!process->waitForFinished(int(std::max<qint64>(deadline.remainingTime(), 1))))
+                return false;
+        }
+        return true;
+    }
+
+    // Records what is played on the default output until `stopListening`, which returns it.
+    void startListening()
+    {
+        heardFile_ = dir_.filePath(QStringLiteral("heard-%1.raw").arg(++files_));
+        listener_ = &helper({QStringLiteral("--record"), QStringLiteral("-d"), QStringLiteral("spk.monitor"), heardFile_});
+    }
+    std::vector<std::int16_t> stopListening()
+    {
+        if (!listener_)
+            return {};
+        listener_->terminate();
+        listener_->waitForFinished(3000);
+        listener_ = nullptr;
+        QFile file(heardFile_);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        std::vector<std::int16_t> samples(std::size_t(bytes.size()) / 2);
+        std::memcpy(samples.data(), bytes.constData(), samples.size() * 2);
+        return samples;
+    }
+
+    // `ms` milliseconds of a sine tone at `amplitude`, or of silence.
+    static std::vector<std::int16_t> tone(int ms, double hz, double amplitude)
+    {
+        std::vector<std::int16_t> samples(std::size_t(ms) * kRate / 1000);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = std::int16_t(amplitude * std::sin(2.0 * 3.14159265358979 * hz * double(i) / kRate));
+        return samples;
+    }
+    static std::vector<std::int16_t> silence(int ms) { return std::vector<std::int16_t>(std::size_t(ms) * kRate / 1000); }
+
+private:
+    void writeFile(const QString& name, const char* text)
+    {
+        QFile file(dir_.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+    }
+
+    bool waitReady()
+    {
+        const QString pactl = QStandardPaths::findExecutable(QStringLiteral("pactl"));
+        for (int i = 0; i < 100; ++i) {
+            if (daemon_.state() == QProcess::NotRunning)
+                return false;
+            if (!pactl.isEmpty()) {
+                QProcess probe;
+                probe.start(pactl, {QStringLiteral("info")});
+                if (probe.waitForFinished(2000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+                    return true;
+            } else if (QFile::exists(dir_.filePath(QStringLiteral("run/pulse/native")))) {
+                return true;
+            }
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    QProcess& helper(QStringList arguments)
+    {
+        arguments << QStringLiteral("--raw") << QStringLiteral("--format=s16le") << QStringLiteral("--rate=8000")
+                  << QStringLiteral("--channels=1");
+        auto process = std::make_unique<QProcess>();
+        process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        process->start(QStringLiteral("pacat"), arguments);
+        process->waitForStarted();
+        helpers_.push_back(std::move(process));
+        return *helpers_.back();
+    }
+
+    QTemporaryDir dir_;
+    QProcess daemon_;
+    QString whyNot_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::list<std::unique_ptr<QProcess>> helpers_;
+    std::vector<QProcess*> speakers_;
+    QProcess* listener_ = nullptr;
+    QString heardFile_;
+    int files_ = 0;
+};
+
+} // namespace quokka::test

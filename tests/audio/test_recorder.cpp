@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "audio/Recorder.h"
+#include "audio/ui/RecordingPresenter.h"
+#include "support/QtApp.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <array>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <thread>
+
+using namespace quokka;
+
+namespace {
+
+using Chunk = std::array<std::int16_t, Recorder::kChunkSamples>;
+
+Chunk chunkOf(int value)
+{
+    Chunk chunk;
+    chunk.fill(std::int16_t(value));
+    return chunk;
+}
+
+struct WavContents {
+    SF_INFO info{};
+    std::vector<std::int16_t> samples;
+};
+
+WavContents readWav(const QString& path)
+{
+    WavContents wav;
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &wav.info);
+    if (!file)
+        return wav;
+    wav.samples.resize(std::size_t(wav.info.frames * wav.info.channels));
+    sf_readf_short(file, wav.samples.data(), wav.info.frames);
+    sf_close(file);
+    return wav;
+}
+
+} // namespace
+
+TEST(Recorder, KeepsWholeChunksInOrderOnlyWhileOpenAndSavesThemAsPcm16Mono8k)
+{
+    QTemporaryDir dir;
+    Recorder recorder;
+    recorder.append(chunkOf(1));
+    EXPECT_TRUE(recorder.empty()) << "nothing is kept before REC";
+
+    recorder.start();
+    recorder.append(chunkOf(2));
+    recorder.append(std::span<const std::int16_t>(chunkOf(9).data(), 100)); // not a chunk of the link
+    const std::array<char, 320> payload = [] {
+        std::array<char, 320> bytes{};
+        for (std::size_t i = 0; i < bytes.size(); i += 2) {
+            bytes[i] = char(0x34);
+            bytes[i + 1] = char(0x12); // little-endian 0x1234
+        }
+        return bytes;
+    }();
+    recorder.appendBytes(payload);
+    recorder.append(chunkOf(-3));
+    ASSERT_EQ(recorder.chunkCount(), 3u);
+
+    const QString path = dir.filePath(QStringLiteral("take.wav"));
+    QString error;
+    ASSERT_TRUE(recorder.saveTo(path, &error)) << error.toStdString();
+    EXPECT_FALSE(recorder.recording());
+    EXPECT_TRUE(recorder.empty());
+
+    const WavContents wav = readWav(path);
+    EXPECT_EQ(wav.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    EXPECT_EQ(wav.info.channels, 1);
+    EXPECT_EQ(wav.info.samplerate, 8000);
+    std::vector<std::int16_t> expected;
+    for (const int value : {2, 0x1234, -3})
+        expected.insert(expected.end(), Recorder::kChunkSamples, std::int16_t(value));
+    EXPECT_EQ(wav.samples, expected);
+}
+
+TEST(Recorder, AFileThatCannotBeWrittenLosesNothingAndRecordingGoesOn)
+{
+    QTemporaryDir dir;
+    Recorder recorder;
+    recorder.start();
+    recorder.append(chunkOf(1));
+    recorder.append(chunkOf(2));
+
+    // Paths that fail for root too (the tests may run as root).
+    const QString aFile = dir.filePath(QStringLiteral("plain"));
+    {
+        QFile file(aFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    for (const QString& path : {dir.filePath(QStringLiteral("no/such/dir/take.wav")), aFile + QStringLiteral("/take.wav")}) {
+        QString error;
+        EXPECT_FALSE(recorder.saveTo(path, &error)) << path.toStdString();
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        EXPECT_TRUE(recorder.recording());
+        EXPECT_EQ(recorder.chunkCount(), 2u);
+    }
+
+    recorder.append(chunkOf(3));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.wav"));
+    QString error;
+    ASSERT_TRUE(recorder.saveTo(elsewhere, &error)) << error.toStdString();
+    std::vector<std::int16_t> expected;
+    for (const int value : {1, 2, 3})
+        expected.insert(expected.end(), Recorder::kChunkSamples, std::int16_t(value));
+    EXPECT_EQ(readWav(elsewhere).samples, expected);
+}
+
+// The audio threads keep appending while the file is written: every chunk up to the closing is in
+// the file, with no gap, and nothing after it is kept.
+TEST(Recorder, ChunksAppendedDuringTheSaveAreNeitherLostNorDuplicated)
+{
+    QTemporaryDir dir;
+    Recorder recorder;
+    recorder.start();
+    int next = 0;
+    for (; next < 40000; ++next) // a few MB, so the write takes a while
+        recorder.append(chunkOf(next % 30000));
+
+    std::atomic<bool> saving{true};
+    std::thread feeder([&] {
+        int value = next;
+        while (saving.load())
+            recorder.append(chunkOf(value++ % 30000));
+    });
+    const QString path = dir.filePath(QStringLiteral("busy.wav"));
+    QString error;
+    const bool saved = recorder.saveTo(path, &error);
+    saving = false;
+    feeder.join();
+    ASSERT_TRUE(saved) << error.toStdString();
+    EXPECT_TRUE(recorder.empty());
+
+    const WavContents wav = readWav(path);
+    ASSERT_GE(wav.samples.size(), std::size_t(40000) * Recorder::kChunkSamples);
+    ASSERT_EQ(wav.samples.size() % Recorder::kChunkSamples, 0u);
+    for (std::size_t i = 0; i < wav.samples.size(); ++i) {
+        const auto chunk = int(i / Recorder::kChunkSamples);
+        ASSERT_EQ(wav.samples[i], chunk % 30000) << "sample " << i;
+    }
+}
+
+TEST(RecordingPresenter, RecButtonStatesDialogAndCancel)
+{
+    test::ensureApplication();
+    QTemporaryDir dir;
+    Recorder recorder;
+    QPushButton button(QStringLiteral("REC"));
+    button.setObjectName(QStringLiteral("recButton"));
+    test::ScriptedDialogs dialogs;
+    RecordingPresenter presenter(recorder, button, dialogs, nullptr);
+    int asked = 0;
+    QString answer;
+    presenter.setFileChooser([&](QWidget*) {
+        ++asked;
+        return answer;
+    });
+    auto red = [&] { return button.styleSheet().contains(QStringLiteral("background: red")); };
+
+    button.click();
+    EXPECT_TRUE(recorder.recording());
+    EXPECT_TRUE(red());
+    EXPECT_EQ(button.text(), QStringLiteral("REC"));
+
+    button.click(); // nothing recorded: off without a dialog
+    EXPECT_FALSE(recorder.recording());
+    EXPECT_FALSE(red());
+    EXPECT_EQ(asked, 0);
+
+    button.click();
+    recorder.append(chunkOf(5));
+    answer.clear(); // cancelled
+    button.click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(recorder.recording());
+    EXPECT_TRUE(red());
+    EXPECT_EQ(recorder.chunkCount(), 1u);
+
+    answer = dir.filePath(QStringLiteral("missing/take.wav"));
+    button.click();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].kind, test::ScriptedDialogs::Shown::Error);
+    EXPECT_TRUE(dialogs.shown[0].text.contains(answer));
+    EXPECT_TRUE(red()) << "still recording";
+
+    recorder.append(chunkOf(6));
+    answer = dir.filePath(QStringLiteral("take.wav"));
+    button.click();
+    EXPECT_FALSE(recorder.recording());
+    EXPECT_FALSE(red());
+    EXPECT_EQ(readWav(answer).samples.size(), 2 * Recorder::kChunkSamples);
+}
