@@ -1,0 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Transmit benchmarks: CPU per captured-and-sent frame, send-interval jitter with capture paced by a
+# private PulseAudio, resident memory over a long VOX session. scripts/bench runs build/bench/bench_transmit.
+add_executable(bench_transmit ${CMAKE_CURRENT_LIST_DIR}/transmit_bench.cpp)
+target_include_directories(bench_transmit PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(bench_transmit PRIVATE quokka_core quokka_testnet)

@@ -1,0 +1,268 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The operator's own transmissions through the whole client against a local network, with the
+// sound input paced in real time by a private PulseAudio: VOX, the Control key and the button,
+// the time-out, received voice dropped while transmitting, and the REC button's recordings.
+#include "app/ui/AppContext.h"
+#include "app/ui/MainPage.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/StatusClockDriver.h"
+#include "app/ui/TransmitBar.h"
+#include "audio/PulseAudioDevice.h"
+#include "audio/PushToTalk.h"
+#include "audio/SentTransmissions.h"
+#include "audio/ui/RecordingPresenter.h"
+#include "config/KeychainSecretStore.h"
+#include "link/LinkController.h"
+#include "monitor/ui/TransmissionLogView.h"
+#include "support/LocalNetwork.h"
+#include "support/QtApp.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempHome.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+using namespace quokka;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kThreshold = 1000;
+constexpr int kDelay = 10;
+
+class TransmitAppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!pulse.ok())
+            GTEST_SKIP() << pulse.whyNot().toStdString();
+    }
+
+    void start(const QByteArray& rxCtrl)
+    {
+        home.writeConfig(network.configFor("myCall = LU1ABC\ncode = 4321\ndmrID = 258",
+                                           "[RXCTRL]\nrxCtrl = " + rxCtrl + "\nvox_threshold = " +
+                                               QByteArray::number(kThreshold) + "\nvox_delay = " +
+                                               QByteArray::number(kDelay) + "\n[TXCTRL]\nkey_ptt = 1\ntot = 60\n"));
+        LinkTimings timings;
+        timings.loginDelay = 50ms;
+        client = std::make_unique<AppContext>(AppPaths(home.path(), home.path()), dialogs,
+                                              std::make_unique<KeychainSecretStore>(), timings);
+        client->setQuitHandler([this](int status) { quitStatus = status; });
+        ASSERT_EQ(client->start(), 0);
+        ASSERT_TRUE(test::waitFor([&] { return client->mainPage().combo_sala()->count() > 0; }));
+        QComboBox* rooms = client->mainPage().combo_sala();
+        rooms->setCurrentIndex(rooms->findText(QStringLiteral("TEST")));
+        emit rooms->activated(rooms->currentIndex());
+        client->mainPage().connectButton()->click();
+        // The master relays a room's voice to the client once a PONG has told it the room.
+        ASSERT_TRUE(test::waitFor([&] {
+            const auto station = network.master().station(QStringLiteral("LU1ABC"));
+            return station && station->room == QStringLiteral("TEST");
+        }));
+        ASSERT_TRUE(test::waitFor([&] { return client->activity().pttValid(); }));
+    }
+
+    quint16 portOf(const char* call)
+    {
+        const auto station = network.master().station(QString::fromLatin1(call));
+        return station ? station->port : 0;
+    }
+    std::vector<test::SentTransmission> sentBy(const char* call)
+    {
+        const quint16 port = portOf(call);
+        return test::sentTransmissions(network.master().received().all(),
+                                       [port](const testnet::ReceivedDatagram& d) { return d.senderPort == port; });
+    }
+    bool waitForEnds(const char* call, std::size_t count, int ms = 10000)
+    {
+        return test::waitFor([&] {
+            const auto sent = sentBy(call);
+            return sent.size() >= count && sent[count - 1].endSequence.has_value();
+        }, ms);
+    }
+    int logRows() const { return client->mainPage().logList()->topLevelItemCount(); }
+    QString logCall(int row) const { return client->mainPage().logList()->topLevelItem(row)->text(1).trimmed(); }
+
+    test::PulseAudioDevice pulse; // before the client: PortAudio must see it
+    test::LocalNetwork network{::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                               [](testnet::TestNetworkConfig& config) {
+                                   config.masters[0].pingInterval = 300ms;
+                                   config.bots.push_back({.call = "EA1BOT", .dmrId = 2140001, .room = "TEST",
+                                                          .firstTalk = 3600s});
+                               }};
+    test::TempHome home;
+    test::ScriptedDialogs dialogs;
+    std::unique_ptr<AppContext> client;
+    std::optional<int> quitStatus;
+};
+
+struct WavFile {
+    SF_INFO info{};
+    std::vector<std::int16_t> samples;
+};
+
+WavFile readWav(const QString& path)
+{
+    WavFile wav;
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &wav.info);
+    if (!file)
+        return wav;
+    wav.samples.resize(std::size_t(wav.info.frames));
+    sf_readf_short(file, wav.samples.data(), wav.info.frames);
+    sf_close(file);
+    return wav;
+}
+
+} // namespace
+
+TEST_F(TransmitAppTest, VoxKeysOnAToneHoldsThroughShortPausesAndUnkeysAfterTheDelay)
+{
+    start("VOX");
+    using Pulse = test::PulseAudioDevice;
+    std::vector<std::int16_t> speech = Pulse::tone(500, 440, 8000);
+    for (const auto& part : {Pulse::silence(100), Pulse::tone(300, 440, 8000), Pulse::silence(1500),
+                             Pulse::tone(300, 440, 8000), Pulse::silence(1000)})
+        speech.insert(speech.end(), part.begin(), part.end());
+    pulse.speak(speech);
+    ASSERT_TRUE(waitForEnds("LU1ABC", 2));
+    ASSERT_TRUE(pulse.waitSpoken());
+    test::processEventsFor(300);
+
+    const auto sent = sentBy("LU1ABC");
+    ASSERT_EQ(sent.size(), 2u) << "the short pause is bridged, the long one is not";
+    for (const auto& t : sent) {
+        EXPECT_TRUE(t.wellFormed()) << t.frames() << " frames, end " << t.endSequence.value_or(-1);
+        EXPECT_EQ(t.call, QStringLiteral("LU1ABC"));
+        EXPECT_EQ(t.dmrId, 258u);
+        ASSERT_FALSE(t.levels.empty());
+        EXPECT_GT(t.levels.front(), kThreshold) << "the frame that keyed is sent";
+        // After the last loud frame, the hang time: every quiet frame but the one that unkeyed.
+        const auto lastLoud = std::find_if(t.levels.rbegin(), t.levels.rend(), [](int l) { return l > kThreshold; });
+        EXPECT_EQ(std::distance(t.levels.rbegin(), lastLoud), kDelay - 1);
+    }
+    // The first transmission held through the 100 ms pause: it has quiet frames inside.
+    EXPECT_TRUE(std::any_of(sent[0].levels.begin(), sent[0].levels.end() - kDelay, [](int l) { return l <= kThreshold; }));
+    EXPECT_NE(sent[0].session, sent[1].session);
+    ASSERT_TRUE(test::waitFor([&] { return logRows() == 2; }));
+    EXPECT_EQ(logCall(0), QStringLiteral("LU1ABC"));
+    EXPECT_FALSE(client->ptt().switch_ptt());
+}
+
+TEST_F(TransmitAppTest, ControlKeyAndButtonToggleAndReceivedVoiceIsDroppedMeanwhile)
+{
+    start("Manual");
+    QWindow* window = client->window().windowHandle();
+    ASSERT_NE(window, nullptr);
+    QTest::keyRelease(window, Qt::Key_Control);
+    ASSERT_TRUE(client->ptt().qsostatus_tx());
+    ASSERT_TRUE(test::waitFor([&] {
+        return client->transmitBar().transmitButton()->text() == QStringLiteral("LU1ABC \u2192 TEST");
+    })) << "the button shows the transmission";
+
+    // The station talks while we do: nothing of it is heard, shown or logged.
+    ASSERT_TRUE(network.net().botTalk(0, 400ms));
+    ASSERT_TRUE(waitForEnds("EA1BOT", 1));
+    test::processEventsFor(200);
+    EXPECT_EQ(logRows(), 0);
+
+    client->transmitBar().transmitButton()->click();
+    EXPECT_FALSE(client->ptt().qsostatus_tx());
+    EXPECT_EQ(client->transmitBar().transmitButton()->text(), QStringLiteral("LU1ABC")) << "idle at once";
+    ASSERT_TRUE(waitForEnds("LU1ABC", 1));
+    test::processEventsFor(200);
+    const auto sent = sentBy("LU1ABC");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent[0].wellFormed()) << sent[0].frames() << " frames, end " << sent[0].endSequence.value_or(-1);
+    EXPECT_GT(sent[0].frames(), 10);
+    ASSERT_EQ(logRows(), 1);
+    EXPECT_EQ(logCall(0), QStringLiteral("LU1ABC"));
+
+    QTest::keyRelease(window, Qt::Key_Shift);
+    EXPECT_FALSE(client->ptt().qsostatus_tx()) << "only the Control key toggles";
+}
+
+TEST_F(TransmitAppTest, TheTimeOutEndsTheTransmissionOnTheAirAndLogsIt)
+{
+    start("Manual");
+    client->transmitBar().transmitButton()->click();
+    ASSERT_TRUE(test::waitFor([&] { return client->activity().appliedStatus() == 2; }));
+    // The clock counts down 60 s, one step per run; stepping it by hand saves the minute.
+    for (int second = 0; second < 70 && client->ptt().qsostatus_tx(); ++second)
+        client->statusClock().update_clock();
+    EXPECT_FALSE(client->ptt().qsostatus_tx());
+    ASSERT_TRUE(waitForEnds("LU1ABC", 1));
+    EXPECT_TRUE(sentBy("LU1ABC")[0].wellFormed());
+    ASSERT_TRUE(test::waitFor([&] { return logRows() == 1; }));
+    EXPECT_EQ(logCall(0), QStringLiteral("LU1ABC"));
+    // Later runs of the clock while the hold still shows "transmitting" start nothing.
+    client->statusClock().update_clock();
+    EXPECT_FALSE(client->ptt().qsostatus_tx());
+}
+
+TEST_F(TransmitAppTest, RecordsReceivedThenSentAudioInOrder)
+{
+    start("Manual");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("qso.wav"));
+    client->recording().setFileChooser([&](QWidget*) { return path; });
+    client->mainPage().recButton()->click();
+
+    ASSERT_TRUE(network.net().botTalk(0, 600ms));
+    ASSERT_TRUE(waitForEnds("EA1BOT", 1));
+    ASSERT_TRUE(test::waitFor([&] { return logRows() == 1; }));
+    ASSERT_TRUE(test::waitFor([&] { return client->activity().pttValid(); }));
+
+    pulse.speak(test::PulseAudioDevice::tone(1500, 1000, 3000));
+    test::processEventsFor(300);
+    client->transmitBar().transmitButton()->click();
+    test::processEventsFor(600);
+    client->transmitBar().transmitButton()->click();
+    ASSERT_TRUE(waitForEnds("LU1ABC", 1));
+    test::processEventsFor(100);
+
+    client->mainPage().recButton()->click();
+    EXPECT_FALSE(client->recorder().recording());
+    std::vector<std::int16_t> expected = sentBy("EA1BOT")[0].audio;
+    expected.insert(expected.end(), 160, 0); // the end frame's silence
+    const auto own = sentBy("LU1ABC")[0].audio;
+    ASSERT_FALSE(own.empty());
+    expected.insert(expected.end(), own.begin(), own.end());
+    const WavFile wav = readWav(path);
+    EXPECT_EQ(wav.samples.size(), expected.size());
+    EXPECT_TRUE(wav.samples == expected) << "received, then sent, sample for sample";
+}
+
+TEST_F(TransmitAppTest, TenSecondsReceivedGiveATenSecondWavAndAFailedSaveLosesNothing)
+{
+    start("Manual");
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("no/such/dir/long.wav"));
+    client->recording().setFileChooser([&](QWidget*) { return path; });
+    client->mainPage().recButton()->click();
+    ASSERT_TRUE(network.net().botTalk(0, 10s));
+    ASSERT_TRUE(waitForEnds("EA1BOT", 1, 20000));
+    ASSERT_TRUE(test::waitFor([&] { return client->recorder().chunkCount() == 501; }))
+        << client->recorder().chunkCount() << " chunks: 500 voice frames and the end frame";
+
+    client->mainPage().recButton()->click();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].text.contains(path));
+    EXPECT_TRUE(client->recorder().recording());
+    EXPECT_EQ(client->recorder().chunkCount(), 501u);
+
+    path = dir.filePath(QStringLiteral("long.wav"));
+    client->mainPage().recButton()->click();
+    EXPECT_FALSE(client->recorder().recording());
+    const WavFile wav = readWav(path);
+    EXPECT_EQ(wav.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    EXPECT_EQ(wav.info.channels, 1);
+    EXPECT_EQ(wav.info.samplerate, 8000);
+    EXPECT_EQ(wav.info.frames, 501 * 160);
+    EXPECT_NEAR(double(wav.info.frames) / wav.info.samplerate, 10.0, 0.03);
+}
