@@ -31,6 +31,8 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -64,11 +66,12 @@ double percentile(std::vector<double> values, double p)
 }
 
 // Frames as fast as the loop asks: `talkFrames` loud, `pauseFrames` quiet, over and over, for
-// `total` frames; the capture thread's CPU time is taken between its first and its last read.
+// `total` frames, then the end of the input (the loop stops). The capture thread's CPU time is taken
+// between its first and its last read and left in `cpuNsPerFrame`.
 class InstantSource final : public PcmSource {
 public:
-    InstantSource(long total, int talkFrames, int pauseFrames, std::atomic<bool>& finished)
-        : total_(total), talk_(talkFrames), pause_(pauseFrames), finished_(finished)
+    InstantSource(long total, int talkFrames, int pauseFrames, std::atomic<bool>& finished, double& cpuNsPerFrame)
+        : total_(total), talk_(talkFrames), pause_(pauseFrames), finished_(finished), cpuNsPerFrame_(cpuNsPerFrame)
     {
         for (std::size_t i = 0; i < loud_.size(); ++i)
             loud_[i] = std::int16_t(8000 * std::sin(2 * 3.14159265 * 440 * double(i) / 8000));
@@ -77,9 +80,10 @@ public:
     {
         if (read_ == 1)
             cpuStart_ = threadCpuNs();
-        if (read_ == total_) {
-            cpuNs_ = threadCpuNs() - cpuStart_;
+        if (read_ >= total_) {
+            cpuNsPerFrame_ = (threadCpuNs() - cpuStart_) / double(total_ - 1);
             finished_.store(true);
+            return false;
         }
         const long cycle = talk_ + pause_;
         const bool loud = pause_ == 0 || (read_ % cycle) < talk_;
@@ -88,16 +92,15 @@ public:
         return true;
     }
     void stop() override {}
-    double cpuNsPerFrame() const { return cpuNs_ / double(total_ - 1); }
 
 private:
     long total_;
     long talk_;
     long pause_;
     std::atomic<bool>& finished_;
+    double& cpuNsPerFrame_;
     long read_ = 0;
     double cpuStart_ = 0;
-    double cpuNs_ = 0;
     std::array<std::int16_t, 160> loud_{};
     std::array<std::int16_t, 160> quiet_{};
 };
@@ -148,20 +151,17 @@ double loopCpu(quint16 port, bool recording, long frames)
         side.recorder.start();
     LinkSession session(identity(), QHostAddress::LocalHost, QStringLiteral("TEST"), port);
     std::atomic<bool> finished{false};
-    InstantSource* source = nullptr;
+    double cpuNsPerFrame = 0;
     SessionCaptureWorker::Options options;
     options.trigger = SessionCaptureWorker::Trigger::Vox;
     options.input.opener = [&](QString*) {
-        auto s = std::make_unique<InstantSource>(frames, 1, 0, finished);
-        source = s.get();
-        return s;
+        return std::make_unique<InstantSource>(frames, 1, 0, finished, cpuNsPerFrame);
     };
     {
         SessionCaptureWorker worker(session, {side.ptt, side.activity, side.meter, side.recorder, nullptr}, options);
         runUntil(finished);
-        session.requestStop();
     }
-    return source->cpuNsPerFrame();
+    return cpuNsPerFrame;
 }
 
 CpuResult measureCpu()
@@ -188,27 +188,37 @@ CpuResult measureCpu()
     return result;
 }
 
+// How the capture input is opened: the period PortAudio hands over at once, and the device buffer.
+struct InputShape {
+    const char* name;
+    unsigned long framesPerBuffer;
+    double latencySeconds;
+};
+
 struct JitterResult {
-    unsigned long bufferFrames;
     std::size_t frames;
     double p50, p99, max;
     double cpuPercent;
 };
 
-JitterResult measureJitter(testnet::TestNetwork& net, unsigned long bufferFrames, int seconds)
+JitterResult measureJitter(testnet::TestNetwork& net, const InputShape& shape, int seconds)
 {
     testnet::MasterControl& master = net.master(0);
     master.clearReceived();
-    TransmitSide side(QStringLiteral("VOX"));
+    // A serial trigger without a port: nothing unkeys the button's transmission while silence is captured.
+    TransmitSide side(QStringLiteral("Serial CD"));
     LinkSession session(identity(), net.config().masters.at(0).address, QStringLiteral("TEST"));
     SessionCaptureWorker::Options options;
-    options.trigger = SessionCaptureWorker::Trigger::Vox;
-    options.input.opener = [bufferFrames](QString* error) -> std::unique_ptr<PcmSource> {
-        PaStream::Params params;
-        params.direction = PaStream::Direction::Input;
-        params.framesPerBuffer = bufferFrames;
-        return PaStream::open(params, error);
-    };
+    options.trigger = SessionCaptureWorker::Trigger::SerialCd;
+    if (shape.framesPerBuffer != 0) {
+        options.input.opener = [shape](QString* error) -> std::unique_ptr<PcmSource> {
+            quokka::PaStream::Params params;
+            params.direction = quokka::PaStream::Direction::Input;
+            params.framesPerBuffer = shape.framesPerBuffer;
+            params.suggestedLatency = shape.latencySeconds;
+            return quokka::PaStream::open(params, error);
+        };
+    } // else: the client's own input, as CaptureInput opens it
     const double cpuStart = double(std::clock());
     {
         SessionCaptureWorker worker(session, {side.ptt, side.activity, side.meter, side.recorder, nullptr}, options);
@@ -233,7 +243,7 @@ JitterResult measureJitter(testnet::TestNetwork& net, unsigned long bufferFrames
     std::vector<double> intervals;
     for (std::size_t i = 51; i < arrivals.size(); ++i)
         intervals.push_back(std::chrono::duration<double, std::milli>(arrivals[i] - arrivals[i - 1]).count());
-    return {bufferFrames, arrivals.size(), percentile(intervals, 0.5), percentile(intervals, 0.99),
+    return {arrivals.size(), percentile(intervals, 0.5), percentile(intervals, 0.99),
             intervals.empty() ? 0 : *std::max_element(intervals.begin(), intervals.end()),
             100.0 * cpuSeconds / (seconds + 1)};
 }
@@ -261,9 +271,12 @@ MemoryResult measureMemory(int minutes)
     long warmKb = 0;
     for (const long total : {long(kTalk + kPause) * 4, frames}) {
         std::atomic<bool> finished{false};
+        double unused = 0;
         SessionCaptureWorker::Options options;
         options.trigger = SessionCaptureWorker::Trigger::Vox;
-        options.input.opener = [&](QString*) { return std::make_unique<InstantSource>(total, kTalk, kPause, finished); };
+        options.input.opener = [&](QString*) {
+            return std::make_unique<InstantSource>(total, kTalk, kPause, finished, unused);
+        };
         {
             SessionCaptureWorker worker(session, {side.ptt, side.activity, side.meter, side.recorder, nullptr}, options);
             runUntil(finished);
@@ -312,12 +325,16 @@ int main(int argc, char** argv)
     testnet::TestNetwork net(testnet::TestNetworkConfig::onBlock(testnet::LoopbackBlock::unique("bench_transmit")));
     std::printf("Interval between voice frames as the local master receives them, capture paced by a private "
                 "PulseAudio (8 kHz null sinks), %d s after a settling second:\n\n", jitterSeconds);
-    std::printf("| input buffer | frames | p50 | p99 | max | process CPU |\n|---|---|---|---|---|---|\n");
-    for (const unsigned long frames : {PaStream::kInputFrames, 160ul}) {
-        const JitterResult j = measureJitter(net, frames, jitterSeconds);
-        std::printf("| %lu frames%s | %zu | %.1f ms | %.1f ms | %.1f ms | %.1f %% |\n", j.bufferFrames,
-                    frames == PaStream::kInputFrames ? " (the client's)" : " (comparison)", j.frames, j.p50, j.p99,
-                    j.max, j.cpuPercent);
+    std::printf("| sound input | frames | p50 | p99 | max | process CPU |\n|---|---|---|---|---|---|\n");
+    const InputShape shapes[] = {
+        {"the client's: 160-frame periods in a 1120-frame device buffer", 0, 0},
+        {"comparison: 1120-frame periods (handed over 140 ms at a time)", quokka::PaStream::kInputFrames, 0},
+        {"comparison: 160-frame periods in the device's default buffer", 160, 0},
+    };
+    for (const InputShape& shape : shapes) {
+        const JitterResult j = measureJitter(net, shape, jitterSeconds);
+        std::printf("| %s | %zu | %.1f ms | %.1f ms | %.1f ms | %.1f %% |\n", shape.name, j.frames, j.p50, j.p99, j.max,
+                    j.cpuPercent);
     }
     std::printf("\n");
     return 0;

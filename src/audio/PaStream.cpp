@@ -43,7 +43,9 @@ std::unique_ptr<PaStream> PaStream::open(const Params& params, QString* error)
     stream.sampleFormat = params.sampleFormat;
     // The high latency gives the device room to ride out a late datagram or a busy moment; the
     // blocking write still paces on what has actually been written.
-    stream.suggestedLatency = output ? info->defaultHighOutputLatency : info->defaultHighInputLatency;
+    stream.suggestedLatency = params.suggestedLatency > 0
+                                  ? params.suggestedLatency
+                                  : (output ? info->defaultHighOutputLatency : info->defaultHighInputLatency);
     stream.hostApiSpecificStreamInfo = nullptr;
 
     ::PaStream* handle = nullptr;

@@ -31,6 +31,8 @@ public:
         PaSampleFormat sampleFormat = paInt16; // other formats for WAV playback
         int bytesPerSample = 2;
         unsigned long framesPerBuffer = 320;
+        // The device buffer, in seconds; 0 means the device's high latency.
+        double suggestedLatency = 0;
     };
 
     static constexpr unsigned long kOutputFrames = 320; // 40 ms
