@@ -70,11 +70,11 @@ std::vector<BotConfig> defaultBots(const QString& wavFile)
 }
 } // namespace
 
-std::optional<BotConfig> CommandLine::parseBot(const QString& spec, QString* error)
+std::optional<BotConfig> CommandLine::parseBot(const QString& text, QString* error)
 {
-    const QStringList parts = spec.split(QLatin1Char(','));
+    const QStringList parts = text.split(QLatin1Char(','));
     if (parts.size() < 3 || parts.size() > 7) {
-        *error = QStringLiteral("--bot \"%1\": want CALL,DMRID,ROOM[,EVERY_S[,TALK_S[,VOICE[,MASTER]]]]").arg(spec);
+        *error = QStringLiteral("--bot \"%1\": want CALL,DMRID,ROOM[,EVERY_S[,TALK_S[,VOICE[,MASTER]]]]").arg(text);
         return std::nullopt;
     }
     BotConfig bot;
@@ -83,7 +83,7 @@ std::optional<BotConfig> CommandLine::parseBot(const QString& spec, QString* err
     bot.dmrId = parts[1].trimmed().toUInt(&ok);
     bot.room = parts[2].trimmed();
     if (!ok || bot.call.isEmpty() || bot.room.isEmpty()) {
-        *error = QStringLiteral("--bot \"%1\": bad callsign, DMR ID or room").arg(spec);
+        *error = QStringLiteral("--bot \"%1\": bad callsign, DMR ID or room").arg(text);
         return std::nullopt;
     }
     const auto seconds = [&](int index, std::chrono::milliseconds fallback) {
@@ -109,17 +109,17 @@ std::optional<BotConfig> CommandLine::parseBot(const QString& spec, QString* err
     if (parts.size() > 6)
         bot.master = parts[6].trimmed().toUInt(&ok);
     if (!ok) {
-        *error = QStringLiteral("--bot \"%1\": bad number").arg(spec);
+        *error = QStringLiteral("--bot \"%1\": bad number").arg(text);
         return std::nullopt;
     }
     return bot;
 }
 
-std::optional<RoomInfo> CommandLine::parseRoom(const QString& spec, QString* error)
+std::optional<RoomInfo> CommandLine::parseRoom(const QString& text, QString* error)
 {
-    const QStringList parts = spec.split(QLatin1Char(':'));
+    const QStringList parts = text.split(QLatin1Char(':'));
     if (parts.size() > 3 || parts[0].trimmed().isEmpty()) {
-        *error = QStringLiteral("--room \"%1\": want NAME[:country[:type]]").arg(spec);
+        *error = QStringLiteral("--room \"%1\": want NAME[:country[:type]]").arg(text);
         return std::nullopt;
     }
     RoomInfo room;
@@ -145,8 +145,8 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         {QStringLiteral("udp-port"), QStringLiteral("UDP port of the masters (the client uses 6667)."), QStringLiteral("port"), QStringLiteral("6667")},
         {QStringLiteral("https-port"), QStringLiteral("HTTPS port of the masters (the client's master_https_port)."), QStringLiteral("port"), QStringLiteral("9443")},
         {QStringLiteral("ping-interval"), QStringLiteral("Milliseconds between PINGs."), QStringLiteral("ms"), QStringLiteral("5000")},
-        {QStringLiteral("room"), QStringLiteral("A room NAME[:country[:type]] (repeat; replaces the default rooms)."), QStringLiteral("spec")},
-        {QStringLiteral("bot"), QStringLiteral("A talking station CALL,DMRID,ROOM[,EVERY_S[,TALK_S[,HZ|WAV[,MASTER]]]] (repeat; replaces the default bots)."), QStringLiteral("spec")},
+        {QStringLiteral("room"), QStringLiteral("A room NAME[:country[:type]] (repeat; replaces the default rooms)."), QStringLiteral("text")},
+        {QStringLiteral("bot"), QStringLiteral("A talking station CALL,DMRID,ROOM[,EVERY_S[,TALK_S[,HZ|WAV[,MASTER]]]] (repeat; replaces the default bots)."), QStringLiteral("text")},
         {QStringLiteral("no-bots"), QStringLiteral("No talking stations.")},
         {QStringLiteral("wav"), QStringLiteral("WAV file (8 kHz mono 16-bit) one default bot talks."), QStringLiteral("file")},
         {QStringLiteral("out"), QStringLiteral("Directory for ca.pem, the server certificate and services.ini."), QStringLiteral("dir"), QStringLiteral("testnet-out")},
@@ -176,9 +176,9 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     std::vector<RoomInfo> rooms = RoomInfo::defaults();
     if (parser.isSet(QStringLiteral("room"))) {
         rooms.clear();
-        for (const QString& spec : parser.values(QStringLiteral("room"))) {
+        for (const QString& text : parser.values(QStringLiteral("room"))) {
             QString error;
-            const auto room = parseRoom(spec, &error);
+            const auto room = parseRoom(text, &error);
             if (!room)
                 die(error);
             rooms.push_back(*room);
@@ -200,9 +200,9 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     }
 
     if (parser.isSet(QStringLiteral("bot"))) {
-        for (const QString& spec : parser.values(QStringLiteral("bot"))) {
+        for (const QString& text : parser.values(QStringLiteral("bot"))) {
             QString error;
-            const auto bot = parseBot(spec, &error);
+            const auto bot = parseBot(text, &error);
             if (!bot)
                 die(error);
             config.bots.push_back(*bot);

@@ -20,9 +20,9 @@ public:
     static CommandLine parse(const QStringList& arguments);
 
     // "CALL,DMRID,ROOM[,EVERY_S[,TALK_S[,VOICE[,MASTER]]]]", VOICE a tone in Hz or a WAV path.
-    static std::optional<BotConfig> parseBot(const QString& spec, QString* error);
+    static std::optional<BotConfig> parseBot(const QString& text, QString* error);
     // "NAME[:country[:type]]"
-    static std::optional<RoomInfo> parseRoom(const QString& spec, QString* error);
+    static std::optional<RoomInfo> parseRoom(const QString& text, QString* error);
 };
 
 } // namespace quokka::testnet
