@@ -93,7 +93,7 @@ protected:
 
 struct SerialCase {
     const char* name;
-    Trigger trigger;
+    const char* rxCtrl;
     std::atomic<bool> test::ScriptedSerialLine::*line;
 };
 
@@ -104,10 +104,11 @@ class SerialEdges : public CaptureTest, public ::testing::WithParamInterface<Ser
 // The named line keys and unkeys; the other two lines do nothing.
 TEST_P(SerialEdges, TheNamedModemLineKeysAndUnkeysTheTransmission)
 {
-    configure(QStringLiteral("Serial"));
+    const QString rxCtrl = QString::fromLatin1(GetParam().rxCtrl);
+    configure(rxCtrl);
     auto line = std::make_shared<test::ScriptedSerialLine>(QStringLiteral("ttyS9"));
     QSignalSpy ended(&ptt, &PushToTalk::transmissionEnded);
-    auto worker = sessionWorker(GetParam().trigger, line);
+    auto worker = sessionWorker(SessionCaptureWorker::triggerFor(rxCtrl), line);
 
     for (auto other : {&test::ScriptedSerialLine::cd, &test::ScriptedSerialLine::cts, &test::ScriptedSerialLine::dsr}) {
         if (other != GetParam().line)
@@ -138,9 +139,9 @@ TEST_P(SerialEdges, TheNamedModemLineKeysAndUnkeysTheTransmission)
 }
 
 INSTANTIATE_TEST_SUITE_P(Capture, SerialEdges,
-                         ::testing::Values(SerialCase{"CD", Trigger::SerialCd, &test::ScriptedSerialLine::cd},
-                                           SerialCase{"CTS", Trigger::SerialCts, &test::ScriptedSerialLine::cts},
-                                           SerialCase{"DSR", Trigger::SerialDsr, &test::ScriptedSerialLine::dsr}),
+                         ::testing::Values(SerialCase{"CD", "Serial CD", &test::ScriptedSerialLine::cd},
+                                           SerialCase{"CTS", "Serial CTS", &test::ScriptedSerialLine::cts},
+                                           SerialCase{"DSR", "Serial DSR", &test::ScriptedSerialLine::dsr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CaptureTest, ALineAssertedAtConnectKeysAtOnceAndAnEdgeWhileReceivingIsLost)
