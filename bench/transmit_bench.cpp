@@ -164,27 +164,35 @@ double loopCpu(quint16 port, bool recording, long frames)
     return cpuNsPerFrame;
 }
 
+double sendCpu(quint16 port, long frames)
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::array<char, 350> datagram{};
+    const double start = threadCpuNs();
+    for (long i = 0; i < frames; ++i)
+        ::sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    const double ns = (threadCpuNs() - start) / double(frames);
+    ::close(fd);
+    return ns;
+}
+
 CpuResult measureCpu()
 {
     // A socket nobody reads: the kernel drops what overflows it, as a busy master would not.
     QUdpSocket sink;
     sink.bind(QHostAddress::LocalHost, 0);
     constexpr long kFrames = 100000;
-    CpuResult result{};
-    result.loopNs = loopCpu(sink.localPort(), false, kFrames);
-    result.recordingNs = loopCpu(sink.localPort(), true, kFrames);
-
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(sink.localPort());
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    std::array<char, 350> datagram{};
-    const double start = threadCpuNs();
-    for (long i = 0; i < kFrames; ++i)
-        ::sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-    result.sendNs = (threadCpuNs() - start) / double(kFrames);
-    ::close(fd);
+    // The best of three runs each: the machine is shared, and interference only adds.
+    CpuResult result{1e18, 1e18, 1e18};
+    for (int run = 0; run < 3; ++run) {
+        result.sendNs = std::min(result.sendNs, sendCpu(sink.localPort(), kFrames));
+        result.loopNs = std::min(result.loopNs, loopCpu(sink.localPort(), false, kFrames));
+        result.recordingNs = std::min(result.recordingNs, loopCpu(sink.localPort(), true, kFrames));
+    }
     return result;
 }
 
@@ -301,7 +309,7 @@ int main(int argc, char** argv)
     std::printf("### Transmit path\n\n");
     const CpuResult cpu = measureCpu();
     std::printf("CPU of the capture thread per frame (VOX decision, meter, frame built and sent to a loopback "
-                "socket), 100 000 frames from a source that never waits:\n\n");
+                "socket), 100 000 frames from a source that never waits, best of three runs:\n\n");
     std::printf("| measure | CPU per frame | goal |\n|---|---|---|\n");
     std::printf("| capture loop, transmitting | %.2f µs | ≤ 20 µs |\n", cpu.loopNs / 1000);
     std::printf("| capture loop, transmitting and recording | %.2f µs | ≤ 20 µs |\n", cpu.recordingNs / 1000);
