@@ -154,6 +154,10 @@ void AppContext::buildStationLookup()
     QObject::connect(mainPage_, &MainPage::pictureClicked, stationPanel_, &StationPanel::clickQRZImage);
     new StationFileControls(*stations_, *settingsPage_->general(), *toast_, dialogs_, texts_, window_.get(),
                             window_.get());
+    // Own transmissions pause the lookups and show the own station at once.
+    ptt_->setLookupHooks({[this] { stations_->pause(); },
+                          [this](const QString& call) { stations_->pauseForOwnTransmission(call); },
+                          [this] { stations_->resume(); }});
 }
 
 QString AppContext::knownFirstName(const QString& call) const
