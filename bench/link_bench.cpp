@@ -29,7 +29,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
+#include <sys/time.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -135,13 +135,21 @@ public:
 };
 
 // The floor under the receive thread's cost on this machine: another station of the room whose
-// thread does nothing but the three system calls every frame needs.
+// thread does nothing but wait for each frame and write it out, either to /dev/null or through a
+// PortAudio stream on the same device as the client's.
 class BareReceiver {
 public:
-    BareReceiver(const QHostAddress& master, const QString& call, const QString& room)
+    BareReceiver(const QHostAddress& master, const QString& call, const QString& room, bool throughPortAudio)
     {
         fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sink_ = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        timeval wait{0, 100000};
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        if (throughPortAudio) {
+            QString error;
+            stream_ = quokka::PaStream::openOutput(std::nullopt, &error);
+        } else {
+            sink_ = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        }
         to_.sin_family = AF_INET;
         to_.sin_port = htons(6667);
         to_.sin_addr.s_addr = htonl(master.toIPv4Address());
@@ -154,7 +162,10 @@ public:
         stop_ = true;
         thread_.join();
         ::close(fd_);
-        ::close(sink_);
+        if (sink_ >= 0)
+            ::close(sink_);
+        if (stream_)
+            stream_->stop();
     }
     double microsecondsPerFrame() const
     {
@@ -167,13 +178,16 @@ private:
     void run(const QString& call, const QString& room)
     {
         char buffer[350];
+        std::int16_t samples[160];
         while (!stop_) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0)
-                continue;
-            const ssize_t n = ::recvfrom(fd_, buffer, sizeof buffer, MSG_DONTWAIT, nullptr, nullptr);
+            const ssize_t n = ::recvfrom(fd_, buffer, sizeof buffer, 0, nullptr, nullptr);
             if (n == 350 && std::memcmp(buffer, "DPCM", 4) == 0) {
-                [[maybe_unused]] const ssize_t w = ::write(sink_, buffer + 30, 320);
+                if (stream_) {
+                    std::memcpy(samples, buffer + 30, sizeof samples);
+                    stream_->write(samples);
+                } else {
+                    [[maybe_unused]] const ssize_t w = ::write(sink_, buffer + 30, 320);
+                }
                 std::lock_guard lock(mutex_);
                 if (frames_++ == 0)
                     firstCpu_ = threadCpuSeconds();
@@ -186,6 +200,7 @@ private:
 
     int fd_ = -1;
     int sink_ = -1;
+    std::unique_ptr<quokka::PaStream> stream_;
     sockaddr_in to_{};
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
@@ -364,9 +379,12 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    BareReceiver baseline(master.address(), "EA9BASE", "TEST");
-    if (!waitUntil([&] { const auto s = master.station("EA9BASE"); return s && s->room == "TEST"; }, seconds(15)))
-        return 1;
+    BareReceiver baseline(master.address(), "EA9BASE", "TEST", false);
+    BareReceiver deviceBaseline(master.address(), "EA9DEV", "TEST", true);
+    for (const char* call : {"EA9BASE", "EA9DEV"}) {
+        if (!waitUntil([&] { const auto s = master.station(call); return s && s->room == "TEST"; }, seconds(15)))
+            return 1;
+    }
 
     // Talking.
     if (!net.botTalk(0, seconds(talkSeconds)))
@@ -415,8 +433,10 @@ int main(int argc, char** argv)
     std::printf("| measure | value | goal |\n|---|---|---|\n");
     std::printf("| frames played / matched to the master's relay | %zu / %zu | — |\n", talkFrames, latencyMs.size());
     std::printf("| CPU per received frame, receive thread (receive, dispatch, play, meter) | %.1f µs | ≤ 20 µs |\n", perFrameUs);
-    std::printf("| baseline in the same run: bare loop of poll, recvfrom and a 320-byte write to /dev/null | %.1f µs | — |\n",
+    std::printf("| floor in the same run: a bare thread woken per frame, recvfrom and a 320-byte write to /dev/null | %.1f µs | — |\n",
                 baseline.microsecondsPerFrame());
+    std::printf("| floor in the same run: a bare thread woken per frame, recvfrom and a PortAudio write to the same device | %.1f µs | — |\n",
+                deviceBaseline.microsecondsPerFrame());
     std::printf("| CPU per frame of the voice path alone, no device | %.2f µs | — |\n", rxVoiceMicroseconds());
     if (fileDevice)
         std::printf("| CPU per frame of the PortAudio write alone, same device | %.1f µs | — |\n", deviceWriteMicroseconds());
@@ -426,6 +446,9 @@ int main(int argc, char** argv)
     std::printf("| output underflows (the device ran dry) | %llu | 0 |\n", (unsigned long long)underflows.load());
     std::printf("| CPU connected and idle (receive thread + event loop) | %.3f %% of a core | < 0.5 %% |\n\n",
                 idleCpu / idleWall * 100.0);
+    std::printf("A thread woken for every frame pays the machine's cost of waking it, whatever it then does: the bare\n"
+                "threads above pay it too, and on a virtual machine it can exceed the goal by itself. What the client\n"
+                "adds is its distance to the PortAudio floor, and its instruction count (next table).\n\n");
     std::fprintf(stderr, "idle: receive thread %.3f %%, event loop %.3f %%\n", idleRxCpu / idleWall * 100.0, idleMainCpu / idleWall * 100.0);
     return 0;
 }

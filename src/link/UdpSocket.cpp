@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/UdpSocket.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace quokka {
@@ -37,19 +37,12 @@ UdpSocket::UdpSocket(const QHostAddress& peer, quint16 peerPort)
     // An ephemeral port from the start, so the port is known before the first send.
     const sockaddr_in any = socketAddress(INADDR_ANY, 0);
     ::bind(fd_, reinterpret_cast<const sockaddr*>(&any), sizeof any);
-    int wake[2];
-    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
-        wakeRead_ = wake[0];
-        wakeWrite_ = wake[1];
-    }
 }
 
 UdpSocket::~UdpSocket()
 {
-    for (int fd : {fd_, wakeRead_, wakeWrite_}) {
-        if (fd >= 0)
-            ::close(fd);
-    }
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 quint16 UdpSocket::localPort() const
@@ -70,41 +63,58 @@ bool UdpSocket::send(const char* data, std::size_t size)
     return sent == ssize_t(size);
 }
 
+bool UdpSocket::setReceiveTimeout(std::chrono::milliseconds timeout)
+{
+    if (timeout == receiveTimeout_)
+        return true;
+    timeval tv{};
+    tv.tv_sec = time_t(timeout.count() / 1000);
+    tv.tv_usec = suseconds_t(timeout.count() % 1000 * 1000);
+    if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0)
+        return false;
+    receiveTimeout_ = timeout;
+    return true;
+}
+
+// The receive thread wakes once per voice frame, so the wait and the read are one system call:
+// a blocking read bounded by the socket's receive time-out, rather than a poll followed by a read.
 std::optional<std::size_t> UdpSocket::receive(char* buffer, std::size_t capacity, std::chrono::milliseconds timeout)
 {
-    if (fd_ < 0)
+    using std::chrono::steady_clock;
+    if (fd_ < 0 || interrupted_.load(std::memory_order_acquire))
         return std::nullopt;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = steady_clock::now() + timeout;
+    auto wait = timeout;
     for (;;) {
-        pollfd fds[2] = {{fd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        const int ready = ::poll(fds, wakeRead_ >= 0 ? 2 : 1, int(std::max<std::int64_t>(left.count(), 0)));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0 || (fds[1].revents & POLLIN))
-            return std::nullopt;
+        // A zero time-out on the socket would mean "wait for ever".
+        const bool waiting = wait.count() > 0 && setReceiveTimeout(wait);
         sockaddr_in from{};
         socklen_t fromLength = sizeof from;
-        const ssize_t n = ::recvfrom(fd_, buffer, capacity, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromLength);
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNREFUSED)
+        const ssize_t n = ::recvfrom(fd_, buffer, capacity, waiting ? 0 : MSG_DONTWAIT,
+                                     reinterpret_cast<sockaddr*>(&from), &fromLength);
+        if (interrupted_.load(std::memory_order_acquire))
             return std::nullopt;
+        if (n < 0 && errno != EINTR && errno != ECONNREFUSED)
+            return std::nullopt; // time-out or error
         // Only the master may speak on this socket: anything else could inject voice, refuse the
         // login or keep a dead link looking alive.
         if (n >= 0 && from.sin_family == AF_INET && ntohl(from.sin_addr.s_addr) == peerAddress_
             && ntohs(from.sin_port) == peerPort_)
             return std::size_t(n);
         // A flood from elsewhere must not hold the caller past its time-out.
-        if (std::chrono::steady_clock::now() >= deadline)
+        const auto now = steady_clock::now();
+        if (now >= deadline)
             return std::nullopt;
+        wait = std::max(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now), std::chrono::milliseconds(1));
     }
 }
 
 void UdpSocket::interrupt()
 {
-    if (wakeWrite_ >= 0) {
-        const char byte = 1;
-        [[maybe_unused]] const ssize_t n = ::write(wakeWrite_, &byte, 1);
-    }
+    interrupted_.store(true, std::memory_order_release);
+    // Ends a blocked read at once on Linux; elsewhere the receive time-out bounds the wait.
+    if (fd_ >= 0)
+        ::shutdown(fd_, SHUT_RD);
 }
 
 } // namespace quokka

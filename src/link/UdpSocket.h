@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QHostAddress>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -30,13 +31,15 @@ public:
     // Returns the size, or nothing on time-out, on `interrupt` or on error.
     std::optional<std::size_t> receive(char* buffer, std::size_t capacity, std::chrono::milliseconds timeout);
 
-    // Wakes a thread waiting in `receive` at once; later waits return at once too.
+    // Wakes a thread waiting in `receive` at once; later waits return at once too. Sending still works.
     void interrupt();
 
 private:
+    bool setReceiveTimeout(std::chrono::milliseconds timeout);
+
     int fd_ = -1;
-    int wakeRead_ = -1;
-    int wakeWrite_ = -1;
+    std::atomic<bool> interrupted_{false};
+    std::chrono::milliseconds receiveTimeout_{0}; // as set on the socket; 0 = never set
     quint32 peerAddress_ = 0; // host order
     quint16 peerPort_ = 0;
 };

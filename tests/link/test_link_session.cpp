@@ -170,7 +170,10 @@ TEST_F(SessionFixture, ReceiveReturnsOnTimeOutAndOnInterrupt)
         std::this_thread::sleep_for(50ms);
         session->requestStop();
     });
+    const auto waitStart = std::chrono::steady_clock::now();
     EXPECT_FALSE(session->socket().receive(buffer, sizeof buffer, 60s));
+    // Woken by the stop, not by the time-out.
+    EXPECT_LT(std::chrono::steady_clock::now() - waitStart, 30s);
     stopper.join();
     EXPECT_TRUE(session->stopRequested());
     EXPECT_FALSE(session->waitUnlessStopped(60s));
