@@ -33,12 +33,17 @@ int main(int argc, char** argv)
                                   QStringLiteral("dir"));
     const QCommandLineOption quitAfterStart(QStringLiteral("quit-after-start"),
                                             QStringLiteral("Close as soon as the window is shown and print the start-up time (benchmarks)."));
+    const QCommandLineOption noDialogs(QStringLiteral("no-dialogs"),
+                                       QStringLiteral("Print message boxes on standard error instead of showing them, and answer every question No (unattended runs)."));
     options.addOption(home);
     options.addOption(quitAfterStart);
+    options.addOption(noDialogs);
     options.process(app);
 
     quokka::setStyles(app);
-    quokka::QtDialogs dialogs;
+    quokka::QtDialogs windowDialogs;
+    quokka::ConsoleDialogs consoleDialogs;
+    quokka::Dialogs& dialogs = options.isSet(noDialogs) ? static_cast<quokka::Dialogs&>(consoleDialogs) : windowDialogs;
     quokka::AppContext context(quokka::AppPaths(QCoreApplication::applicationDirPath(), options.value(home)), dialogs,
                                std::make_unique<quokka::KeychainSecretStore>());
     context.setQuitHandler([](int status) { QCoreApplication::exit(status); });

@@ -58,6 +58,19 @@ ClientRun RunningClient::terminate(int timeoutMs)
     return collect(*process_, timeoutMs);
 }
 
+ClientRun RunningClient::waitForExit(int timeoutMs)
+{
+    ClientRun run = collect(*process_, timeoutMs);
+    run.err.prepend(errorSoFar_);
+    return run;
+}
+
+QByteArray RunningClient::errorOutput()
+{
+    errorSoFar_ += process_->readAllStandardError();
+    return errorSoFar_;
+}
+
 ClientRun runClient(const QString& home, const QStringList& extraArguments, int timeoutMs)
 {
     QProcess process;

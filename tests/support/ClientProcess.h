@@ -29,9 +29,14 @@ public:
     bool running() const;
     // SIGTERM, as a desktop session ending would send; then waits for the exit.
     ClientRun terminate(int timeoutMs = 15000);
+    // Waits for the client to end by itself (killed if it has not by then).
+    ClientRun waitForExit(int timeoutMs);
+    // What the client has printed on standard error so far.
+    QByteArray errorOutput();
 
 private:
     std::unique_ptr<QProcess> process_;
+    QByteArray errorSoFar_;
 };
 
 } // namespace quokka::test

@@ -2,6 +2,7 @@
 #include "app/ui/Dialogs.h"
 
 #include <QMessageBox>
+#include <cstdio>
 
 namespace quokka {
 
@@ -18,6 +19,32 @@ void QtDialogs::showInfo(QWidget* parent, const QString& title, const QString& t
 bool QtDialogs::askYesNo(QWidget* parent, const QString& title, const QString& text)
 {
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+namespace {
+
+void print(const char* kind, const QString& title, const QString& text)
+{
+    std::fprintf(stderr, "[%s] %s: %s\n", kind, qUtf8Printable(title), qUtf8Printable(text));
+    std::fflush(stderr);
+}
+
+} // namespace
+
+void ConsoleDialogs::showError(QWidget*, const QString& title, const QString& text)
+{
+    print("error", title, text);
+}
+
+void ConsoleDialogs::showInfo(QWidget*, const QString& title, const QString& text)
+{
+    print("info", title, text);
+}
+
+bool ConsoleDialogs::askYesNo(QWidget*, const QString& title, const QString& text)
+{
+    print("question, answered no", title, text);
+    return false;
 }
 
 } // namespace quokka

@@ -25,4 +25,13 @@ public:
     bool askYesNo(QWidget* parent, const QString& title, const QString& text) override;
 };
 
+// For runs nobody watches (scripted checks, tests of the real program): every box is printed on
+// standard error instead of waiting for a click, and every question is answered No.
+class ConsoleDialogs final : public Dialogs {
+public:
+    void showError(QWidget* parent, const QString& title, const QString& text) override;
+    void showInfo(QWidget* parent, const QString& title, const QString& text) override;
+    bool askYesNo(QWidget* parent, const QString& title, const QString& text) override;
+};
+
 } // namespace quokka
