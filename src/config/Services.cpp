@@ -93,17 +93,17 @@ QList<QSslCertificate> systemRoots()
 
 QSslConfiguration Services::sslConfiguration() const
 {
-    // Built once: reading the system's roots takes a noticeable part of a second, and every
-    // request of the client asks for this.
-    if (!ssl_) {
+    // Built once: reading the system's roots takes a noticeable part of a second, every request of
+    // the client asks for this, and the first call may come from a worker thread.
+    std::call_once(tls_->built, [this] {
         QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
         // An explicit CA list ends the on-demand loading of the system's roots, so list them too.
         if (!extraCas_.isEmpty())
             configuration.setCaCertificates(systemRoots() + extraCas_);
         configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        ssl_ = configuration;
-    }
-    return *ssl_;
+        tls_->configuration = configuration;
+    });
+    return tls_->configuration;
 }
 
 } // namespace quokka

@@ -5,6 +5,8 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QString>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 namespace quokka {
@@ -41,7 +43,8 @@ public:
     const std::optional<QString>& caFileError() const { return caFileError_; }
     const QList<QSslCertificate>& extraCaCertificates() const { return extraCas_; }
 
-    // System CAs plus those of ca_file; the peer is always verified.
+    // System CAs plus those of ca_file; the peer is always verified. Built on the first call and
+    // shared by every copy; safe to call from any thread.
     QSslConfiguration sslConfiguration() const;
 
 private:
@@ -59,7 +62,11 @@ private:
     QString caFile_;
     std::optional<QString> caFileError_;
     QList<QSslCertificate> extraCas_;
-    mutable std::optional<QSslConfiguration> ssl_;
+    struct TlsCache {
+        std::once_flag built;
+        QSslConfiguration configuration;
+    };
+    std::shared_ptr<TlsCache> tls_ = std::make_shared<TlsCache>();
 };
 
 } // namespace quokka
