@@ -2,15 +2,13 @@
 #pragma once
 
 #include "testnet/CorvaneControl.h"
+#include "testnet/HttpsListener.h"
 
 #include <QHostAddress>
 #include <QObject>
 #include <QSslConfiguration>
-#include <QSslServer>
 #include <QUrl>
 #include <memory>
-
-class QSslSocket;
 
 namespace quokka::testnet {
 
@@ -25,16 +23,10 @@ public:
     bool listen(const QHostAddress& address, quint16 port, QString* error);
 
 private:
-    struct Pending {
-        QByteArray received;
-        bool answered = false;
-    };
-    void acceptPending();
-    void readRequest(QSslSocket* socket, Pending& pending);
-    void respond(QSslSocket* socket, const HttpResponse& response) const;
+    std::optional<HttpResponse> answer(const RecordedRequest& request) const;
 
-    QSslServer server_;
     std::shared_ptr<CorvaneControl> control_;
+    HttpsListener listener_;
     QUrl base_;
 };
 

@@ -1,50 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testnet/HttpsServer.h"
 
-#include <QSslSocket>
 #include <QUrl>
 
 namespace quokka::testnet {
 
-namespace {
-constexpr qsizetype kMaxRequestHead = 16 * 1024;
-
-QByteArray reasonPhrase(int status)
-{
-    switch (status) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
-    }
-}
-} // namespace
-
 HttpsServer::HttpsServer(const QSslConfiguration& tls, std::shared_ptr<RequestLog> log, QObject* parent)
-    : QObject(parent), server_(this), log_(std::move(log))
+    : QObject(parent),
+      listener_(tls, QStringLiteral("HTTPS"), {}, [this](const RecordedRequest& request) { return answer(request); }, this),
+      log_(std::move(log))
 {
-    server_.setSslConfiguration(tls);
-    // A client that never finishes its handshake must not pin a connection for ever.
-    server_.setHandshakeTimeout(5000);
-    connect(&server_, &QSslServer::pendingConnectionAvailable, this, &HttpsServer::acceptPending);
 }
 
 bool HttpsServer::listen(const QHostAddress& address, quint16 port, QString* error)
 {
-    if (server_.listen(address, port))
-        return true;
-    if (error)
-        *error = QStringLiteral("HTTPS %1:%2: %3").arg(address.toString()).arg(port).arg(server_.errorString());
-    return false;
+    return listener_.listen(address, port, error);
 }
 
 quint16 HttpsServer::port() const
 {
-    return server_.serverPort();
+    return listener_.port();
 }
 
 void HttpsServer::route(const QString& path, Handler handler)
@@ -72,55 +47,13 @@ void HttpsServer::clearOverride(const QString& path)
     overrides_.erase(path);
 }
 
-void HttpsServer::acceptPending()
+HttpResponse HttpsServer::answer(const RecordedRequest& received)
 {
-    while (server_.hasPendingConnections()) {
-        auto* socket = qobject_cast<QSslSocket*>(server_.nextPendingConnection());
-        if (!socket)
-            continue;
-        socket->setParent(this);
-        auto pending = std::make_shared<Pending>();
-        connect(socket, &QSslSocket::readyRead, this, [this, socket, pending] { readRequest(socket, *pending); });
-        connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
-        if (socket->bytesAvailable() > 0)
-            readRequest(socket, *pending);
-    }
-}
-
-void HttpsServer::readRequest(QSslSocket* socket, Pending& pending)
-{
-    if (pending.answered) {
-        socket->readAll();
-        return;
-    }
-    pending.head += socket->readAll();
-    const qsizetype headEnd = pending.head.indexOf("\r\n\r\n");
-    if (headEnd < 0) {
-        if (pending.head.size() > kMaxRequestHead) {
-            pending.answered = true;
-            respond(socket, {431, "", "text/plain"});
-        }
-        return;
-    }
-    pending.answered = true;
-    const QByteArray requestLine = pending.head.left(pending.head.indexOf("\r\n"));
-    pending.head.clear();
-
-    const QList<QByteArray> parts = requestLine.split(' ');
-    if (parts.size() != 3 || !parts[2].startsWith("HTTP/1.")) {
-        respond(socket, {400, "", "text/plain"});
-        return;
-    }
-    const QString target = QString::fromLatin1(parts[1]);
+    const QString target = QString::fromLatin1(received.target);
     const QUrl url(target);
     const HttpRequest request{url.path(), url.query(QUrl::FullyEncoded), target};
     log_->append(request.path, request.target);
-    respond(socket, answer(parts[0], request));
-}
-
-HttpResponse HttpsServer::answer(const QByteArray& method, const HttpRequest& request)
-{
-    if (method != "GET")
+    if (received.method != "GET")
         return {405, "", "text/plain"};
     if (const auto it = overrides_.find(request.path); it != overrides_.end())
         return it->second;
@@ -131,19 +64,6 @@ HttpResponse HttpsServer::answer(const QByteArray& method, const HttpRequest& re
             return handler(request);
     }
     return {404, "", "text/plain"};
-}
-
-void HttpsServer::respond(QSslSocket* socket, const HttpResponse& response)
-{
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
-    out += "Content-Type: " + response.contentType + "\r\n";
-    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-    out += "Cache-Control: no-store\r\n";
-    out += "Connection: close\r\n\r\n";
-    out += response.body;
-    socket->write(out);
-    // Closes once everything written has gone out.
-    socket->disconnectFromHost();
 }
 
 } // namespace quokka::testnet

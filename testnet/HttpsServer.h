@@ -3,17 +3,15 @@
 
 #include "testnet/HttpRequest.h"
 #include "testnet/HttpResponse.h"
+#include "testnet/HttpsListener.h"
 #include "testnet/RequestLog.h"
 
 #include <QHostAddress>
 #include <QObject>
 #include <QSslConfiguration>
-#include <QSslServer>
 #include <functional>
 #include <map>
 #include <memory>
-
-class QSslSocket;
 
 namespace quokka::testnet {
 
@@ -39,16 +37,9 @@ public:
     void clearOverride(const QString& path);
 
 private:
-    void acceptPending();
-    struct Pending {
-        QByteArray head;
-        bool answered = false;
-    };
-    void readRequest(QSslSocket* socket, Pending& pending);
-    HttpResponse answer(const QByteArray& method, const HttpRequest& request);
-    static void respond(QSslSocket* socket, const HttpResponse& response);
+    HttpResponse answer(const RecordedRequest& received);
 
-    QSslServer server_;
+    HttpsListener listener_;
     std::shared_ptr<RequestLog> log_;
     std::map<QString, RequestHandler> routes_;
     std::map<QString, RequestHandler> prefixRoutes_;

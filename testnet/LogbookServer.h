@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "testnet/HttpsListener.h"
 #include "testnet/LogbookServices.h"
 
 #include <QHostAddress>
 #include <QObject>
 #include <QSslConfiguration>
-#include <QSslServer>
 #include <memory>
-
-class QSslSocket;
 
 namespace quokka::testnet {
 
@@ -24,16 +22,8 @@ public:
     quint16 port() const;
 
 private:
-    struct Pending {
-        QByteArray bytes;
-        bool answered = false;
-    };
-    void acceptPending();
-    void readRequest(QSslSocket* socket, Pending& pending);
-    static void respond(QSslSocket* socket, const HttpResponse& response);
-
-    QSslServer server_;
     std::shared_ptr<LogbookServices> services_;
+    HttpsListener listener_;
 };
 
 } // namespace quokka::testnet

@@ -12,6 +12,7 @@ namespace quokka::testnet {
 // One HTTP request as a server of the network read it.
 struct RecordedRequest {
     QByteArray method;
+    QByteArray target;                    // the request target exactly as sent
     QByteArray path;                      // as sent, still percent-encoded
     QByteArray query;                     // after '?', as sent; empty when none
     QMap<QByteArray, QByteArray> headers; // names in lower case
