@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/AppContext.h"
 
+#include "app/ui/AprsWiring.h"
+#include "app/ui/ClusterWiring.h"
+#include "app/ui/LogbookWiring.h"
+#include "app/ui/StationWiring.h"
+#include "station/StationLookup.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/MainPage.h"
 #include "app/ui/MainWindow.h"
@@ -28,25 +33,7 @@
 #include "link/RoomDirectory.h"
 #include "link/ui/LinkPresenter.h"
 #include "link/ui/RoomBoxesPresenter.h"
-#include "aprs/AprsClient.h"
-#include "aprs/ui/AprsPage.h"
-#include "aprs/ui/AprsSettingsFields.h"
-#include "app/ui/ClickableLabel.h"
-#include "cluster/ClusterFeed.h"
-#include "cluster/CorvaneHttp.h"
 #include "cluster/PollerStep.h"
-#include "cluster/SpotPublisher.h"
-#include "cluster/ui/ClusterPage.h"
-#include "config/ui/PlatformsPage.h"
-#include "logbook/LogbookDb.h"
-#include "logbook/UploadAccounts.h"
-#include "logbook/UploadEndpoints.h"
-#include "logbook/ui/LogbookPage.h"
-#include "monitor/ui/CallsignMenu.h"
-#include "monitor/ui/TransmissionLogView.h"
-#include "station/StationLookup.h"
-#include "station/ui/StationFileControls.h"
-#include "station/ui/StationPanel.h"
 #include "utils/SerialPorts.h"
 
 #include <QComboBox>
@@ -54,7 +41,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QIcon>
 #include <cstdio>
 
@@ -135,9 +121,8 @@ int AppContext::start()
     activityTimer_->start();
     html_queue_.push({settings_.callsign, QString()});
 
-    logbookPage_->startUp();
+    logbook_->startUp();
     stations_->start();
-    stations_->downloadUserFileIfMissing();
     rooms_->cargarsalas(settings_.ip_address, true);
     if (settings_.chkbox_auto_seteo == 1)
         link_->autoStart([] {});
@@ -147,81 +132,45 @@ int AppContext::start()
 
 void AppContext::buildStationLookup()
 {
-    stations_ = std::make_unique<StationLookup>(paths_, services_, texts_("NO_ID_CALL"), html_queue_, uiQueue_);
-    stationPanel_ = new StationPanel(*mainPage_, [this](const QString& call) { return stations_->qrzPage(call); },
-                                     window_.get());
-    uiQueue_.setPhotoHandler([this](const PhotoMessage& message) { stationPanel_->show(message); });
-    QObject::connect(mainPage_, &MainPage::pictureClicked, stationPanel_, &StationPanel::clickQRZImage);
-    new StationFileControls(*stations_, *settingsPage_->general(), *toast_, dialogs_, texts_, window_.get(),
-                            window_.get());
-    // Own transmissions pause the lookups and show the own station at once.
-    ptt_->setLookupHooks({[this] { stations_->pause(); },
-                          [this](const QString& call) { stations_->pauseForOwnTransmission(call); },
-                          [this] { stations_->resume(); }});
-}
-
-QString AppContext::knownFirstName(const QString& call) const
-{
-    const std::optional<RadioIdEntry> entry = stations_->radioIdEntry(call);
-    return entry ? entry->name : QString();
+    stations_ = std::make_unique<StationWiring>(StationWiring::Context{
+        paths_, services_, texts_, html_queue_, uiQueue_, *window_, *mainPage_, *settingsPage_->general(), *toast_,
+        dialogs_, *ptt_});
 }
 
 void AppContext::buildLogbook()
 {
-    logbookDb_ = std::make_unique<LogbookDb>(LogbookDb::fileIn(paths_.databaseDir()));
-    // The uploads check what the Platforms page holds right now, saved or not.
-    auto accounts = [this] {
-        const PlatformsPage& page = *settingsPage_->platforms();
-        UploadAccounts a;
-        a.myCall = settings_.my_call;
-        a.eqslUser = page.eqsl_user()->text();
-        a.eqslPassword = page.eqsl_pass()->text();
-        a.eqslQthNickname = page.eqsl_qth()->text();
-        a.qrzUser = page.qrz_user()->text();
-        a.qrzPassword = page.qrz_pass()->text();
-        a.qrzApiKeyField = page.qrz_keyapi()->text();
-        a.qrzApiKeySaved = settings_.apikey_QRZ;
-        return a;
-    };
-    logbookPage_ = new LogbookPage(texts_, dialogs_, *logbookDb_, *toast_, accounts, network_,
-                                   UploadEndpoints::fromServices(services_));
-    window_->setPage(MainWindow::TabLogbook, logbookPage_);
-    QObject::connect(mainPage_, &MainPage::callClicked, logbookPage_,
-                     [this] {
-                         const QString call = mainPage_->current_call()->text();
-                         logbookPage_->clickAddLogbook(call, knownFirstName(call));
-                     });
-    new CallsignMenu(*mainPage_->logList(), texts_, services_,
-                     {[](const QUrl& page) { QDesktopServices::openUrl(page); },
-                      [this](const QString& call) { logbookPage_->quickAdd(call, knownFirstName(call)); }});
+    logbook_ = std::make_unique<LogbookWiring>(LogbookWiring::Context{
+        texts_, dialogs_, *toast_, *window_, *mainPage_, *settingsPage_->platforms(), settings_, network_, services_,
+        paths_.databaseDir(), [this](const QString& call) { return stations_->knownFirstName(call); }});
 }
 
 void AppContext::buildAprs()
 {
-    aprs_ = std::make_unique<AprsClient>(settings_.my_call, services_.qrz(),
-                                         [page = settingsPage_->aprs()] { return readAprsFields(*page); });
-    aprsPage_ = new AprsPage(texts_, *aprs_, toast_);
-    aprsPage_->setTabIsCurrent([w = window_.get()] { return w->tabs()->currentIndex() == MainWindow::TabAprs; });
-    window_->setPage(MainWindow::TabAprs, aprsPage_);
-    QObject::connect(statusClock_, &StatusClockDriver::secondPassed, aprs_.get(),
-                     [this] { aprs_->tick(QDateTime::currentSecsSinceEpoch()); });
+    aprs_ = std::make_unique<AprsWiring>(AprsWiring::Context{texts_, *toast_, *window_, *settingsPage_->aprs(),
+                                                             *statusClock_, settings_.my_call, services_.qrz()});
 }
 
 void AppContext::buildCluster()
 {
-    clusterFeed_ = std::make_unique<ClusterFeed>(network_, services_);
-    spotPublisher_ = std::make_unique<SpotPublisher>(network_, services_);
-    clusterPage_ = new ClusterPage({texts_, dialogs_, *clusterFeed_, *spotPublisher_,
-                                    [this] { return link_->switch_connect(); }, [this] { return settings_.callsign; },
-                                    paths_.resource_path(QStringLiteral("DATA/corvane.png")),
-                                    paths_.resource_path(QStringLiteral("DATA/icon.ico")), clusterPageUrl(services_)});
-    window_->setPage(MainWindow::TabCorvane, clusterPage_);
+    cluster_ = std::make_unique<ClusterWiring>(ClusterWiring::Context{
+        texts_, dialogs_, *window_, network_, services_, paths_, [this] { return link_->switch_connect(); },
+        [this] { return settings_.callsign; }});
     QObject::connect(window_.get(), &MainWindow::tabChanged, window_.get(), [this](int index) { on_tab_change(index); });
+}
+
+ClusterFeed& AppContext::clusterFeed() const
+{
+    return cluster_->feed();
+}
+
+ClusterPage& AppContext::clusterPage() const
+{
+    return cluster_->page();
 }
 
 void AppContext::on_tab_change(int index)
 {
-    clusterFeed_->follow(pollerStepOnTab(index, MainWindow::TabCorvane, MainWindow::TabMonitor));
+    cluster_->follow(index);
     // The Monitor tab's active-QSO poller joins here with the two tabs swapped:
     // pollerStepOnTab(index, MainWindow::TabMonitor, MainWindow::TabCorvane).
 }
@@ -263,7 +212,7 @@ void AppContext::buildLink()
                                         std::move(changer), window_.get());
     linkPresenter_ = new LinkPresenter({*link_, *activityTimer_, meter_, *window_, *mainPage_, *transmitBar_, dialogs_,
                                         texts_, [this] { return settings_.callsign; },
-                                        [this](const QString& call) { return stations_->get_name_call(call); },
+                                        [this](const QString& call) { return stations_->lookup().get_name_call(call); },
                                         [this](int status) { closeProgram(status); }},
                                        window_.get());
 }
@@ -448,11 +397,8 @@ void AppContext::on_closing()
         aprs_->stop();
     if (stations_)
         stations_->stop();
-    if (clusterFeed_)
-        clusterFeed_->stop();
-    // Answers still on their way would raise boxes over a closing window.
-    if (spotPublisher_)
-        spotPublisher_->dropAll();
+    if (cluster_)
+        cluster_->stop();
     if (activityTimer_)
         activityTimer_->stop();
     uiQueue_.stop();

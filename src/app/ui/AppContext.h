@@ -30,14 +30,12 @@ class ActivityTimer;
 class CtrlKeyPtt;
 class PushToTalk;
 class RecordingPresenter;
-class AprsClient;
-class AprsPage;
+class AprsWiring;
 class ClusterFeed;
 class ClusterPage;
-class LogbookDb;
-class StationLookup;
-class StationPanel;
-class LogbookPage;
+class ClusterWiring;
+class LogbookWiring;
+class StationWiring;
 class Dialogs;
 class LinkController;
 class LinkPresenter;
@@ -50,7 +48,6 @@ class StatusClockDriver;
 class TransmitBar;
 class SecretStore;
 class SettingsPage;
-class SpotPublisher;
 class Toast;
 
 // Owns every piece of the running client for the life of the program, wires them together, starts
@@ -99,8 +96,8 @@ public:
     LinkController& link() const { return *link_; }
     RoomDirectory& rooms() const { return *rooms_; }
     ActivityState& activity() { return activity_; }
-    ClusterFeed& clusterFeed() const { return *clusterFeed_; }
-    ClusterPage& clusterPage() const { return *clusterPage_; }
+    ClusterFeed& clusterFeed() const;
+    ClusterPage& clusterPage() const;
     PushToTalk& ptt() const { return *ptt_; }
     Recorder& recorder() { return recorder_; }
     RecordingPresenter& recording() const { return *recording_; }
@@ -119,8 +116,6 @@ private:
     void buildTransmit();
     CaptureInput captureInput() const { return CaptureInput{settings_.device_in, {}}; }
     void buildLogbook();
-    // The first name the lookup knows for a station, or empty (for the QSO dialog's name field).
-    QString knownFirstName(const QString& call) const;
     void buildAprs();
     void buildCluster();
     RoomBoxContext roomBoxContext() const;
@@ -160,16 +155,11 @@ private:
     std::unique_ptr<PushToTalk> ptt_;
     std::unique_ptr<LinkController> link_;
     std::unique_ptr<RoomDirectory> rooms_;
-    std::unique_ptr<StationLookup> stations_;
-    std::unique_ptr<LogbookDb> logbookDb_;
-    std::unique_ptr<AprsClient> aprs_;
-    std::unique_ptr<ClusterFeed> clusterFeed_;
-    std::unique_ptr<SpotPublisher> spotPublisher_;
+    std::unique_ptr<StationWiring> stations_;
+    std::unique_ptr<LogbookWiring> logbook_;
+    std::unique_ptr<AprsWiring> aprs_;
+    std::unique_ptr<ClusterWiring> cluster_;
     LinkPresenter* linkPresenter_ = nullptr;
-    LogbookPage* logbookPage_ = nullptr;
-    StationPanel* stationPanel_ = nullptr;
-    AprsPage* aprsPage_ = nullptr;
-    ClusterPage* clusterPage_ = nullptr;
     RoomBoxesPresenter* roomBoxes_ = nullptr;
     RecordingPresenter* recording_ = nullptr;
     CtrlKeyPtt* ctrlKey_ = nullptr;

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ui/ClusterWiring.h"
+
+#include "app/AppPaths.h"
+#include "app/ui/MainWindow.h"
+#include "cluster/ClusterFeed.h"
+#include "cluster/CorvaneHttp.h"
+#include "cluster/PollerStep.h"
+#include "cluster/SpotPublisher.h"
+#include "cluster/ui/ClusterPage.h"
+
+namespace quokka {
+
+ClusterWiring::ClusterWiring(const Context& context)
+    : feed_(std::make_unique<ClusterFeed>(context.network, context.services))
+    , publisher_(std::make_unique<SpotPublisher>(context.network, context.services))
+{
+    page_ = new ClusterPage({context.texts, context.dialogs, *feed_, *publisher_, context.connected, context.callsign,
+                             context.paths.resource_path(QStringLiteral("DATA/corvane.png")),
+                             context.paths.resource_path(QStringLiteral("DATA/icon.ico")),
+                             clusterPageUrl(context.services)});
+    context.window.setPage(MainWindow::TabCorvane, page_);
+}
+
+ClusterWiring::~ClusterWiring() = default;
+
+void ClusterWiring::follow(int tabIndex)
+{
+    feed_->follow(pollerStepOnTab(tabIndex, MainWindow::TabCorvane, MainWindow::TabMonitor));
+}
+
+void ClusterWiring::stop()
+{
+    feed_->stop();
+    // Answers still on their way would raise boxes over a closing window.
+    publisher_->dropAll();
+}
+
+} // namespace quokka

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ui/LogbookWiring.h"
+
+#include "app/ui/ClickableLabel.h"
+#include "app/ui/MainPage.h"
+#include "app/ui/MainWindow.h"
+#include "config/Settings.h"
+#include "config/ui/PlatformsPage.h"
+#include "logbook/LogbookDb.h"
+#include "logbook/UploadAccounts.h"
+#include "logbook/UploadEndpoints.h"
+#include "logbook/ui/LogbookPage.h"
+#include "monitor/ui/CallsignMenu.h"
+#include "monitor/ui/TransmissionLogView.h"
+
+#include <QDesktopServices>
+#include <QLineEdit>
+
+namespace quokka {
+
+LogbookWiring::LogbookWiring(const Context& context)
+    : db_(std::make_unique<LogbookDb>(LogbookDb::fileIn(context.databaseDir)))
+{
+    // The uploads check what the Platforms page holds right now, saved or not.
+    auto accounts = [page = &context.platforms, settings = &context.settings] {
+        UploadAccounts a;
+        a.myCall = settings->my_call;
+        a.eqslUser = page->eqsl_user()->text();
+        a.eqslPassword = page->eqsl_pass()->text();
+        a.eqslQthNickname = page->eqsl_qth()->text();
+        a.qrzUser = page->qrz_user()->text();
+        a.qrzPassword = page->qrz_pass()->text();
+        a.qrzApiKeyField = page->qrz_keyapi()->text();
+        a.qrzApiKeySaved = settings->apikey_QRZ;
+        return a;
+    };
+    page_ = new LogbookPage(context.texts, context.dialogs, *db_, context.toast, accounts, context.network,
+                            UploadEndpoints::fromServices(context.services));
+    context.window.setPage(MainWindow::TabLogbook, page_);
+
+    MainPage* mainPage = &context.mainPage;
+    QObject::connect(mainPage, &MainPage::callClicked, page_,
+                     [page = page_, mainPage, firstName = context.knownFirstName] {
+                         const QString call = mainPage->current_call()->text();
+                         page->clickAddLogbook(call, firstName(call));
+                     });
+    new CallsignMenu(*mainPage->logList(), context.texts, context.services,
+                     {[](const QUrl& address) { QDesktopServices::openUrl(address); },
+                      [page = page_, firstName = context.knownFirstName](const QString& call) {
+                          page->quickAdd(call, firstName(call));
+                      }});
+}
+
+LogbookWiring::~LogbookWiring() = default;
+
+void LogbookWiring::startUp()
+{
+    page_->startUp();
+}
+
+} // namespace quokka
