@@ -2,16 +2,14 @@
 #pragma once
 
 #include "cluster/ClusterSpot.h"
-#include "cluster/PollerStep.h"
+#include "utils/FeedPoller.h"
+#include "utils/PollerStep.h"
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
-#include <QTimer>
 #include <chrono>
 
 class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace quokka {
 
@@ -34,13 +32,9 @@ public:
         std::chrono::milliseconds timeout = std::chrono::seconds(30);
     };
 
-    enum class PollOutcome {
-        Replaced,   // 200 with a feed: the spots are the feed's
-        KeptOnStatus, // another status: the spots stay, polling goes on
-        NotAFeed,   // 200 with a body that is no JSON array: the spots stay, the poller ended
-        Unreachable, // no whole answer: the console line was printed, the spots stay, the poller ended
-    };
-    Q_ENUM(PollOutcome)
+    // Replaced: the spots are the feed's. KeptOnStatus: the spots stay, polling goes on. NotAFeed
+    // and Unreachable: the spots stay, the poller ended.
+    using PollOutcome = FeedPoller::Outcome;
 
     ClusterFeed(QNetworkAccessManager& network, const Services& services, QObject* parent = nullptr);
     ClusterFeed(QNetworkAccessManager& network, const Services& services, Timings timings, QObject* parent = nullptr);
@@ -53,25 +47,18 @@ public:
     // on_tab_change's part for this poller.
     void follow(PollerStep step);
 
-    bool isPolling() const { return polling_; }
+    bool isPolling() const { return poller_.isPolling(); }
     // The last feed received, records in the feed's order; records lacking a member are left out.
     const QList<ClusterSpot>& clusters_activos() const { return clusters_activos_; }
 
 signals:
-    void polled(quokka::ClusterFeed::PollOutcome outcome);
+    void polled(quokka::FeedPoller::Outcome outcome);
 
 private:
-    void poll();
-    void finish(QNetworkReply* reply);
-    void endPoller();
+    void take(const QJsonArray& feed);
 
-    QNetworkAccessManager& network_;
-    const Services& services_;
-    Timings timings_;
     QList<ClusterSpot> clusters_activos_;
-    bool polling_ = false;
-    QPointer<QNetworkReply> reply_;
-    QTimer wait_;
+    FeedPoller poller_;
 };
 
 } // namespace quokka

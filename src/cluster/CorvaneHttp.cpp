@@ -2,6 +2,7 @@
 #include "cluster/CorvaneHttp.h"
 
 #include "config/Services.h"
+#include "utils/ReplyStatus.h"
 
 #include <QNetworkReply>
 
@@ -12,10 +13,6 @@ QUrl serviceUrl(const Services& services, const char* path)
 {
     return QUrl(services.corvane() + QLatin1String(path));
 }
-
-// Errors below this are the transfer's own (connection, TLS, time-out, proxy); from here on they
-// only restate an HTTP status that did arrive.
-constexpr int kFirstStatusError = QNetworkReply::ContentAccessDenied;
 
 } // namespace
 
@@ -44,13 +41,7 @@ QNetworkRequest corvaneRequest(const QUrl& url, const Services& services, std::c
 
 std::optional<int> corvaneStatus(const QNetworkReply& reply)
 {
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        return std::nullopt;
-    const QNetworkReply::NetworkError error = reply.error();
-    if (error != QNetworkReply::NoError && int(error) < kFirstStatusError)
-        return std::nullopt;
-    return status.toInt();
+    return wholeAnswerStatus(reply);
 }
 
 } // namespace quokka

@@ -33,7 +33,7 @@
 #include "link/RoomDirectory.h"
 #include "link/ui/LinkPresenter.h"
 #include "link/ui/RoomBoxesPresenter.h"
-#include "cluster/PollerStep.h"
+#include "utils/PollerStep.h"
 #include "utils/SerialPorts.h"
 
 #include <QComboBox>

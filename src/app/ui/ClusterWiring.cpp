@@ -5,7 +5,7 @@
 #include "app/ui/MainWindow.h"
 #include "cluster/ClusterFeed.h"
 #include "cluster/CorvaneHttp.h"
-#include "cluster/PollerStep.h"
+#include "utils/PollerStep.h"
 #include "cluster/SpotPublisher.h"
 #include "cluster/ui/ClusterPage.h"
 
