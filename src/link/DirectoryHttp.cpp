@@ -15,6 +15,11 @@ QUrl masterListUrl(const Services& services)
 
 QUrl roomDirectoryUrl(const Services& services, const QString& masterHost)
 {
+    return masterApiUrl(services, masterHost, QStringLiteral("/api/rooms4.json"));
+}
+
+QUrl masterApiUrl(const Services& services, const QString& masterHost, const QString& path)
+{
     QUrl url;
     url.setScheme(QStringLiteral("https"));
     url.setHost(masterHost.trimmed(), QUrl::StrictMode);
@@ -22,7 +27,7 @@ QUrl roomDirectoryUrl(const Services& services, const QString& masterHost)
         return {};
     if (services.masterHttpsPort() != 443)
         url.setPort(services.masterHttpsPort());
-    url.setPath(QStringLiteral("/api/rooms4.json"));
+    url.setPath(path);
     return url;
 }
 

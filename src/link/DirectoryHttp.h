@@ -20,6 +20,8 @@ QUrl masterListUrl(const Services& services);
 // https://<host>[:master_https_port]/api/rooms4.json; invalid when `masterHost` is no host name
 // or address, so a bad setting never becomes part of another URL.
 QUrl roomDirectoryUrl(const Services& services, const QString& masterHost);
+// https://<host>[:master_https_port]<path> for any of a master's web feeds; invalid as above.
+QUrl masterApiUrl(const Services& services, const QString& masterHost, const QString& path);
 
 // A GET with the shared TLS set-up (the peer is always verified) that gives up when nothing moves
 // for `timeout`.

@@ -4,6 +4,7 @@
 #include "app/ui/AprsWiring.h"
 #include "app/ui/ClusterWiring.h"
 #include "app/ui/LogbookWiring.h"
+#include "app/ui/MonitorWiring.h"
 #include "app/ui/StationWiring.h"
 #include "station/StationLookup.h"
 #include "app/ui/Dialogs.h"
@@ -121,6 +122,7 @@ int AppContext::start()
     activityTimer_->start();
     html_queue_.push({settings_.callsign, QString()});
 
+    monitor_->start();
     logbook_->startUp();
     stations_->start();
     rooms_->cargarsalas(settings_.ip_address, true);
@@ -168,11 +170,17 @@ ClusterPage& AppContext::clusterPage() const
     return cluster_->page();
 }
 
+void AppContext::buildMonitor()
+{
+    monitor_ = std::make_unique<MonitorWiring>(MonitorWiring::Context{
+        texts_, *window_, network_, services_, *rooms_, *roomBoxes_, [this] { return settings_.ip_address; },
+        [this] { return link_->switch_connect(); }});
+}
+
 void AppContext::on_tab_change(int index)
 {
+    monitor_->follow(index);
     cluster_->follow(index);
-    // The Monitor tab's active-QSO poller joins here with the two tabs swapped:
-    // pollerStepOnTab(index, MainWindow::TabMonitor, MainWindow::TabCorvane).
 }
 
 bool AppContext::showMasters(const MasterListLoad& load)
@@ -235,6 +243,7 @@ void AppContext::buildWindow()
     QObject::connect(settingsPage_, &SettingsPage::saveRequested, window_.get(), [this] { btnSaveSetup(); });
     buildMainTab();
     buildStationLookup();
+    buildMonitor();
     buildLogbook();
     buildAprs();
     buildCluster();
@@ -397,6 +406,8 @@ void AppContext::on_closing()
         aprs_->stop();
     if (stations_)
         stations_->stop();
+    if (monitor_)
+        monitor_->stop();
     if (cluster_)
         cluster_->stop();
     if (activityTimer_)

@@ -35,6 +35,7 @@ class ClusterFeed;
 class ClusterPage;
 class ClusterWiring;
 class LogbookWiring;
+class MonitorWiring;
 class StationWiring;
 class Dialogs;
 class LinkController;
@@ -70,7 +71,7 @@ public:
     // that can no longer be read): the event loop's exit by default; tests record it instead.
     void setQuitHandler(std::function<void(int status)> quit) { quit_ = std::move(quit); }
 
-    // on_tab_change: the web pollers of the Corvane (and Monitor) tab follow the selected tab.
+    // on_tab_change: the web pollers of the Monitor and Corvane tabs follow the selected tab.
     void on_tab_change(int index);
 
     // btnSaveSetup: the Save button of the settings pages.
@@ -98,6 +99,7 @@ public:
     ActivityState& activity() { return activity_; }
     ClusterFeed& clusterFeed() const;
     ClusterPage& clusterPage() const;
+    MonitorWiring& monitor() const { return *monitor_; }
     PushToTalk& ptt() const { return *ptt_; }
     Recorder& recorder() { return recorder_; }
     RecordingPresenter& recording() const { return *recording_; }
@@ -115,6 +117,7 @@ private:
     // Push-to-talk from every source, the capture loops, the time-out and the REC button.
     void buildTransmit();
     CaptureInput captureInput() const { return CaptureInput{settings_.device_in, {}}; }
+    void buildMonitor();
     void buildLogbook();
     void buildAprs();
     void buildCluster();
@@ -156,6 +159,7 @@ private:
     std::unique_ptr<LinkController> link_;
     std::unique_ptr<RoomDirectory> rooms_;
     std::unique_ptr<StationWiring> stations_;
+    std::unique_ptr<MonitorWiring> monitor_;
     std::unique_ptr<LogbookWiring> logbook_;
     std::unique_ptr<AprsWiring> aprs_;
     std::unique_ptr<ClusterWiring> cluster_;

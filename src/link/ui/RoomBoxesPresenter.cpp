@@ -2,6 +2,7 @@
 #include "link/ui/RoomBoxesPresenter.h"
 
 #include "config/ui/AutoStartPage.h"
+#include "link/CountryList.h"
 #include "link/DirectoryBoxes.h"
 #include "link/RoomDirectory.h"
 
@@ -61,6 +62,20 @@ void RoomBoxesPresenter::onCountryPicked(int)
     showRooms(change.boxes);
     if (change.enter)
         changer_.change_sala(*change.enter);
+}
+
+void RoomBoxesPresenter::enterRoomOfAnyCountry(const QString& room)
+{
+    RoomBoxContext context = context_();
+    context.rooms = directory_.rooms();
+    RoomBoxChoices choices = setSalasCombo(context, QLatin1String(kCountryAll), false);
+    choices.selected = room;
+    showRooms(choices);
+    {
+        const QSignalBlocker block(&combo_pais_);
+        combo_pais_.setCurrentIndex(combo_pais_.findText(QLatin1String(kCountryAll)));
+    }
+    changer_.change_sala(room);
 }
 
 void RoomBoxesPresenter::onRoomPicked(int)

@@ -23,6 +23,10 @@ public:
     RoomBoxesPresenter(RoomDirectory& directory, QComboBox& combo_pais, QComboBox& combo_sala, AutoStartPage& autoStart,
                        std::function<RoomBoxContext()> context, RoomChanger changer, QObject* parent = nullptr);
 
+    // The Monitor's double-click: the room box filled with the rooms of every country and showing
+    // `room`, the country box on "ALL", then change_sala.
+    void enterRoomOfAnyCountry(const QString& room);
+
     // The country-filter entries of the last load (for the Monitor tab).
     const QStringList& monitorFilter() const { return monitorFilter_; }
 

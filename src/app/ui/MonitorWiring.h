@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace quokka {
+
+class ActiveQsoFeed;
+class MainWindow;
+class MonitorPage;
+class RoomBoxesPresenter;
+class RoomDirectory;
+class Services;
+class Texts;
+
+// The Monitor tab put together: the active-QSO feed and its poller, the page with its country
+// filter (fed by each room-directory load), and entering a room by double-click.
+class MonitorWiring {
+public:
+    struct Context {
+        const Texts& texts;
+        MainWindow& window;
+        QNetworkAccessManager& network;
+        const Services& services;
+        RoomDirectory& rooms;
+        RoomBoxesPresenter& roomBoxes;
+        std::function<QString()> masterAddress; // ip_address
+        std::function<bool()> connected;        // switch_connect
+    };
+
+    explicit MonitorWiring(const Context& context);
+    ~MonitorWiring();
+
+    // The redraws begin a second after start-up.
+    void start();
+    // The feed's poller follows the selected tab.
+    void follow(int tabIndex);
+    void stop();
+
+    ActiveQsoFeed& feed() const { return *feed_; }
+    MonitorPage& page() const { return *page_; }
+
+private:
+    std::unique_ptr<ActiveQsoFeed> feed_;
+    MonitorPage* page_ = nullptr; // owned by the window
+};
+
+} // namespace quokka

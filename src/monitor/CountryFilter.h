@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quokka {
+
+// The Monitor's country filter: the entries the room directory offers (`values`, each preceded by
+// U+3000) and the operator's choice among them, which lives for the whole run whatever the
+// directory does. Choosing an entry selects it, choosing it again deselects it.
+class CountryFilter {
+public:
+    // What the box shows while no choice is being made, in every language.
+    static QString prompt() { return QStringLiteral("Seleccione"); }
+
+    void setValues(const QStringList& values) { values_ = values; }
+    const QStringList& values() const { return values_; }
+
+    // on_select_combobox: `shownEntry` is the entry's text as the box showed it (with or without
+    // its check mark).
+    void choose(const QString& shownEntry);
+
+    // update_combobox_options: the box's entries, a selected one with "✓" in place of its U+3000.
+    QStringList entries() const;
+
+    const QStringList& selected_values() const { return selected_values_; }
+    // The selection trimmed and in lower case, sorted by code point ("ALL" gives "all").
+    const QStringList& selected_country() const { return selected_country_; }
+
+private:
+    QStringList values_;
+    QStringList selected_values_;
+    QStringList selected_country_;
+};
+
+} // namespace quokka

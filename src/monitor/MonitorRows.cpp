@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "monitor/MonitorRows.h"
+
+#include "link/CountryList.h"
+#include "monitor/StartTimeText.h"
+
+#include <QJsonObject>
+#include <optional>
+
+namespace quokka {
+namespace {
+
+// Every member is read as text; a missing one is a failure.
+std::optional<QString> textMember(const QJsonObject& record, const char* name)
+{
+    const QJsonValue value = record.value(QLatin1String(name));
+    if (value.isUndefined() || value.isNull() || value.isArray() || value.isObject())
+        return std::nullopt;
+    return value.isString() ? value.toString() : value.toVariant().toString();
+}
+
+} // namespace
+
+QList<MonitorRow> monitorRows(const QJsonArray& qso_activas, const QStringList& selected_country,
+                              const RoomList& directory, bool otherStartForm)
+{
+    QList<MonitorRow> rows;
+    for (const QJsonValue& value : qso_activas) {
+        if (!value.isObject())
+            break;
+        const QJsonObject record = value.toObject();
+        const std::optional<QString> start = textMember(record, "startPTT2");
+        const std::optional<QString> time = start ? StartTimeText::cut(*start, otherStartForm) : std::nullopt;
+        const std::optional<QString> room = textMember(record, "room");
+        if (!time || !room)
+            break;
+        if (*room == QLatin1String("DEVTEST"))
+            continue;
+        if (selected_country.isEmpty())
+            break;
+        if (selected_country.first() != QLatin1String("all") && get_country(directory, selected_country, *room).isEmpty())
+            continue;
+        const std::optional<QString> call = textMember(record, "Call");
+        const std::optional<QString> message = textMember(record, "message");
+        if (!call || !message)
+            break;
+        rows.prepend({*call, message->trimmed(), *room, *time});
+    }
+    return rows;
+}
+
+} // namespace quokka

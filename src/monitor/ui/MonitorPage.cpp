@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "monitor/ui/MonitorPage.h"
+
+#include "config/lang/Texts.h"
+#include "monitor/ActiveQsoFeed.h"
+#include "monitor/MonitorRows.h"
+#include "monitor/StartTimeText.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace quokka {
+namespace {
+
+constexpr int kRedrawMs = 1000;
+constexpr int kColumnWidths[] = {115, 240, 150, 125};
+#ifdef Q_OS_LINUX
+constexpr int kListWidth = 645;
+#else
+constexpr int kListWidth = 638;
+#endif
+constexpr int kListHeight = 310;
+constexpr int kFrameWidth = 635;
+constexpr int kFilterCharacters = 12;
+
+} // namespace
+
+MonitorPage::MonitorPage(Context context, QWidget* parent) : QWidget(parent), context_(std::move(context))
+{
+    const Texts& texts = context_.texts;
+    setObjectName(QStringLiteral("page"));
+
+    auto* frame = new QGroupBox(texts("TXT_ENTER_ROOM"), this);
+    frame->setMinimumWidth(kFrameWidth);
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(0, 4, 0, 0);
+    frameLayout->setSpacing(0);
+
+    filtro_combobox_ = new QComboBox(frame);
+    filtro_combobox_->setObjectName(QStringLiteral("filtro_combobox"));
+    filtro_combobox_->setEditable(false);
+    filtro_combobox_->setMinimumContentsLength(kFilterCharacters);
+    filtro_combobox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    filtro_combobox_->setPlaceholderText(CountryFilter::prompt());
+    connect(filtro_combobox_, &QComboBox::activated, this, &MonitorPage::on_select_combobox);
+    frameLayout->addWidget(filtro_combobox_, 0, Qt::AlignLeft);
+
+    logMonitor_ = new QTreeWidget(frame);
+    logMonitor_->setObjectName(QStringLiteral("logMonitor"));
+    logMonitor_->setColumnCount(4);
+    logMonitor_->setHeaderLabels(
+        {texts("STRING_CALL"), texts("STRING_MESSAGE"), texts("STRING_SLOT"), texts("STRING_DURATION")});
+    logMonitor_->setRootIsDecorated(false);
+    logMonitor_->setIndentation(2);
+    logMonitor_->setUniformRowHeights(true);
+    logMonitor_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    logMonitor_->header()->setStretchLastSection(false);
+    logMonitor_->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int column = 0; column < 4; ++column)
+        logMonitor_->setColumnWidth(column, kColumnWidths[column]);
+    logMonitor_->setFixedSize(kListWidth, kListHeight);
+    // A double-click anywhere on the list enters the selected row's room, not only one on a row.
+    logMonitor_->viewport()->installEventFilter(this);
+    frameLayout->addWidget(logMonitor_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 10, 4, 4);
+    layout->addWidget(frame, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->addStretch();
+
+    redraw_.setSingleShot(true);
+    connect(&redraw_, &QTimer::timeout, this, [this] {
+        presentadatos();
+        redraw_.start(kRedrawMs);
+    });
+}
+
+void MonitorPage::startRedraws()
+{
+    redraw_.start(kRedrawMs);
+}
+
+void MonitorPage::presentadatos()
+{
+    clear_all();
+    const bool otherForm = StartTimeText::hasOtherForm(context_.masterAddress());
+    const QList<MonitorRow> rows =
+        monitorRows(context_.feed.qso_activas(), filter_.selected_country(), context_.directory(), otherForm);
+    for (const MonitorRow& row : rows)
+        logMonitor_->addTopLevelItem(new QTreeWidgetItem({row.call, row.message, row.room, row.time}));
+    if (!rows.isEmpty())
+        logMonitor_->scrollToItem(logMonitor_->topLevelItem(0));
+}
+
+void MonitorPage::clear_all()
+{
+    logMonitor_->clear();
+}
+
+void MonitorPage::setFilterValues(const QStringList& values)
+{
+    filter_.setValues(values);
+    update_combobox_options();
+}
+
+void MonitorPage::on_select_combobox(int index)
+{
+    if (index < 0)
+        return;
+    filter_.choose(filtro_combobox_->itemText(index));
+    update_combobox_options();
+}
+
+void MonitorPage::update_combobox_options()
+{
+    const QSignalBlocker block(filtro_combobox_);
+    filtro_combobox_->clear();
+    filtro_combobox_->addItems(filter_.entries());
+    // The prompt until the next choice.
+    filtro_combobox_->setCurrentIndex(-1);
+}
+
+void MonitorPage::LogMonitorOnDoubleClick()
+{
+    if (!context_.connected())
+        return;
+    const QList<QTreeWidgetItem*> selected = logMonitor_->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const QString room = selected.front()->text(2);
+    if (room.isEmpty() || room == QLatin1String("DEVTEST"))
+        return;
+    context_.enterRoom(room);
+}
+
+bool MonitorPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == logMonitor_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        // Let the list select the row under the pointer first.
+        const bool handled = QWidget::eventFilter(watched, event);
+        LogMonitorOnDoubleClick();
+        return handled;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace quokka

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "link/RoomEntry.h"
+#include "monitor/CountryFilter.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace quokka {
+
+class ActiveQsoFeed;
+class Texts;
+
+// makeMonitorFrame: the Monitor tab. Every second the list is drawn again from what the feed holds,
+// filtered by the country filter box; a double-click on a row enters its room.
+class MonitorPage : public QWidget {
+    Q_OBJECT
+public:
+    struct Context {
+        const Texts& texts;
+        const ActiveQsoFeed& feed;
+        std::function<RoomList()> directory;       // the room directory of the current master
+        std::function<QString()> masterAddress;    // ip_address
+        std::function<bool()> connected;           // switch_connect
+        std::function<void(const QString&)> enterRoom; // fill the room box with every room, show it, change_sala
+    };
+
+    explicit MonitorPage(Context context, QWidget* parent = nullptr);
+
+    // The redraws start a second from now and go on for the whole run.
+    void startRedraws();
+
+    // presentadatos
+    void presentadatos();
+    void clear_all();
+    // The entries of the last directory load (each preceded by U+3000); the selection stays.
+    void setFilterValues(const QStringList& values);
+    // on_select_combobox: the operator chose the entry shown at `index`.
+    void on_select_combobox(int index);
+    // LogMonitorOnDoubleClick
+    void LogMonitorOnDoubleClick();
+
+    QComboBox* filtro_combobox() const { return filtro_combobox_; }
+    QTreeWidget* logMonitor() const { return logMonitor_; }
+    const CountryFilter& filter() const { return filter_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // update_combobox_options
+    void update_combobox_options();
+
+    Context context_;
+    CountryFilter filter_;
+    QComboBox* filtro_combobox_;
+    QTreeWidget* logMonitor_;
+    QTimer redraw_;
+};
+
+} // namespace quokka
