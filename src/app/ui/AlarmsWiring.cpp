@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ui/AlarmsWiring.h"
+
+#include "app/AppPaths.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/MainPage.h"
+#include "app/ui/MainWindow.h"
+#include "config/ConfigError.h"
+#include "config/Settings.h"
+#include "config/lang/Texts.h"
+#include "monitor/AlarmBell.h"
+#include "monitor/AlarmListWriter.h"
+#include "monitor/ui/AlarmsLogView.h"
+#include "monitor/ui/DialogAlarma.h"
+
+#include <QPointer>
+#include <QPushButton>
+
+namespace quokka {
+
+AlarmsWiring::AlarmsWiring(const Context& context, const Settings& settings)
+    : texts_(context.texts)
+    , dialogs_(context.dialogs)
+    , window_(context.window)
+    , config_(context.config)
+    , iconPath_(context.paths.resource_path(QStringLiteral("DATA/icon.ico")))
+{
+    page_ = new AlarmsLogView;
+    context.window.setPage(MainWindow::TabAlarms, page_);
+    book_.rebuild(settings.alarms_callsign);
+
+    // The bell's thread hands the finished alarm to the GUI thread; a page already gone drops it.
+    QPointer<AlarmsLogView> page = page_;
+    MainWindow* window = &context.window;
+    bell_ = std::make_unique<AlarmBell>(
+        context.paths.resource_path(QStringLiteral("DATA/alarm.wav")), [page, window](const QString& text) {
+            QMetaObject::invokeMethod(
+                page.data(),
+                [page, window, text] {
+                    if (!page)
+                        return;
+                    page->showLog(text);
+                    window->selectTab(MainWindow::TabAlarms);
+                },
+                Qt::QueuedConnection);
+        });
+
+    QObject::connect(context.mainPage.alarmButton(), &QPushButton::clicked, page_, [this] { setcampanita(); });
+}
+
+AlarmsWiring::~AlarmsWiring()
+{
+    stop();
+}
+
+void AlarmsWiring::setcampanita()
+{
+    DialogAlarma dialog(texts_, texts_("TXT_ALARM"), book_.watched(), iconPath_,
+                        [this](const QStringList& callsigns) {
+                            book_.rebuild(callsigns);
+                            salvar_alarmas();
+                        },
+                        &window_);
+    dialog.exec();
+}
+
+void AlarmsWiring::salvar_alarmas()
+{
+    try {
+        AlarmListWriter::salvar_alarmas(config_, book_.watched());
+    } catch (const ConfigError& error) {
+        // The list is watched all the same and rides along with the next write of config.ini; the
+        // operator learns that it is not on disk yet.
+        dialogs_.showError(&window_, QStringLiteral("Error"), error.description());
+    }
+}
+
+void AlarmsWiring::evaluate(const OnlineMap& online)
+{
+    evaluate(online, QDateTime::currentDateTimeUtc());
+}
+
+void AlarmsWiring::evaluate(const OnlineMap& online, const QDateTime& now)
+{
+    if (const std::optional<QString> text = book_.evaluate(online, now))
+        bell_->ring(*text);
+}
+
+void AlarmsWiring::reload(const Settings& settings)
+{
+    if (!settings.alarms.isEmpty())
+        book_.rebuild(settings.alarms_callsign);
+}
+
+void AlarmsWiring::stop()
+{
+    bell_->stop();
+}
+
+} // namespace quokka
