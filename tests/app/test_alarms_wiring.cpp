@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Alarms tab on real widgets, a real config.ini and real PortAudio on ALSA's file device: the
+// sound, then the log text, then the tab; the bell's editor storing the list or changing nothing.
+#include "app/AppPaths.h"
+#include "app/ui/AlarmsWiring.h"
+#include "app/ui/MainPage.h"
+#include "app/ui/MainWindow.h"
+#include "audio/FileAudioDevice.h"
+#include "config/ConfigFile.h"
+#include "config/Settings.h"
+#include "config/lang/Texts.h"
+#include "monitor/ui/AlarmsLogView.h"
+#include "monitor/ui/DialogAlarma.h"
+#include "support/QtApp.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempHome.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimeZone>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace quokka;
+
+namespace {
+
+const QString kProgramDir = QStringLiteral(QUOKKA_BINARY_DIR "/bin");
+
+std::size_t wavSampleCount(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = file.readAll();
+    const qsizetype data = bytes.indexOf("data");
+    return data < 0 ? 0 : std::size_t(bytes.size() - data - 8) / 2;
+}
+
+class AlarmsWiringTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::ensureApplication(); }
+
+    void TearDown() override
+    {
+        if (alarms)
+            alarms->stop();
+        alarms.reset();
+        window.reset();
+    }
+
+    void build(const QString& configPath, const QStringList& watched)
+    {
+        config = std::make_unique<ConfigFile>(configPath);
+        config->read();
+        window = std::make_unique<MainWindow>(texts);
+        mainPage = new MainPage(texts, paths);
+        window->setPage(MainWindow::TabMain, mainPage);
+        Settings settings;
+        settings.alarms = watched.join(',');
+        settings.alarms_callsign = watched;
+        alarms = std::make_unique<AlarmsWiring>(
+            AlarmsWiring::Context{texts, dialogs, *window, *mainPage, *config, paths}, settings);
+    }
+
+    // Presses the bell and, once its editor is up, lets `act` work it (ending with Accept or Cancel).
+    void withEditor(const std::function<void(DialogAlarma&)>& act)
+    {
+        bool acted = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<DialogAlarma*>(QApplication::activeModalWidget()); dialog && !acted) {
+                acted = true;
+                act(*dialog);
+            }
+        });
+        poll.start(5);
+        mainPage->alarmButton()->click();
+        EXPECT_TRUE(acted);
+    }
+
+    static void add(DialogAlarma& dialog, const QString& call)
+    {
+        QTest::keyClicks(dialog.entry(), call);
+        dialog.addButton()->click();
+    }
+
+    test::FileAudioDevice device; // before anything starts PortAudio
+    test::TempHome home;
+    Texts texts{Texts::Language::English};
+    test::ScriptedDialogs dialogs;
+    AppPaths paths{kProgramDir, home.path()};
+    std::unique_ptr<ConfigFile> config;
+    std::unique_ptr<MainWindow> window;
+    MainPage* mainPage = nullptr;
+    std::unique_ptr<AlarmsWiring> alarms;
+};
+
+TEST_F(AlarmsWiringTest, AnAlarmShowsItsTextAfterTheSoundAndThenItsTab)
+{
+    ASSERT_TRUE(device.ok());
+    build(home.configPath(), {"LU1ABC"});
+    QPlainTextEdit* log = alarms->page().logmsglog();
+    QTabWidget* tabs = window->tabs();
+
+    std::vector<std::string> events;
+    std::size_t playedAtText = 0;
+    int tabAtText = -1;
+    QString textAtTab;
+    QObject::connect(log, &QPlainTextEdit::textChanged, [&] {
+        events.push_back("text");
+        playedAtText = device.played().size();
+        tabAtText = tabs->currentIndex();
+    });
+    QObject::connect(tabs, &QTabWidget::currentChanged, [&] {
+        events.push_back("tab");
+        textAtTab = log->toPlainText();
+    });
+
+    alarms->evaluate({{"LU1ABC", "ROOM A"}, {"XX9XX", "ROOM A"}},
+                     QDateTime(QDate(2024, 5, 1), QTime(13, 7), QTimeZone::utc()));
+    // The poll's thread is not held: what it caused shows later, through the event loop.
+    EXPECT_TRUE(log->toPlainText().isEmpty());
+    EXPECT_EQ(tabs->currentIndex(), MainWindow::TabMain);
+
+    ASSERT_TRUE(test::waitFor([&] { return tabs->currentIndex() == MainWindow::TabAlarms; }, 30000));
+    EXPECT_EQ(events, (std::vector<std::string>{"text", "tab"}));
+    EXPECT_EQ(playedAtText, wavSampleCount(paths.resource_path("DATA/alarm.wav")));
+    EXPECT_EQ(tabAtText, MainWindow::TabMain);
+    EXPECT_EQ(textAtTab, "LU1ABC\ton\t01/05/2024 13:07\tROOM A\n");
+}
+
+TEST_F(AlarmsWiringTest, AcceptWatchesEachCallsignOnceAndStoresTheListInConfigIni)
+{
+    home.writeConfig("[DEFAULTS]\nmyCall = LU1ABC\n\n[SCAN]\nrooms = ROOM A,ROOM B\n\n");
+    build(home.configPath(), {"AA1AA"});
+    alarms->evaluate({{"AA1AA", "ROOM A"}});
+
+    withEditor([](DialogAlarma& dialog) {
+        add(dialog, "lu1abc");
+        add(dialog, "aa1aa");
+        dialog.acceptButton()->click();
+    });
+
+    EXPECT_EQ(alarms->book().watched(), QStringList({"AA1AA", "LU1ABC"}));
+    EXPECT_EQ(alarms->book().records().at("AA1AA"), AlarmRecord{}) << "Accept starts every record afresh";
+    ConfigFile reread(home.configPath());
+    reread.read();
+    EXPECT_EQ(reread.document().value("AUTO", "alarms"), QString("AA1AA,LU1ABC"));
+    EXPECT_EQ(reread.document().value("DEFAULTS", "myCall"), QString("LU1ABC"));
+    EXPECT_EQ(reread.document().value("SCAN", "rooms"), QString("ROOM A,ROOM B"));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(AlarmsWiringTest, CancelChangesNeitherTheListNorTheFile)
+{
+    home.writeConfig("[AUTO]\nalarms = AA1AA\n\n");
+    build(home.configPath(), {"AA1AA"});
+    alarms->evaluate({{"AA1AA", "ROOM A"}});
+    const auto recordsBefore = alarms->book().records();
+
+    withEditor([](DialogAlarma& dialog) {
+        dialog.removeAllButton()->click();
+        add(dialog, "lu1abc");
+        dialog.cancelButton()->click();
+    });
+    withEditor([](DialogAlarma& dialog) {
+        dialog.removeAllButton()->click();
+        dialog.close();
+    });
+
+    EXPECT_EQ(alarms->book().records(), recordsBefore);
+    EXPECT_EQ(home.readConfig(), QByteArray("[AUTO]\nalarms = AA1AA\n\n"));
+}
+
+TEST_F(AlarmsWiringTest, AListThatCannotBeStoredIsWatchedAndTheOperatorIsTold)
+{
+    build(home.file("no-such-dir/config.ini"), {});
+
+    withEditor([](DialogAlarma& dialog) {
+        add(dialog, "lu1abc");
+        dialog.acceptButton()->click();
+    });
+
+    EXPECT_EQ(alarms->book().watched(), QStringList({"LU1ABC"}));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].kind, test::ScriptedDialogs::Shown::Error);
+    // Still in the settings document, so the next write of config.ini stores it.
+    EXPECT_EQ(config->document().value("AUTO", "alarms"), QString("LU1ABC"));
+}
+
+TEST_F(AlarmsWiringTest, AReloadWithAListStartsAfreshAnEmptyKeyChangesNothing)
+{
+    build(home.configPath(), {"AA1AA"});
+    alarms->evaluate({{"AA1AA", "ROOM A"}});
+
+    Settings reloaded;
+    reloaded.alarms_callsign = {"AA1AA"}; // left over from an earlier read
+    alarms->reload(reloaded);
+    EXPECT_EQ(alarms->book().records().at("AA1AA").estado, "on");
+
+    reloaded.alarms = "AA1AA,BB2BB";
+    reloaded.alarms_callsign = {"AA1AA", "BB2BB"};
+    alarms->reload(reloaded);
+    EXPECT_EQ(alarms->book().watched(), QStringList({"AA1AA", "BB2BB"}));
+    EXPECT_EQ(alarms->book().records().at("AA1AA"), AlarmRecord{});
+}
+
+} // namespace
