@@ -9,7 +9,7 @@ struct HttpResponse {
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
-    QByteArray location; // sent as a Location header when not empty (redirections)
+    QByteArray location = {}; // sent as a Location header when not empty (redirections)
 };
 
 } // namespace quokka::testnet

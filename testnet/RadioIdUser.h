@@ -10,11 +10,11 @@ namespace quokka::testnet {
 struct RadioIdUser {
     quint32 id = 0;
     QString call;
-    QString firstName;
-    QString lastName;
-    QString city;
-    QString state;
-    QString country;
+    QString firstName = {};
+    QString lastName = {};
+    QString city = {};
+    QString state = {};
+    QString country = {};
 };
 
 } // namespace quokka::testnet

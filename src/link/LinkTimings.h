@@ -14,6 +14,7 @@ struct LinkTimings {
     std::chrono::milliseconds lossGrace{1000};         // link lost -> disconnect
     std::chrono::milliseconds reconnectDelay{10000};   // disconnect -> connect again
     std::chrono::milliseconds autoStartDelay{10000};   // start-up -> automatic connect
+    std::chrono::milliseconds onlinePoll{20000};       // between polls of who is on the master
 };
 
 } // namespace quokka

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "monitor/OnlineMap.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -10,9 +12,6 @@
 #include <vector>
 
 namespace quokka {
-
-// estaciones_online: callsign → the room it is in, over every room of the master.
-using OnlineMap = std::map<QString, QString>;
 
 // One watched callsign as the last evaluation saw it.
 struct AlarmRecord {

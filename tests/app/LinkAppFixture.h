@@ -23,6 +23,7 @@ inline LinkTimings quickTimings()
 {
     LinkTimings timings;
     timings.loginDelay = 50ms;
+    timings.onlinePoll = 500ms;
     return timings;
 }
 
@@ -30,9 +31,9 @@ inline LinkTimings quickTimings()
 // has a bot in room TEST; sound goes to ALSA's file device.
 class LinkAppFixture : public ::testing::Test {
 protected:
-    void start(const QByteArray& defaults = "myCall = LU1ABC\ncode = 4321")
+    void start(const QByteArray& defaults = "myCall = LU1ABC\ncode = 4321", const QByteArray& extra = {})
     {
-        home.writeConfig(network.configFor(defaults));
+        home.writeConfig(network.configFor(defaults, extra));
         client = std::make_unique<AppContext>(AppPaths(home.path(), home.path()), dialogs,
                                               std::make_unique<KeychainSecretStore>(), quickTimings());
         client->setQuitHandler([this](int status) { quitStatus = status; });

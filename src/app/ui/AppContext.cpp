@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/AppContext.h"
 
+#include "app/ui/AlarmsWiring.h"
 #include "app/ui/AprsWiring.h"
 #include "app/ui/ClusterWiring.h"
 #include "app/ui/LogbookWiring.h"
 #include "app/ui/MonitorWiring.h"
+#include "app/ui/OnlineWiring.h"
 #include "app/ui/StationWiring.h"
+#include "monitor/OnlineStations.h"
 #include "station/StationLookup.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/MainPage.h"
@@ -170,6 +173,22 @@ ClusterPage& AppContext::clusterPage() const
     return cluster_->page();
 }
 
+void AppContext::buildOnline()
+{
+    online_ = std::make_unique<OnlineWiring>(
+        OnlineWiring::Context{network_, services_, *mainPage_, *link_, [this] { return settings_.ip_address; },
+                              timings_.onlinePoll});
+}
+
+void AppContext::buildAlarms()
+{
+    alarms_ = std::make_unique<AlarmsWiring>(
+        AlarmsWiring::Context{texts_, dialogs_, *window_, *mainPage_, config_, paths_}, settings_);
+    // Every poll of the online list is compared with the watched callsigns.
+    QObject::connect(&online_->stations(), &OnlineStations::polled, window_.get(),
+                     [this](const OnlineMap& online) { alarms_->evaluate(online); });
+}
+
 void AppContext::buildMonitor()
 {
     monitor_ = std::make_unique<MonitorWiring>(MonitorWiring::Context{
@@ -214,7 +233,7 @@ void AppContext::buildLink()
     rooms_ = std::make_unique<RoomDirectory>(network_, services_);
 
     RoomChanger changer({[this](const QString& room) { link_->setRoom(room); },
-                         [this] { return link_->switch_connect(); }, {}, {}});
+                         [this] { return link_->switch_connect(); }, {}, [this] { online_->refresh(); }});
     roomBoxes_ = new RoomBoxesPresenter(*rooms_, *mainPage_->combo_pais(), *mainPage_->combo_sala(),
                                         *settingsPage_->autoStart(), [this] { return roomBoxContext(); },
                                         std::move(changer), window_.get());
@@ -244,6 +263,7 @@ void AppContext::buildWindow()
     buildMainTab();
     buildStationLookup();
     buildMonitor();
+    buildAlarms();
     buildLogbook();
     buildAprs();
     buildCluster();
@@ -263,6 +283,7 @@ void AppContext::buildMainTab()
     window_->setStatusBar(statusBar_);
     QObject::connect(transmitBar_, &TransmitBar::muteClicked, window_.get(), [this] { setmute(); });
     buildLink();
+    buildOnline();
 
     statusClock_ = new StatusClockDriver(*statusBar_, *transmitBar_,
                                          {[this] { return activity_.appliedStatus(); }, [this] { return shownTimeout(); },
@@ -375,6 +396,7 @@ void AppContext::reloadconfig()
         return;
     }
     settingsPage_->applyReloaded(settings_);
+    alarms_->reload(settings_);
     settingsPage_->general()->combo_servers_set(settings_.ip_address);
     link_->applySettings(settings_);
     ptt_->applySettings(settings_);
@@ -406,6 +428,10 @@ void AppContext::on_closing()
         aprs_->stop();
     if (stations_)
         stations_->stop();
+    if (online_)
+        online_->stop();
+    if (alarms_)
+        alarms_->stop();
     if (monitor_)
         monitor_->stop();
     if (cluster_)

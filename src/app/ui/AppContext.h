@@ -27,6 +27,7 @@
 namespace quokka {
 
 class ActivityTimer;
+class AlarmsWiring;
 class CtrlKeyPtt;
 class PushToTalk;
 class RecordingPresenter;
@@ -36,6 +37,7 @@ class ClusterPage;
 class ClusterWiring;
 class LogbookWiring;
 class MonitorWiring;
+class OnlineWiring;
 class StationWiring;
 class Dialogs;
 class LinkController;
@@ -100,6 +102,8 @@ public:
     ClusterFeed& clusterFeed() const;
     ClusterPage& clusterPage() const;
     MonitorWiring& monitor() const { return *monitor_; }
+    OnlineWiring& online() const { return *online_; }
+    AlarmsWiring& alarms() const { return *alarms_; }
     PushToTalk& ptt() const { return *ptt_; }
     Recorder& recorder() { return recorder_; }
     RecordingPresenter& recording() const { return *recording_; }
@@ -117,7 +121,9 @@ private:
     // Push-to-talk from every source, the capture loops, the time-out and the REC button.
     void buildTransmit();
     CaptureInput captureInput() const { return CaptureInput{settings_.device_in, {}}; }
+    void buildOnline();
     void buildMonitor();
+    void buildAlarms();
     void buildLogbook();
     void buildAprs();
     void buildCluster();
@@ -159,7 +165,9 @@ private:
     std::unique_ptr<LinkController> link_;
     std::unique_ptr<RoomDirectory> rooms_;
     std::unique_ptr<StationWiring> stations_;
+    std::unique_ptr<OnlineWiring> online_;
     std::unique_ptr<MonitorWiring> monitor_;
+    std::unique_ptr<AlarmsWiring> alarms_;
     std::unique_ptr<LogbookWiring> logbook_;
     std::unique_ptr<AprsWiring> aprs_;
     std::unique_ptr<ClusterWiring> cluster_;

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ui/OnlineWiring.h"
+
+#include "app/ui/MainPage.h"
+#include "link/LinkController.h"
+#include "monitor/OnlineStations.h"
+#include "monitor/ui/OnlineListView.h"
+#include "station/CallsignLinks.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+
+namespace quokka {
+
+OnlineWiring::OnlineWiring(const Context& context)
+    : stations_(std::make_unique<OnlineStations>(OnlineStations::Context{
+          context.network, context.services, context.masterHost,
+          [box = context.mainPage.combo_sala()] { return box->currentText(); }},
+          OnlineStations::Timings{.interval = context.pollInterval}))
+{
+    const Services* services = &context.services;
+    list_ = new OnlineListView([services](const QString& call) { return CallsignLinks::qrzPage(*services, call); },
+                               [](const QUrl& page) { QDesktopServices::openUrl(page); });
+    context.mainPage.setOnlineList(list_);
+    QObject::connect(stations_.get(), &OnlineStations::listChanged, list_, &OnlineListView::showCalls);
+    // One monitor per connection; a lost link is a disconnect too.
+    QObject::connect(&context.link, &LinkController::connected, stations_.get(), &OnlineStations::startMonitor);
+    QObject::connect(&context.link, &LinkController::disconnected, stations_.get(),
+                     &OnlineStations::endMonitorAfterCycle);
+}
+
+OnlineWiring::~OnlineWiring() = default;
+
+void OnlineWiring::refresh()
+{
+    stations_->RunCALLOnline();
+}
+
+void OnlineWiring::stop()
+{
+    stations_->stop();
+}
+
+} // namespace quokka

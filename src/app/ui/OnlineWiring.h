@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace quokka {
+
+class LinkController;
+class MainPage;
+class OnlineListView;
+class OnlineStations;
+class Services;
+
+// The online list of the Main tab put together: whois.json polled per connection and after each
+// room change, the list beside the station panel, the QRZ page on a double-click.
+class OnlineWiring {
+public:
+    struct Context {
+        QNetworkAccessManager& network;
+        const Services& services;
+        MainPage& mainPage;
+        LinkController& link;
+        std::function<QString()> masterHost; // ip_address
+        std::chrono::milliseconds pollInterval;
+    };
+
+    explicit OnlineWiring(const Context& context);
+    ~OnlineWiring();
+
+    // RunCALLOnline, for a room change while connected.
+    void refresh();
+    void stop();
+
+    OnlineStations& stations() const { return *stations_; }
+    OnlineListView& list() const { return *list_; }
+
+private:
+    std::unique_ptr<OnlineStations> stations_;
+    OnlineListView* list_ = nullptr; // owned by the main page
+};
+
+} // namespace quokka
