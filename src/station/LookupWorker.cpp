@@ -47,9 +47,10 @@ void LookupWorker::begin()
     StationFlags flags(paths_);
     QImage placeholder = flags.getFlagNoQRZ();
     // Only this thread asks the services for their TLS set-up: it is built on first use.
-    parts_ = std::make_unique<LookupParts>(*network_, services_, services_.sslConfiguration(),
-                                           StationPictures(paths_.imagesDir()), std::move(flags), std::move(placeholder),
-                                           qrz_cache_, directory_, ui_);
+    // Braces, not parentheses: clang before 16 cannot build an aggregate from a parenthesised list.
+    parts_ = std::make_unique<LookupParts>(LookupParts{*network_, services_, services_.sslConfiguration(),
+                                                       StationPictures(paths_.imagesDir()), std::move(flags),
+                                                       std::move(placeholder), qrz_cache_, directory_, ui_});
     // Index the user file now, before the first station arrives, rather than in its pass.
     directory_.reload();
     poll();
