@@ -5,9 +5,23 @@ namespace quokka {
 
 QStringList AprsLineBuffer::append(const QByteArray& bytes)
 {
-    pending_ += QString::fromLatin1(bytes);
-    QStringList lines = pending_.split(QLatin1Char('\n'));
-    pending_ = lines.takeLast();
+    // Only the new bytes are searched for line feeds: what is pending has none.
+    QStringList lines;
+    qsizetype from = 0;
+    for (qsizetype lf = bytes.indexOf('\n'); lf >= 0; lf = bytes.indexOf('\n', from)) {
+        if (!droppingLine_)
+            lines << pending_ + QString::fromLatin1(bytes.constData() + from, lf - from);
+        pending_.clear();
+        droppingLine_ = false;
+        from = lf + 1;
+    }
+    if (!droppingLine_) {
+        pending_ += QString::fromLatin1(bytes.constData() + from, bytes.size() - from);
+        if (pending_.size() > kMaxLineLength) {
+            pending_.clear();
+            droppingLine_ = true;
+        }
+    }
     return lines;
 }
 

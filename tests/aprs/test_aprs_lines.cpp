@@ -136,6 +136,22 @@ TEST(AprsLineBuffer, GivesEachLineOnceWhenItsLineFeedArrives)
     EXPECT_EQ(buffer.append("\xe9\n"), QStringList{QStringLiteral("W1AW\u00e9")});
 }
 
+TEST(AprsLineBuffer, ALineThatNeverEndsIsDroppedNotKept)
+{
+    // A server sending one endless line used to grow the buffer without limit and re-split all of
+    // it at every read.
+    AprsLineBuffer buffer;
+    const QByteArray read(1024, 'x');
+    for (int i = 0; i < 1024; ++i) {
+        ASSERT_TRUE(buffer.append(read).isEmpty());
+        ASSERT_LE(buffer.pending().size(), AprsLineBuffer::kMaxLineLength);
+    }
+    EXPECT_EQ(buffer.append("xx\nW1AW>APRS::N0CALL   :hi\n"), QStringList{"W1AW>APRS::N0CALL   :hi"});
+    // A line of the longest length kept still arrives whole.
+    const QByteArray longest(AprsLineBuffer::kMaxLineLength, 'y');
+    EXPECT_EQ(buffer.append(longest + "\n"), QStringList{QString::fromLatin1(longest)});
+}
+
 TEST(AprsPosition, DegreesToDegreesAndMinutes)
 {
     struct Case {
