@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logbook/EqslUpload.h"
 
+#include "utils/HtmlTree.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QtDebug>
-#include <gumbo.h>
+
+#include <vector>
 
 namespace quokka {
 namespace {
@@ -13,28 +16,37 @@ namespace {
 // A whole log goes up in one request and the service takes its time to import it.
 constexpr int kRequestTimeoutMs = 120000;
 
-void appendText(const GumboNode* node, QByteArray& out)
+// The text of every node below `document`, in document order, leaving out scripts and styles.
+// Without recursion: a reply nests as deep as it likes.
+QByteArray textOf(const GumboNode* document)
 {
-    switch (node->type) {
-    case GUMBO_NODE_TEXT:
-    case GUMBO_NODE_WHITESPACE:
-    case GUMBO_NODE_CDATA:
-        out += node->v.text.text;
-        return;
-    case GUMBO_NODE_DOCUMENT:
-    case GUMBO_NODE_ELEMENT:
-    case GUMBO_NODE_TEMPLATE:
-        break;
-    default:
-        return;
+    QByteArray out;
+    std::vector<const GumboNode*> pending{document};
+    while (!pending.empty()) {
+        const GumboNode* node = pending.back();
+        pending.pop_back();
+        switch (node->type) {
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_WHITESPACE:
+        case GUMBO_NODE_CDATA:
+            out += node->v.text.text;
+            continue;
+        case GUMBO_NODE_DOCUMENT:
+        case GUMBO_NODE_ELEMENT:
+        case GUMBO_NODE_TEMPLATE:
+            break;
+        default:
+            continue;
+        }
+        if (node->type == GUMBO_NODE_ELEMENT
+            && (node->v.element.tag == GUMBO_TAG_SCRIPT || node->v.element.tag == GUMBO_TAG_STYLE))
+            continue;
+        const GumboVector& children =
+            node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
+        for (unsigned int i = children.length; i > 0; --i)
+            pending.push_back(static_cast<const GumboNode*>(children.data[i - 1]));
     }
-    if (node->type == GUMBO_NODE_ELEMENT
-        && (node->v.element.tag == GUMBO_TAG_SCRIPT || node->v.element.tag == GUMBO_TAG_STYLE))
-        return;
-    const GumboVector& children =
-        node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
-    for (unsigned int i = 0; i < children.length; ++i)
-        appendText(static_cast<const GumboNode*>(children.data[i]), out);
+    return out;
 }
 
 } // namespace
@@ -64,12 +76,10 @@ QUrl EqslUpload::requestUrl(const QString& baseAddress, const QString& adifText,
 
 QString EqslUpload::replyText(const QByteArray& html)
 {
-    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.constData(),
-                                                   static_cast<size_t>(html.size()));
-    QByteArray text;
-    appendText(output->document, text);
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
-    return QString::fromUtf8(text).remove(QLatin1Char('\n'));
+    const HtmlTree tree(html);
+    if (!tree.document())
+        return {};
+    return QString::fromUtf8(textOf(tree.document())).remove(QLatin1Char('\n'));
 }
 
 void EqslUpload::start(const QString& adifText, const QString& user, const QString& password)

@@ -25,7 +25,8 @@ public:
     static QUrl requestUrl(const QString& baseAddress, const QString& adifText, const QString& user,
                            const QString& password);
 
-    // The text content of an HTML reply, without its line feeds.
+    // The text content of an HTML reply, without its line feeds; empty for a reply with more
+    // start tags than HtmlTree parses.
     static QString replyText(const QByteArray& html);
 
     void start(const QString& adifText, const QString& user, const QString& password);

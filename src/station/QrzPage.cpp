@@ -1,29 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "station/QrzPage.h"
 
-#include <gumbo.h>
+#include "utils/HtmlTree.h"
 
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace quokka {
-namespace {
-
-struct GumboOutputDeleter {
-    void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
-};
-
-} // namespace
 
 QString QrzPage::mypicSource(const QByteArray& html)
 {
-    const std::unique_ptr<GumboOutput, GumboOutputDeleter> output(
-        gumbo_parse_with_options(&kGumboDefaultOptions, html.constData(), std::size_t(html.size())));
-    if (!output)
+    const HtmlTree tree(html);
+    if (!tree.root())
         return {};
     // Depth first in document order, without recursion: a page nests as deep as it likes.
-    std::vector<const GumboNode*> pending{output->root};
+    std::vector<const GumboNode*> pending{tree.root()};
     while (!pending.empty()) {
         const GumboNode* node = pending.back();
         pending.pop_back();

@@ -172,6 +172,24 @@ TEST_F(UploadTest, EqslRequestCarriesEveryValueIntact)
     EXPECT_EQ(shown, QStringLiteral("Result:2 out of 2 records added"));
 }
 
+TEST(EqslReply, TextOfAnyReplyWithoutCrashing)
+{
+    struct Case {
+        QByteArray html;
+        QString text;
+    };
+    const Case cases[] = {
+        {"<p>Result: 1 out of 1 records added</p>\n<p>Warning: Bad date</p>",
+         QStringLiteral("Result: 1 out of 1 records addedWarning: Bad date")},
+        // Deep nesting used to recurse once per level here, and in the HTML library while freeing.
+        {QByteArray("<span>").repeated(500000) + "Result", QString()},
+        {QByteArray("<div>").repeated(100000) + "Result", QString()},
+        {QByteArray("<span>").repeated(19000) + "Result", QStringLiteral("Result")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EqslUpload::replyText(c.html), c.text) << c.html.left(16).constData() << c.html.size();
+}
+
 TEST_F(UploadTest, EqslFailureShowsNothing)
 {
     server.queueEqsl(ServiceAnswer::reply(500, "<p>oops</p>"));

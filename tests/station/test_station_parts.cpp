@@ -5,6 +5,7 @@
 #include "station/StationFlags.h"
 #include "station/StationPictures.h"
 #include "station/StationUrls.h"
+#include "utils/HtmlTree.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -152,6 +153,27 @@ TEST(QrzPage, PictureAddressIsTheSrcOfTheElementWithIdMypic)
     };
     for (const Case& c : cases)
         EXPECT_EQ(QrzPage::mypicSource(c.html), QString::fromLatin1(c.src)) << c.html;
+}
+
+TEST(QrzPage, HostileNestingIsRefusedNotFollowedIntoACrash)
+{
+    // Unclosed tags nest without end. Half a million of them made the HTML library overflow the
+    // stack while freeing its tree; a tenth of that with <div> took gigabytes for parse errors.
+    const auto nested = [](const char* tag, int depth) {
+        return QByteArray(tag).repeated(depth) + R"(<img id="mypic" src="deep.jpg">)";
+    };
+    struct Case {
+        QByteArray html;
+        const char* src;
+    };
+    const Case cases[] = {
+        {nested("<span>", 500000), ""},
+        {nested("<div>", 100000), ""},
+        {nested("<span>", int(HtmlTree::kMaxStartTags) - 1), "deep.jpg"}, // the <img> is the last one allowed
+        {nested("<div>", 2000), "deep.jpg"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QrzPage::mypicSource(c.html), QString::fromLatin1(c.src)) << c.html.left(16).constData() << c.html.size();
 }
 
 TEST(DmrIdReply, IdsInReplyOrderWhenCountIsAboveZero)
