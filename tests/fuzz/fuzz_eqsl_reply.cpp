@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "logbook/EqslUpload.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    (void)quokka::EqslUpload::replyText(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    return 0;
+}
