@@ -2,19 +2,25 @@
 #include "cluster/ClusterSpot.h"
 #include "cluster/PublishedTime.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <cstddef>
 #include <cstdint>
 
-// The Corvane spot feed, read as the poller reads it, and each spot's time as the window shows it.
+// The Corvane spot feed: the body read as the feed poller reads it, every record as the spot feed
+// takes it, and each spot's time as the window shows it.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::optional<QList<quokka::ClusterSpot>> spots =
-        quokka::ClusterSpot::feedFromJson(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
-    if (spots) {
-        for (const quokka::ClusterSpot& spot : *spots)
-            (void)quokka::publishedText(spot.created_at);
+    const QByteArray body(reinterpret_cast<const char*>(data), qsizetype(size));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error == QJsonParseError::NoError && document.isArray()) {
+        for (const QJsonValue& record : document.array()) {
+            if (const std::optional<quokka::ClusterSpot> spot = quokka::ClusterSpot::fromJson(record))
+                (void)quokka::publishedText(spot->created_at);
+        }
     }
     // The time alone, on text no JSON parser had to accept first.
-    (void)quokka::publishedText(QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)));
+    (void)quokka::publishedText(QString::fromUtf8(body));
     return 0;
 }
