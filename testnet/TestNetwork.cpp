@@ -200,7 +200,7 @@ QString TestNetwork::servicesSection() const
     const quint16 httpsPort = config_.masters.empty() ? 443 : config_.masters.front().httpsPort;
     const QString web = webUrl().toString();
     return QStringLiteral("[SERVICES]\ndirectory = %1\nmaster_https_port = %2\nqrz = %3\nradioid = %3\n"
-                          "radioid_files = %3\nca_file = %4\n")
+                          "radioid_files = %3\nupdate_site = %3\nca_file = %4\n")
                .arg(directoryUrl().toString())
                .arg(httpsPort)
                .arg(web)

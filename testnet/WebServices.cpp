@@ -37,6 +37,10 @@ WebServices::WebServices(const QSslConfiguration& tls, std::shared_ptr<RequestLo
     });
     server_.route(QStringLiteral("/static/user.csv"),
                   [this](const HttpRequest&) { return HttpResponse{200, RadioIdFeed::userCsv(radioid_), "text/csv"}; });
+    // The update site's version file: the client's own version, so nothing is announced unless a
+    // test overrides it.
+    server_.route(QStringLiteral("/software/version_nacional/VERSION"),
+                  [] { return HttpResponse{200, "0.12\n", "text/plain"}; });
 }
 
 bool WebServices::listen(const QHostAddress& address, quint16 port, QString* error)

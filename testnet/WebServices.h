@@ -19,7 +19,7 @@ public:
                 std::vector<RadioIdUser> radioid);
 
     bool listen(const QHostAddress& address, quint16 port, QString* error);
-    // https://<address>:<port>, the client's qrz, radioid and radioid_files.
+    // https://<address>:<port>, the client's qrz, radioid, radioid_files and update_site.
     QUrl baseUrl() const { return base_; }
 
     HttpsServer& server() { return server_; }

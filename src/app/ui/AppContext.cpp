@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/AppContext.h"
 
+#include "app/VersionCheck.h"
+#include "app/ui/AboutPage.h"
 #include "app/ui/AlarmsWiring.h"
 #include "app/ui/AprsWiring.h"
 #include "app/ui/ClusterWiring.h"
@@ -128,6 +130,7 @@ int AppContext::start()
     monitor_->start();
     logbook_->startUp();
     stations_->start();
+    checkVersion();
     rooms_->cargarsalas(settings_.ip_address, true);
     if (settings_.chkbox_auto_seteo == 1)
         link_->autoStart([] {});
@@ -171,6 +174,15 @@ ClusterFeed& AppContext::clusterFeed() const
 ClusterPage& AppContext::clusterPage() const
 {
     return cluster_->page();
+}
+
+void AppContext::checkVersion()
+{
+    versionCheck_ = std::make_unique<VersionCheck>(network_, services_, QStringLiteral(QUOKKA_VERSION));
+    QObject::connect(versionCheck_.get(), &VersionCheck::newerVersion, window_.get(), [this](const QString& version) {
+        dialogs_.showInfo(window_.get(), QStringLiteral("Info"), texts_.format("VERSION_NEW", version));
+    });
+    versionCheck_->queryVersion();
 }
 
 void AppContext::buildOnline()
@@ -267,6 +279,7 @@ void AppContext::buildWindow()
     buildLogbook();
     buildAprs();
     buildCluster();
+    window_->setPage(MainWindow::TabAbout, new AboutPage(texts_));
 
     window_->setAlwaysOnTop(settings_.alway_on_top == 1);
     window_->setCloseHandler([this] { on_closing(); });
@@ -428,6 +441,8 @@ void AppContext::on_closing()
         aprs_->stop();
     if (stations_)
         stations_->stop();
+    if (versionCheck_)
+        versionCheck_->stop();
     if (online_)
         online_->stop();
     if (alarms_)

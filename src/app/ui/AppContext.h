@@ -27,6 +27,7 @@
 namespace quokka {
 
 class ActivityTimer;
+class VersionCheck;
 class AlarmsWiring;
 class CtrlKeyPtt;
 class PushToTalk;
@@ -121,6 +122,8 @@ private:
     // Push-to-talk from every source, the capture loops, the time-out and the REC button.
     void buildTransmit();
     CaptureInput captureInput() const { return CaptureInput{settings_.device_in, {}}; }
+    // queryVersion: a newer version is announced in an information box.
+    void checkVersion();
     void buildOnline();
     void buildMonitor();
     void buildAlarms();
@@ -165,6 +168,7 @@ private:
     std::unique_ptr<LinkController> link_;
     std::unique_ptr<RoomDirectory> rooms_;
     std::unique_ptr<StationWiring> stations_;
+    std::unique_ptr<VersionCheck> versionCheck_;
     std::unique_ptr<OnlineWiring> online_;
     std::unique_ptr<MonitorWiring> monitor_;
     std::unique_ptr<AlarmsWiring> alarms_;
