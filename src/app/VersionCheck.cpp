@@ -85,13 +85,7 @@ void VersionCheck::answered(QNetworkReply* reply)
 
 void VersionCheck::stop()
 {
-    if (reply_.isNull())
-        return;
-    QNetworkReply* reply = reply_;
-    reply_.clear();
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+    abandonReply(reply_, this);
 }
 
 } // namespace quokka

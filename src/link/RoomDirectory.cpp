@@ -3,6 +3,7 @@
 
 #include "link/DirectoryHttp.h"
 #include "link/DirectoryJson.h"
+#include "utils/ReplyStatus.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -77,13 +78,7 @@ void RoomDirectory::finish(QNetworkReply* reply, bool cargainicial)
 
 void RoomDirectory::dropRunningLoad()
 {
-    if (reply_.isNull())
-        return;
-    QNetworkReply* reply = reply_;
-    reply_.clear();
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+    abandonReply(reply_, this);
 }
 
 } // namespace quokka

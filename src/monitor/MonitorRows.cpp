@@ -3,23 +3,12 @@
 
 #include "link/CountryList.h"
 #include "monitor/StartTimeText.h"
+#include "utils/JsonText.h"
 
 #include <QJsonObject>
 #include <optional>
 
 namespace quokka {
-namespace {
-
-// Every member is read as text; a missing one is a failure.
-std::optional<QString> textMember(const QJsonObject& record, const char* name)
-{
-    const QJsonValue value = record.value(QLatin1String(name));
-    if (value.isUndefined() || value.isNull() || value.isArray() || value.isObject())
-        return std::nullopt;
-    return value.isString() ? value.toString() : value.toVariant().toString();
-}
-
-} // namespace
 
 QList<MonitorRow> monitorRows(const QJsonArray& qso_activas, const QStringList& selected_country,
                               const RoomList& directory, bool otherStartForm)
@@ -29,9 +18,9 @@ QList<MonitorRow> monitorRows(const QJsonArray& qso_activas, const QStringList& 
         if (!value.isObject())
             break;
         const QJsonObject record = value.toObject();
-        const std::optional<QString> start = textMember(record, "startPTT2");
+        const std::optional<QString> start = jsonTextMember(record, "startPTT2");
         const std::optional<QString> time = start ? StartTimeText::cut(*start, otherStartForm) : std::nullopt;
-        const std::optional<QString> room = textMember(record, "room");
+        const std::optional<QString> room = jsonTextMember(record, "room");
         if (!time || !room)
             break;
         if (*room == QLatin1String("DEVTEST"))
@@ -40,8 +29,8 @@ QList<MonitorRow> monitorRows(const QJsonArray& qso_activas, const QStringList& 
             break;
         if (selected_country.first() != QLatin1String("all") && get_country(directory, selected_country, *room).isEmpty())
             continue;
-        const std::optional<QString> call = textMember(record, "Call");
-        const std::optional<QString> message = textMember(record, "message");
+        const std::optional<QString> call = jsonTextMember(record, "Call");
+        const std::optional<QString> message = jsonTextMember(record, "message");
         if (!call || !message)
             break;
         rows.prepend({*call, message->trimmed(), *room, *time});

@@ -137,13 +137,7 @@ void OnlineStations::oneShotAnswered(QNetworkReply* reply)
 void OnlineStations::dropMonitorRequest()
 {
     monitorWait_.stop();
-    if (monitorReply_.isNull())
-        return;
-    QNetworkReply* reply = monitorReply_;
-    monitorReply_.clear();
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+    abandonReply(monitorReply_, this);
 }
 
 void OnlineStations::stop()
@@ -151,13 +145,8 @@ void OnlineStations::stop()
     stopped_ = true;
     dropMonitorRequest();
     monitorRunning_ = false;
-    for (const QPointer<QNetworkReply>& reply : oneShots_) {
-        if (reply.isNull())
-            continue;
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
+    for (QPointer<QNetworkReply>& reply : oneShots_)
+        abandonReply(reply, this);
     oneShots_.clear();
 }
 

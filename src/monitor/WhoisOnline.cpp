@@ -1,21 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "monitor/WhoisOnline.h"
 
+#include "utils/JsonText.h"
+
 #include <QJsonObject>
 #include <optional>
 
 namespace quokka {
-namespace {
-
-std::optional<QString> textMember(const QJsonObject& record, const char* name)
-{
-    const QJsonValue value = record.value(QLatin1String(name));
-    if (value.isUndefined() || value.isNull() || value.isArray() || value.isObject())
-        return std::nullopt;
-    return value.isString() ? value.toString() : value.toVariant().toString();
-}
-
-} // namespace
 
 bool WhoisOnline::counts(const QString& device)
 {
@@ -29,13 +20,13 @@ WhoisOnline WhoisOnline::read(const QJsonArray& whois, const QString& room)
         if (!value.isObject())
             break;
         const QJsonObject record = value.toObject();
-        const std::optional<QString> device = textMember(record, "device");
+        const std::optional<QString> device = jsonTextMember(record, "device");
         if (!device)
             break;
         if (!counts(*device))
             continue;
-        const std::optional<QString> call = textMember(record, "Call");
-        const std::optional<QString> stationRoom = textMember(record, "room");
+        const std::optional<QString> call = jsonTextMember(record, "Call");
+        const std::optional<QString> stationRoom = jsonTextMember(record, "room");
         if (!call || !stationRoom)
             break;
         if (*stationRoom == room)

@@ -104,13 +104,7 @@ void FeedPoller::endPoller()
 {
     polling_ = false;
     wait_.stop();
-    if (reply_.isNull())
-        return;
-    QNetworkReply* reply = reply_;
-    reply_.clear();
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+    abandonReply(reply_, this);
 }
 
 } // namespace quokka

@@ -23,4 +23,15 @@ std::optional<int> wholeAnswerStatus(const QNetworkReply& reply)
     return status.toInt();
 }
 
+void abandonReply(QPointer<QNetworkReply>& reply, QObject* listener)
+{
+    if (reply.isNull())
+        return;
+    QNetworkReply* abandoned = reply;
+    reply.clear();
+    abandoned->disconnect(listener);
+    abandoned->abort();
+    abandoned->deleteLater();
+}
+
 } // namespace quokka
