@@ -6,11 +6,11 @@
 #include "cluster/SpotPublisher.h"
 #include "cluster/ui/MyDialogCluster.h"
 #include "config/lang/Texts.h"
+#include "utils/ui/FeedListView.h"
 
 #include <QDesktopServices>
 #include <QEvent>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -20,13 +20,6 @@ namespace {
 
 constexpr int kRedrawMs = 5000;
 constexpr int kVisibleRows = 12;
-constexpr int kColumnWidths[] = {90, 300, 80, 125};
-#ifdef Q_OS_LINUX
-constexpr int kListWidth = 645;
-#else
-constexpr int kListWidth = 638;
-#endif
-constexpr int kListHeight = 310;
 constexpr int kFrameWidth = 635;
 constexpr QPoint kPublishButtonAt(460, 0);
 
@@ -46,21 +39,10 @@ ClusterPage::ClusterPage(Context context, QWidget* parent)
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(0, 25, 0, 0);
 
-    logCluster_ = new QTreeWidget(frame);
-    logCluster_->setObjectName(QStringLiteral("logCluster"));
-    logCluster_->setColumnCount(4);
-    logCluster_->setHeaderLabels(
-        {texts("STRING_CALL"), texts("STRING_MESSAGE"), texts("STRING_DATE"), texts("STRING_SLOT")});
-    logCluster_->setRootIsDecorated(false);
-    logCluster_->setIndentation(2);
-    logCluster_->setUniformRowHeights(true);
+    logCluster_ = new FeedListView(QStringLiteral("logCluster"),
+                                   {texts("STRING_CALL"), texts("STRING_MESSAGE"), texts("STRING_DATE"), texts("STRING_SLOT")},
+                                   {90, 300, 80, 125}, frame);
     logCluster_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    logCluster_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    logCluster_->header()->setStretchLastSection(false);
-    logCluster_->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    for (int column = 0; column < 4; ++column)
-        logCluster_->setColumnWidth(column, kColumnWidths[column]);
-    logCluster_->setFixedSize(kListWidth, kListHeight);
     // A double-click anywhere on the list opens the selected spot, not only one on a row.
     logCluster_->viewport()->installEventFilter(this);
     frameLayout->addWidget(logCluster_);

@@ -5,11 +5,11 @@
 #include "monitor/ActiveQsoFeed.h"
 #include "monitor/MonitorRows.h"
 #include "monitor/StartTimeText.h"
+#include "utils/ui/FeedListView.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -17,13 +17,6 @@ namespace quokka {
 namespace {
 
 constexpr int kRedrawMs = 1000;
-constexpr int kColumnWidths[] = {115, 240, 150, 125};
-#ifdef Q_OS_LINUX
-constexpr int kListWidth = 645;
-#else
-constexpr int kListWidth = 638;
-#endif
-constexpr int kListHeight = 310;
 constexpr int kFrameWidth = 635;
 constexpr int kFilterCharacters = 12;
 
@@ -49,20 +42,10 @@ MonitorPage::MonitorPage(Context context, QWidget* parent) : QWidget(parent), co
     connect(filtro_combobox_, &QComboBox::activated, this, &MonitorPage::on_select_combobox);
     frameLayout->addWidget(filtro_combobox_, 0, Qt::AlignLeft);
 
-    logMonitor_ = new QTreeWidget(frame);
-    logMonitor_->setObjectName(QStringLiteral("logMonitor"));
-    logMonitor_->setColumnCount(4);
-    logMonitor_->setHeaderLabels(
-        {texts("STRING_CALL"), texts("STRING_MESSAGE"), texts("STRING_SLOT"), texts("STRING_DURATION")});
-    logMonitor_->setRootIsDecorated(false);
-    logMonitor_->setIndentation(2);
-    logMonitor_->setUniformRowHeights(true);
-    logMonitor_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    logMonitor_->header()->setStretchLastSection(false);
-    logMonitor_->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    for (int column = 0; column < 4; ++column)
-        logMonitor_->setColumnWidth(column, kColumnWidths[column]);
-    logMonitor_->setFixedSize(kListWidth, kListHeight);
+    logMonitor_ = new FeedListView(
+        QStringLiteral("logMonitor"),
+        {texts("STRING_CALL"), texts("STRING_MESSAGE"), texts("STRING_SLOT"), texts("STRING_DURATION")},
+        {115, 240, 150, 125}, frame);
     // A double-click anywhere on the list enters the selected row's room, not only one on a row.
     logMonitor_->viewport()->installEventFilter(this);
     frameLayout->addWidget(logMonitor_);
