@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The favourite rooms in a real logbook database, and the room box's menu on real combo boxes.
+#include "logbook/LogbookDb.h"
+#include "rooms/FavouriteRooms.h"
+#include "rooms/ui/FavouritesMenu.h"
+#include "support/QtApp.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace quokka;
+
+namespace {
+
+const QString kMasterA = QStringLiteral("master-a.example");
+const QString kMasterB = QStringLiteral("master-b.example");
+
+class FavouriteRoomsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(LogbookDb(file).crearbasededatos()); }
+
+    QStringList names(const QString& master) const
+    {
+        QStringList rooms;
+        for (const FavouriteRoom& row : favourites.cargarfavoritosdatabase(master))
+            rooms << row.room;
+        return rooms;
+    }
+
+    QTemporaryDir dir;
+    QString file = LogbookDb::fileIn(dir.path());
+    FavouriteRooms favourites{file};
+};
+
+TEST_F(FavouriteRoomsTest, EachMasterKeepsItsOwnRoomsOnceEach)
+{
+    EXPECT_TRUE(favourites.agregar_favoritos(QStringLiteral("SPAIN"), kMasterA));
+    EXPECT_TRUE(favourites.agregar_favoritos(QStringLiteral(" SPAIN "), QStringLiteral(" ") + kMasterA));
+    EXPECT_TRUE(favourites.agregar_favoritos(QStringLiteral("ARGENTINA"), kMasterA));
+    EXPECT_TRUE(favourites.agregar_favoritos(QStringLiteral("SPAIN"), kMasterB));
+
+    EXPECT_EQ(names(kMasterA), (QStringList{"ARGENTINA", "SPAIN"})) << "one row per room, ordered by room";
+    EXPECT_EQ(names(kMasterB), QStringList{"SPAIN"});
+    EXPECT_TRUE(names(QStringLiteral("elsewhere")).isEmpty());
+
+    const std::optional<FavouriteRoom> found = favourites.existefavorito(QStringLiteral("SPAIN"), kMasterA);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->room, QStringLiteral("SPAIN"));
+    EXPECT_FALSE(favourites.existefavorito(QStringLiteral("MEXICO"), kMasterA));
+
+    EXPECT_TRUE(favourites.eliminar_favoritos(QStringLiteral("SPAIN"), kMasterA));
+    EXPECT_EQ(names(kMasterA), QStringList{"ARGENTINA"});
+    EXPECT_EQ(names(kMasterB), QStringList{"SPAIN"}) << "the other master keeps its favourite";
+}
+
+TEST_F(FavouriteRoomsTest, NamesThatLookLikeSqlAreStoredAsText)
+{
+    const QString hostile = QStringLiteral("X'); DELETE FROM favoritos; --");
+    EXPECT_TRUE(favourites.agregar_favoritos(QStringLiteral("SPAIN"), kMasterA));
+    EXPECT_TRUE(favourites.agregar_favoritos(hostile, kMasterA));
+    EXPECT_TRUE(favourites.eliminar_favoritos(hostile, kMasterA));
+    EXPECT_EQ(names(kMasterA), QStringList{"SPAIN"});
+}
+
+TEST(FavouriteRoomsNoFile, AMissingDatabaseIsNeitherCreatedNorReported)
+{
+    QTemporaryDir dir;
+    const QString file = LogbookDb::fileIn(dir.path());
+    FavouriteRooms favourites(file);
+    EXPECT_FALSE(favourites.agregar_favoritos(QStringLiteral("SPAIN"), kMasterA));
+    EXPECT_FALSE(favourites.eliminar_favoritos(QStringLiteral("SPAIN"), kMasterA));
+    EXPECT_TRUE(favourites.cargarfavoritosdatabase(kMasterA).isEmpty());
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+// The menu on real combo boxes; the country box offers a country and the favourites entry.
+class FavouritesMenuTest : public FavouriteRoomsTest {
+protected:
+    void SetUp() override
+    {
+        test::ensureApplication();
+        FavouriteRoomsTest::SetUp();
+        pais.addItems({QStringLiteral("ALL"), QStringLiteral("BOOKMARKS"), QStringLiteral("SPAIN")});
+        sala.addItems({QStringLiteral("DEVTEST"), QStringLiteral("SPAIN"), QStringLiteral("TEST")});
+    }
+
+    void show(const char* country, const char* room)
+    {
+        pais.setCurrentText(QString::fromLatin1(country));
+        sala.setCurrentIndex(sala.findText(QString::fromLatin1(room)));
+    }
+
+    QComboBox pais;
+    QComboBox sala;
+    int favouritesShown = 0;
+    FavouritesMenu menu{{pais, sala, favourites, QStringLiteral("BOOKMARKS"), [] { return kMasterA; },
+                         [this] { ++favouritesShown; }}};
+};
+
+TEST_F(FavouritesMenuTest, AddsOnlyFromACountryAndRemovesOnlyFromTheFavourites)
+{
+    ASSERT_EQ(menu.menu().actions().size(), 2);
+    EXPECT_EQ(menu.menu().actions().at(0)->text(), QStringLiteral("Agregar a Favoritos"));
+    EXPECT_EQ(menu.menu().actions().at(1)->text(), QStringLiteral("Eliminar de Favoritos"));
+
+    show("BOOKMARKS", "SPAIN");
+    menu.menu_add_fav();
+    EXPECT_TRUE(names(kMasterA).isEmpty()) << "no adding while the favourites are listed";
+
+    show("ALL", "DEVTEST");
+    menu.menu_add_fav();
+    EXPECT_TRUE(names(kMasterA).isEmpty()) << "the developers' room is never a favourite";
+
+    show("ALL", "SPAIN");
+    menu.menu_add_fav();
+    menu.menu_del_fav();
+    EXPECT_EQ(names(kMasterA), QStringList{"SPAIN"}) << "no removing while a country is chosen";
+    EXPECT_EQ(favouritesShown, 0);
+
+    show("BOOKMARKS", "SPAIN");
+    menu.menu_del_fav();
+    EXPECT_TRUE(names(kMasterA).isEmpty());
+    EXPECT_EQ(favouritesShown, 1) << "the favourites are listed again after a removal";
+}
+
+TEST_F(FavouritesMenuTest, AnEmptyRoomBoxOpensNoMenu)
+{
+    sala.setCurrentIndex(-1);
+    menu.popup_salas(QPoint(10, 10));
+    EXPECT_FALSE(menu.menu().isVisible());
+    show("ALL", "SPAIN");
+    menu.popup_salas(QPoint(10, 10));
+    EXPECT_TRUE(menu.menu().isVisible());
+    menu.menu().hide();
+}
+
+} // namespace
