@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The scan-list editor on real widgets, and the list stored in a real config.ini.
+#include "config/ConfigFile.h"
+#include "config/lang/Texts.h"
+#include "rooms/ScanListWriter.h"
+#include "rooms/ui/DialogScanneo.h"
+#include "support/QtApp.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace quokka;
+
+namespace {
+
+TEST(DialogScanneoTest, AddsRoomNamesLongerThanThreeAndAcceptsThemOnceEach)
+{
+    test::ensureApplication();
+    Texts texts{Texts::Language::English};
+    std::optional<QStringList> accepted;
+    DialogScanneo dialog(texts, texts("TXT_SCAN"), {QString(), QStringLiteral("ABC"), QStringLiteral("SPAIN"), QStringLiteral("TEST")},
+                         {QStringLiteral("MEXICO")}, QString(), [&](const QStringList& rooms) { accepted = rooms; });
+
+    for (const char* room : {"", "ABC", "SPAIN", "TEST", "SPAIN"}) {
+        dialog.roomChoice()->setCurrentText(QString::fromLatin1(room));
+        dialog.add();
+    }
+    EXPECT_EQ(dialog.listed(), (QStringList{"MEXICO", "SPAIN", "TEST", "SPAIN"}));
+
+    dialog.list()->setCurrentRow(2);
+    dialog.remove();
+    EXPECT_EQ(dialog.listed(), (QStringList{"MEXICO", "SPAIN", "SPAIN"}));
+
+    dialog.aceptar();
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(*accepted, (QStringList{"MEXICO", "SPAIN"}));
+}
+
+TEST(DialogScanneoTest, CancelChangesNothing)
+{
+    test::ensureApplication();
+    Texts texts{Texts::Language::English};
+    bool called = false;
+    DialogScanneo dialog(texts, texts("TXT_SCAN"), {QString(), QStringLiteral("SPAIN")}, {QStringLiteral("MEXICO")},
+                         QString(), [&](const QStringList&) { called = true; });
+    dialog.delete_all();
+    EXPECT_TRUE(dialog.listed().isEmpty());
+    dialog.cancel();
+    EXPECT_FALSE(called);
+}
+
+TEST(ScanListWriterTest, StoresTheRoomsInTheirSectionAndKeepsTheRest)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("config.ini"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[DEFAULTS]\nmyCall = LU1ABC\n");
+    }
+    ConfigFile config(path);
+    config.read();
+    ScanListWriter::salvar_scanneo(config, {QStringLiteral("SPAIN"), QStringLiteral("TEST")});
+    ScanListWriter::salvar_scanneo(config, {QStringLiteral("MEXICO"), QStringLiteral("SPAIN")});
+
+    ConfigFile reread(path);
+    reread.read();
+    EXPECT_EQ(reread.document().value(QStringLiteral("SCAN"), QStringLiteral("rooms")), QStringLiteral("MEXICO,SPAIN"));
+    EXPECT_EQ(reread.document().value(QStringLiteral("DEFAULTS"), QStringLiteral("myCall")), QStringLiteral("LU1ABC"));
+}
+
+} // namespace
