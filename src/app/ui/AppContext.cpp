@@ -9,6 +9,7 @@
 #include "app/ui/LogbookWiring.h"
 #include "app/ui/MonitorWiring.h"
 #include "app/ui/OnlineWiring.h"
+#include "app/ui/RoomsWiring.h"
 #include "app/ui/StationWiring.h"
 #include "monitor/OnlineStations.h"
 #include "station/StationLookup.h"
@@ -39,6 +40,7 @@
 #include "link/RoomDirectory.h"
 #include "link/ui/LinkPresenter.h"
 #include "link/ui/RoomBoxesPresenter.h"
+#include "rooms/RoomScanner.h"
 #include "utils/PollerStep.h"
 #include "utils/SerialPorts.h"
 
@@ -166,6 +168,15 @@ void AppContext::buildCluster()
     QObject::connect(window_.get(), &MainWindow::tabChanged, window_.get(), [this](int index) { on_tab_change(index); });
 }
 
+void AppContext::buildRooms()
+{
+    roomsWiring_ = std::make_unique<RoomsWiring>(
+        RoomsWiring::Context{texts_, dialogs_, *window_, *mainPage_, config_, paths_, *link_, *rooms_, *roomBoxes_,
+                             [this] { return settings_.ip_address; },
+                             [this](const QStringList& rooms) { settings_.scanneo_room_list = rooms; }},
+        settings_.scanneo_room_list);
+}
+
 ClusterFeed& AppContext::clusterFeed() const
 {
     return cluster_->feed();
@@ -233,6 +244,8 @@ RoomBoxContext AppContext::roomBoxContext() const
     context.privileges.dev_callsigns = settings_.dev_callsigns.split(QLatin1Char(','), Qt::SkipEmptyParts);
     context.privileges.hidden_master = settings_.hidden_master;
     context.privileges.devtest_callsign = settings_.devtest_callsign;
+    if (roomsWiring_)
+        context.favourites = roomsWiring_->favouriteRooms();
     return context;
 }
 
@@ -279,6 +292,7 @@ void AppContext::buildWindow()
     buildLogbook();
     buildAprs();
     buildCluster();
+    buildRooms();
     window_->setPage(MainWindow::TabAbout, new AboutPage(texts_));
 
     window_->setAlwaysOnTop(settings_.alway_on_top == 1);
@@ -327,6 +341,11 @@ void AppContext::buildTransmit()
 
     ReceiveHooks hooks;
     hooks.transmitting = [ptt = ptt_.get()] { return ptt->qsostatus_tx(); };
+    // The scanner is built after the link; the hook looks it up when voice arrives.
+    hooks.voicePayload = [this] {
+        if (roomsWiring_)
+            roomsWiring_->scanner().pausar_scanneo();
+    };
     hooks.record = [this](std::span<const char> payload) { recorder_.appendBytes(payload); };
     link_->setReceiveHooks(std::move(hooks));
 
@@ -410,6 +429,7 @@ void AppContext::reloadconfig()
     }
     settingsPage_->applyReloaded(settings_);
     alarms_->reload(settings_);
+    roomsWiring_->reload(settings_.scanneo_room_list);
     settingsPage_->general()->combo_servers_set(settings_.ip_address);
     link_->applySettings(settings_);
     ptt_->applySettings(settings_);
@@ -451,6 +471,8 @@ void AppContext::on_closing()
         monitor_->stop();
     if (cluster_)
         cluster_->stop();
+    if (roomsWiring_)
+        roomsWiring_->stop();
     if (activityTimer_)
         activityTimer_->stop();
     uiQueue_.stop();

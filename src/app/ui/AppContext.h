@@ -39,6 +39,7 @@ class ClusterWiring;
 class LogbookWiring;
 class MonitorWiring;
 class OnlineWiring;
+class RoomsWiring;
 class StationWiring;
 class Dialogs;
 class LinkController;
@@ -105,6 +106,7 @@ public:
     MonitorWiring& monitor() const { return *monitor_; }
     OnlineWiring& online() const { return *online_; }
     AlarmsWiring& alarms() const { return *alarms_; }
+    RoomsWiring& roomsWiring() const { return *roomsWiring_; }
     PushToTalk& ptt() const { return *ptt_; }
     Recorder& recorder() { return recorder_; }
     RecordingPresenter& recording() const { return *recording_; }
@@ -130,6 +132,7 @@ private:
     void buildLogbook();
     void buildAprs();
     void buildCluster();
+    void buildRooms();
     RoomBoxContext roomBoxContext() const;
     // A refused login or a sound output that cannot be opened ends the program.
     void closeProgram(int status);
@@ -175,6 +178,7 @@ private:
     std::unique_ptr<LogbookWiring> logbook_;
     std::unique_ptr<AprsWiring> aprs_;
     std::unique_ptr<ClusterWiring> cluster_;
+    std::unique_ptr<RoomsWiring> roomsWiring_;
     LinkPresenter* linkPresenter_ = nullptr;
     RoomBoxesPresenter* roomBoxes_ = nullptr;
     RecordingPresenter* recording_ = nullptr;

@@ -66,6 +66,19 @@ void RoomBoxesPresenter::onCountryPicked(int)
 
 void RoomBoxesPresenter::enterRoomOfAnyCountry(const QString& room)
 {
+    showRoomOfAnyCountry(room);
+    changer_.change_sala(room);
+}
+
+void RoomBoxesPresenter::showEntry(const QString& entry)
+{
+    RoomBoxContext context = context_();
+    context.rooms = directory_.rooms();
+    showRooms(setSalasCombo(context, entry, false));
+}
+
+void RoomBoxesPresenter::showRoomOfAnyCountry(const QString& room)
+{
     RoomBoxContext context = context_();
     context.rooms = directory_.rooms();
     RoomBoxChoices choices = setSalasCombo(context, QLatin1String(kCountryAll), false);
@@ -75,7 +88,6 @@ void RoomBoxesPresenter::enterRoomOfAnyCountry(const QString& room)
         const QSignalBlocker block(&combo_pais_);
         combo_pais_.setCurrentIndex(combo_pais_.findText(QLatin1String(kCountryAll)));
     }
-    changer_.change_sala(room);
 }
 
 void RoomBoxesPresenter::onRoomPicked(int)

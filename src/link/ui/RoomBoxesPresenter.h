@@ -26,6 +26,10 @@ public:
     // The Monitor's double-click: the room box filled with the rooms of every country and showing
     // `room`, the country box on "ALL", then change_sala.
     void enterRoomOfAnyCountry(const QString& room);
+    // The same boxes without the room change (the scanner announces its rooms itself).
+    void showRoomOfAnyCountry(const QString& room);
+    // setSalasCombo for a country-box entry, first room selected; the current room stays.
+    void showEntry(const QString& entry);
 
     // The country-filter entries of the last load (for the Monitor tab).
     const QStringList& monitorFilter() const { return monitorFilter_; }
