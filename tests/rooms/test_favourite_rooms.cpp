@@ -81,7 +81,6 @@ class FavouritesMenuTest : public FavouriteRoomsTest {
 protected:
     void SetUp() override
     {
-        test::ensureApplication();
         FavouriteRoomsTest::SetUp();
         pais.addItems({QStringLiteral("ALL"), QStringLiteral("BOOKMARKS"), QStringLiteral("SPAIN")});
         sala.addItems({QStringLiteral("DEVTEST"), QStringLiteral("SPAIN"), QStringLiteral("TEST")});
@@ -93,6 +92,8 @@ protected:
         sala.setCurrentIndex(sala.findText(QString::fromLatin1(room)));
     }
 
+    // Widgets need the application before they are built.
+    bool application = (test::ensureApplication(), true);
     QComboBox pais;
     QComboBox sala;
     int favouritesShown = 0;
