@@ -4,6 +4,7 @@
 #include "station/LookupParts.h"
 #include "station/QrzPage.h"
 #include "station/StationUrls.h"
+#include "utils/ReplyStatus.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -34,13 +35,7 @@ LookupPass::~LookupPass()
 
 void LookupPass::dropReply()
 {
-    if (!reply_)
-        return;
-    QNetworkReply* reply = reply_;
-    reply_ = nullptr;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+    abandonReply(reply_, this);
 }
 
 void LookupPass::run()

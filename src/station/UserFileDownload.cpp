@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "station/UserFileDownload.h"
 
+#include "utils/ReplyStatus.h"
+
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -37,13 +39,7 @@ QString UserFileDownload::temporaryFile() const
 
 void UserFileDownload::dropReply()
 {
-    if (!reply_)
-        return;
-    QNetworkReply* reply = reply_;
-    reply_ = nullptr;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+    abandonReply(reply_, this);
 }
 
 void UserFileDownload::start()
