@@ -14,9 +14,9 @@
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "support/WavSamples.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -31,16 +31,6 @@ using namespace quokka;
 namespace {
 
 const QString kProgramDir = QStringLiteral(QUOKKA_BINARY_DIR "/bin");
-
-std::size_t wavSampleCount(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray bytes = file.readAll();
-    const qsizetype data = bytes.indexOf("data");
-    return data < 0 ? 0 : std::size_t(bytes.size() - data - 8) / 2;
-}
 
 class AlarmsWiringTest : public ::testing::Test {
 protected:
@@ -130,7 +120,7 @@ TEST_F(AlarmsWiringTest, AnAlarmShowsItsTextAfterTheSoundAndThenItsTab)
 
     ASSERT_TRUE(test::waitFor([&] { return tabs->currentIndex() == MainWindow::TabAlarms; }, 30000));
     EXPECT_EQ(events, (std::vector<std::string>{"text", "tab"}));
-    EXPECT_EQ(playedAtText, wavSampleCount(paths.resource_path("DATA/alarm.wav")));
+    EXPECT_EQ(playedAtText, test::wavSampleCount(paths.resource_path("DATA/alarm.wav")));
     EXPECT_EQ(tabAtText, MainWindow::TabMain);
     EXPECT_EQ(textAtTab, "LU1ABC\ton\t01/05/2024 13:07\tROOM A\n");
 }

@@ -3,6 +3,7 @@
 // a ring without a sound, and rings that arrive while a sound plays.
 #include "audio/FileAudioDevice.h"
 #include "monitor/AlarmBell.h"
+#include "support/WavSamples.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,17 +22,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString kAlarmWav = QStringLiteral(QUOKKA_BINARY_DIR "/bin/DATA/alarm.wav");
-
-// The samples of a plain PCM WAV file: what follows its "data" chunk header.
-std::size_t wavSampleCount(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray bytes = file.readAll();
-    const qsizetype data = bytes.indexOf("data");
-    return data < 0 ? 0 : std::size_t(bytes.size() - data - 8) / 2;
-}
 
 // What the bell reported, and how much had been played at that moment.
 class Rings {
@@ -76,7 +66,7 @@ TEST(AlarmBell, RingsOnceTheWholeSoundHasBeenPlayed)
 {
     test::FileAudioDevice device;
     ASSERT_TRUE(device.ok());
-    const std::size_t samples = wavSampleCount(kAlarmWav);
+    const std::size_t samples = test::wavSampleCount(kAlarmWav);
     ASSERT_GT(samples, 0u);
 
     Rings rings;
