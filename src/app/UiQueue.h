@@ -13,14 +13,14 @@ namespace quokka {
 
 // What the station lookup found for a callsign, to be shown in the station panel.
 struct PhotoMessage {
-    QString callsign;
-    QImage picture;
-    QString name;
+    QString callsign{};
+    QImage picture{};
+    QString name{};
     // The rest of the station panel, found by the station lookup off the GUI thread.
-    QImage flag;     // the country flag; a null image clears the flag place
-    QString dmrId;   // current_id
-    QString fullName; // current_name
-    QString street;  // current_street
+    QImage flag{};      // the country flag; a null image clears the flag place
+    QString dmrId{};    // current_id
+    QString fullName{}; // current_name
+    QString street{};   // current_street
     // A picture that arrived from the network after its station was shown: it replaces the
     // picture only while the panel still shows `callsign`, and changes nothing else.
     bool pictureOnly = false;

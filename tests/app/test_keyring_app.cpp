@@ -148,6 +148,7 @@ TEST_F(AppTest, SavingTheSameSettingsAsksForNoRestart)
     client->btnSaveSetup();
     // Another notice (the station file arriving) may be up; the restart notice must not be.
     const QWidget* toast = client->toast().current();
-    if (toast)
+    if (toast) {
         EXPECT_NE(toast->findChild<QLabel*>()->text(), client->texts()("POPUP_SETTING_RESET"));
+    }
 }

@@ -15,7 +15,7 @@ TEST(UiQueue, HandsOverOneMessagePerRunInOrder)
     // Posted from another thread, as the station lookup does.
     std::thread worker([&] {
         for (const char* call : {"LU1AAA", "LU2BBB", "LU3CCC"})
-            queue.post({QString::fromLatin1(call), QImage(), QString()});
+            queue.post({.callsign = QString::fromLatin1(call)});
     });
     worker.join();
     for (int run = 1; run <= 3; ++run) {

@@ -172,8 +172,9 @@ TEST(AprsPosition, DegreesToDegreesAndMinutes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degrees);
         EXPECT_EQ(AprsPosition::longitude(c.degrees), QLatin1String(c.longitude));
-        if (AprsPosition::isValidLatitude(c.degrees))
+        if (AprsPosition::isValidLatitude(c.degrees)) {
             EXPECT_EQ(AprsPosition::latitude(c.degrees), QLatin1String(c.latitude));
+        }
     }
     EXPECT_FALSE(AprsPosition::isValidLatitude(90.01));
     EXPECT_FALSE(AprsPosition::isValidLongitude(-180.5));

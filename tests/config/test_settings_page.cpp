@@ -159,8 +159,9 @@ TEST_F(SettingsPageTest, SaveChecksInOrderAndMovesTheFocus)
         EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Error"));
         EXPECT_EQ(dialogs.shown[0].text, row.expectedText);
         EXPECT_EQ(page->noteb()->currentIndex(), row.expectedPage);
-        if (row.focus)
+        if (row.focus) {
             EXPECT_TRUE(test::waitFor([&] { return row.focus(*page)->hasFocus(); }, 1000));
+        }
     }
 }
 

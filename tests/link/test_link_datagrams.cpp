@@ -144,8 +144,9 @@ TEST(Datagrams, ClassifiesWhatTheMasterSends)
     for (const auto& c : cases) {
         const InboundDatagram in = Datagrams::classify(std::span<const char>(c.datagram.constData(), std::size_t(c.datagram.size())));
         EXPECT_EQ(in.kind, c.kind) << c.what;
-        if (c.kind == InboundKind::Refused)
+        if (c.kind == InboundKind::Refused) {
             EXPECT_EQ(in.refusalReason, c.reason) << c.what;
+        }
     }
     const InboundDatagram in = Datagrams::classify(std::span<const char>(voice.constData(), 350));
     EXPECT_EQ(in.frameType, 16);

@@ -106,7 +106,7 @@ TEST_F(StationLookupTest, UndecodablePictureIsNotWrittenAndAFailedDownloadIsTrie
                               {QStringLiteral("EA1AGN"), pictureBytes({50, 50}, Qt::blue), "image/png"}});
     net->setWebOverride(QStringLiteral("/pics/EA1AGN"), {503, "busy", "text/plain"});
     LookupRun run(*paths_, servicesOf(*net));
-    for (const QString callsign : {QStringLiteral("EA1BAD"), QStringLiteral("EA1AGN")}) {
+    for (const QString& callsign : {QStringLiteral("EA1BAD"), QStringLiteral("EA1AGN")}) {
         run.ask(callsign);
         run.ask(callsign);
         for (int pass = 0; pass < 2; ++pass) {

@@ -67,7 +67,7 @@ TEST_F(StationPanelTest, ShowsTheStationAndOpensItsPageOnAClick)
     EXPECT_EQ(page.flag_label()->pixmap().size(), QSize(30, 20));
 
     // A late picture of another station changes nothing; one of the shown station replaces its picture.
-    PhotoMessage late{QStringLiteral("EA1OLD"), filled({100, 100}, Qt::green)};
+    PhotoMessage late{.callsign = QStringLiteral("EA1OLD"), .picture = filled({100, 100}, Qt::green)};
     late.pictureOnly = true;
     panel.show(late);
     EXPECT_EQ(page.qrz_label()->pixmap().size(), QSize(64, 48));
@@ -81,7 +81,7 @@ TEST_F(StationPanelTest, ShowsTheStationAndOpensItsPageOnAClick)
     EXPECT_EQ(browser.opened[0].toString(QUrl::FullyEncoded), QStringLiteral("https://qrz.test/lookup/EA8%2FG4ABC"));
 
     // No flag known: the flag place is cleared.
-    panel.show({QStringLiteral("W1AW"), filled({100, 100}, Qt::gray)});
+    panel.show({.callsign = QStringLiteral("W1AW"), .picture = filled({100, 100}, Qt::gray)});
     EXPECT_TRUE(page.flag_label()->pixmap().isNull());
     EXPECT_EQ(panel.shownCallsign(), QStringLiteral("W1AW"));
 }

@@ -161,8 +161,9 @@ TEST(LogbookServices, ScriptedAnswersAndEveryRequestRecorded)
         SCOPED_TRACE(c.method.toStdString() + ' ' + c.url.toStdString());
         const HttpsResult result = https(c.method, c.url, c.body, net.caFile());
         EXPECT_EQ(result.status, c.status);
-        if (!c.reply.isEmpty())
+        if (!c.reply.isEmpty()) {
             EXPECT_EQ(result.body, c.reply);
+        }
     }
 
     const std::vector<RecordedRequest> requests = logbook.requests();
