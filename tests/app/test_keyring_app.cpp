@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -117,6 +118,9 @@ TEST_F(AppTest, SaveWritesReappliesAndReturnsToTheMainTab)
     EXPECT_EQ(client->settings().pass_code, QStringLiteral("4321")) << "an old file's code is still used";
     client->window().selectTab(MainWindow::TabSettings);
     SettingsPage& page = client->settingsPage();
+    // A fresh home downloads the station file at start-up and says so in a notice of its own, which
+    // would replace the one looked at here: let it come first.
+    ASSERT_TRUE(test::waitFor([&] { return page.general()->updateuserids()->isEnabled(); }));
     page.general()->licencia()->setText(QStringLiteral("lu2def"));
     QComboBox* location = page.general()->combo_loc();
     location->setCurrentIndex(location->findText(QStringLiteral("International")));

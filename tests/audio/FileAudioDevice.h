@@ -43,7 +43,8 @@ public:
             return {};
         const QByteArray bytes = file.readAll();
         std::vector<std::int16_t> samples(std::size_t(bytes.size()) / 2);
-        std::memcpy(samples.data(), bytes.constData(), samples.size() * 2);
+        if (!samples.empty())
+            std::memcpy(samples.data(), bytes.constData(), samples.size() * 2);
         return samples;
     }
 
