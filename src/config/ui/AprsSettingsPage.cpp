@@ -4,6 +4,7 @@
 #include "config/Settings.h"
 #include "config/lang/Texts.h"
 #include "config/ui/Choosers.h"
+#include "utils/ui/WhiteLabel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -30,10 +31,10 @@ AprsSettingsPage::AprsSettingsPage(const Texts& texts, QWidget* parent)
     grid->addWidget(chkbox_aprs_, 0, 1);
     int row = 1;
     auto add = [&](const QString& caption, QWidget* control, const QString& note = {}) {
-        grid->addWidget(new QLabel(caption, this), row, 0);
+        grid->addWidget(whiteLabel(this, caption), row, 0);
         grid->addWidget(control, row, 1);
         if (!note.isEmpty())
-            grid->addWidget(new QLabel(note, this), row, 2);
+            grid->addWidget(whiteLabel(this, note), row, 2);
         ++row;
     };
     add(QStringLiteral("Host"), Aprs_Server_);

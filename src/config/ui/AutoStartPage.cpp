@@ -4,6 +4,7 @@
 #include "config/Settings.h"
 #include "config/lang/Texts.h"
 #include "config/ui/Choosers.h"
+#include "utils/ui/WhiteLabel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -19,7 +20,7 @@ AutoStartPage::AutoStartPage(const Texts& texts, QWidget* parent)
     setObjectName(QStringLiteral("autoStartPage"));
     combo_sala_auto_->setMinimumWidth(180);
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(texts("SETTING_AUTO_ROOM"), this), 0, 0);
+    grid->addWidget(whiteLabel(this, texts("SETTING_AUTO_ROOM")), 0, 0);
     grid->addWidget(combo_sala_auto_, 0, 1);
     grid->addWidget(chkbox_auto_, 1, 1);
     grid->setRowStretch(2, 1);

@@ -5,6 +5,7 @@
 #include "config/lang/Texts.h"
 #include "config/ui/Choosers.h"
 #include "utils/AudioDevices.h"
+#include "utils/ui/WhiteLabel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -51,7 +52,7 @@ GeneralPage::GeneralPage(const Texts& texts, const DeviceLists& devices, QWidget
     auto* grid = new QGridLayout(this);
     int row = 0;
     auto addLeft = [&](const QString& caption, QWidget* control) {
-        grid->addWidget(new QLabel(caption, this), row, 0);
+        grid->addWidget(whiteLabel(this, caption), row, 0);
         grid->addWidget(control, row, 1);
         ++row;
     };
@@ -72,13 +73,13 @@ GeneralPage::GeneralPage(const Texts& texts, const DeviceLists& devices, QWidget
     grid->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(texts("SETTING_AUDIO").toHtmlEscaped()), this), row++, 2, 1, 2);
     // A machine without devices of one kind shows no chooser for it.
     if (!devices.inputs.isEmpty()) {
-        grid->addWidget(new QLabel(texts("STRING_INPUT"), this), row, 2);
+        grid->addWidget(whiteLabel(this, texts("STRING_INPUT")), row, 2);
         grid->addWidget(input_, row++, 3);
     } else {
         input_->hide();
     }
     if (!devices.outputs.isEmpty()) {
-        grid->addWidget(new QLabel(texts("STRING_OUTPUT"), this), row, 2);
+        grid->addWidget(whiteLabel(this, texts("STRING_OUTPUT")), row, 2);
         grid->addWidget(output_, row++, 3);
     } else {
         output_->hide();

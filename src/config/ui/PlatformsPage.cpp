@@ -3,6 +3,7 @@
 
 #include "config/Settings.h"
 #include "config/lang/Texts.h"
+#include "utils/ui/WhiteLabel.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -33,7 +34,7 @@ PlatformsPage::PlatformsPage(const Texts& texts, QWidget* parent)
         grid->addWidget(heading(title), 0, column, 1, 2);
         int row = 1;
         for (const auto& [caption, field] : rows) {
-            grid->addWidget(new QLabel(caption, this), row, column);
+            grid->addWidget(whiteLabel(this, caption), row, column);
             grid->addWidget(field, row++, column + 1);
         }
     };

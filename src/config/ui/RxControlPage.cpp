@@ -4,6 +4,7 @@
 #include "config/Settings.h"
 #include "config/lang/Texts.h"
 #include "config/ui/Choosers.h"
+#include "utils/ui/WhiteLabel.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -39,7 +40,7 @@ RxControlPage::RxControlPage(const Texts& texts, const QStringList& puertos_com,
                                            {texts("STRING_VOX_DELAY"), vox_delay_},
                                            {texts("STRING_VOX_RETURN"), vox_return_},
                                            {texts("SETTING_SERIAL_PORT"), combo_rs232_rx_}}) {
-        grid->addWidget(new QLabel(caption, this), row, 0);
+        grid->addWidget(whiteLabel(this, caption), row, 0);
         grid->addWidget(control, row++, 1);
     }
     grid->setRowStretch(row, 1);

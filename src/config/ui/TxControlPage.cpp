@@ -4,6 +4,7 @@
 #include "config/Settings.h"
 #include "config/lang/Texts.h"
 #include "config/ui/Choosers.h"
+#include "utils/ui/WhiteLabel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -22,12 +23,12 @@ TxControlPage::TxControlPage(const Texts& texts, const QStringList& ports, QWidg
 {
     setObjectName(QStringLiteral("txControlPage"));
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(texts("SETTING_TXCTRL"), this), 0, 0);
+    grid->addWidget(whiteLabel(this, texts("SETTING_TXCTRL")), 0, 0);
     grid->addWidget(combo_txctrl_, 0, 1);
-    grid->addWidget(new QLabel(texts("SETTING_SERIAL_PORT"), this), 1, 0);
+    grid->addWidget(whiteLabel(this, texts("SETTING_SERIAL_PORT")), 1, 0);
     grid->addWidget(combo_rs232_tx_, 1, 1);
     grid->addWidget(chkbox_ptt_, 2, 1);
-    grid->addWidget(new QLabel(texts("SETTING_TOT"), this), 3, 0);
+    grid->addWidget(whiteLabel(this, texts("SETTING_TOT")), 3, 0);
     grid->addWidget(combo_tot_, 3, 1);
     grid->setRowStretch(4, 1);
     grid->setColumnStretch(2, 1);
