@@ -9,12 +9,11 @@
 #include "audio/AudioSystem.h"
 #include "audio/LevelMeter.h"
 #include "audio/PaStream.h"
-#include "audio/RxVoice.h"
+#include "link/RxVoice.h"
 #include "link/ActivityState.h"
 #include "link/ActivityTimer.h"
 #include "link/LinkController.h"
 #include "link/LinkSession.h"
-#include "station/LookupQueue.h"
 #include "testnet/TestNetwork.h"
 #include "testnet/Wire.h"
 
@@ -281,11 +280,10 @@ double rxVoiceMicroseconds()
 {
     ActivityState activity;
     LevelMeter meter;
-    LookupQueue lookups;
     std::atomic<bool> muted{false};
     Quiet events;
     NullSink sink;
-    RxVoice voice({activity, meter, lookups, muted, events, {}, [] { return QStringLiteral("TEST"); }, false, 60}, sink);
+    RxVoice voice({activity, meter, muted, events, {}, [] { return QStringLiteral("TEST"); }, false, 60}, sink);
     voice.begin();
     testnet::DpcmFrame f;
     f.call = "EA1BOT";
@@ -350,8 +348,7 @@ int main(int argc, char** argv)
     ActivityState activity;
     LevelMeter meter;
     ActivityTimer activityTimer(activity, meter);
-    LookupQueue lookups;
-    LinkController link(activityTimer, meter, lookups);
+    LinkController link(activityTimer, meter);
     std::vector<TimedSink::Write> writes;
     writes.reserve(std::size_t(talkSeconds) * 60 + 1000);
     std::atomic<std::uint64_t> underflows{0};

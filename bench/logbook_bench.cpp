@@ -6,15 +6,15 @@
 //             (goal < 300 ms);
 //   adif text alone, from records already in memory, for comparison.
 // Prints a Markdown section (the table of docs/performance.md); Google Benchmark's flags work as usual.
-#include "app/ui/Dialogs.h"
-#include "app/ui/Toast.h"
+#include "shell/Dialogs.h"
+#include "shell/Toast.h"
 #include "config/lang/Texts.h"
 #include "logbook/Adif.h"
 #include "logbook/AdifExport.h"
 #include "logbook/LogbookDb.h"
 #include "logbook/LogbookModel.h"
-#include "logbook/SqliteConnection.h"
-#include "logbook/SqliteStatement.h"
+#include "base/SqliteConnection.h"
+#include "base/SqliteStatement.h"
 #include "logbook/ui/LogbookPage.h"
 
 #include <QApplication>

@@ -12,9 +12,9 @@
 #include "audio/LevelMeter.h"
 #include "audio/PaStream.h"
 #include "audio/PulseAudioDevice.h"
-#include "audio/PushToTalk.h"
+#include "transmit/PushToTalk.h"
 #include "audio/Recorder.h"
-#include "audio/SessionCaptureWorker.h"
+#include "transmit/SessionCaptureWorker.h"
 #include "config/Settings.h"
 #include "link/ActivityTimer.h"
 #include "link/LinkSession.h"
@@ -119,9 +119,8 @@ struct TransmitSide {
     ActivityState activity;
     LevelMeter meter;
     ActivityTimer timer{activity, meter};
-    LookupQueue lookups;
     Recorder recorder;
-    PushToTalk ptt{timer, lookups, [] { return QStringLiteral("TEST"); }};
+    PushToTalk ptt{timer, [] { return QStringLiteral("TEST"); }};
 };
 
 LinkIdentity identity()

@@ -2,7 +2,7 @@
 #include "app/VersionCheck.h"
 
 #include "config/Services.h"
-#include "utils/ReplyStatus.h"
+#include "base/ReplyStatus.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/AppPaths.h"
+#include "base/AppPaths.h"
 #include "app/TerminationSignals.h"
 #include "app/ui/AppContext.h"
-#include "app/ui/AppStyle.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/MainWindow.h"
+#include "shell/AppStyle.h"
+#include "shell/Dialogs.h"
+#include "shell/MainWindow.h"
 #include "config/KeychainSecretStore.h"
 
 #include <QApplication>

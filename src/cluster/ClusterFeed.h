@@ -2,8 +2,8 @@
 #pragma once
 
 #include "cluster/ClusterSpot.h"
-#include "utils/FeedPoller.h"
-#include "utils/PollerStep.h"
+#include "base/FeedPoller.h"
+#include "base/PollerStep.h"
 
 #include <QList>
 #include <QObject>

@@ -2,7 +2,7 @@
 #include "cluster/CorvaneHttp.h"
 
 #include "config/Services.h"
-#include "utils/ReplyStatus.h"
+#include "base/ReplyStatus.h"
 
 #include <QNetworkReply>
 

@@ -6,7 +6,7 @@
 #include "config/SecretStore.h"
 #include "config/Settings.h"
 #include "config/SettingsKeys.h"
-#include "utils/AudioDevices.h"
+#include "config/DeviceEntries.h"
 
 namespace quokka {
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "link/SteadyClock.h"
+#include "base/SteadyClock.h"
 #include "link/TxControlLine.h"
 
 #include <QString>

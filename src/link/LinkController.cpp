@@ -82,9 +82,9 @@ private:
 
 } // namespace
 
-LinkController::LinkController(ActivityTimer& activity, LevelMeter& meter, LookupQueue& lookups, LinkTimings timings,
+LinkController::LinkController(ActivityTimer& activity, LevelMeter& meter, LinkTimings timings,
                                QObject* parent)
-    : QObject(parent), activity_(activity), meter_(meter), lookups_(lookups), timings_(timings),
+    : QObject(parent), activity_(activity), meter_(meter), timings_(timings),
       keepAlive_(timings.pingTimeout, timings.watchdogInterval)
 {
     qRegisterMetaType<quokka::TransmissionEnd>();
@@ -178,7 +178,7 @@ void LinkController::startSession(const QHostAddress& master, quint64 generation
     options.loginDelay = timings_.loginDelay;
     options.receivePoll = timings_.receivePoll;
     session->attach(std::make_unique<ReceiveUnit>(std::make_unique<SessionEvents>(*this, generation), *session,
-                                                  ReceiveWorker::Shared{activity_.state(), meter_, lookups_, switch_mute_, hooks_},
+                                                  ReceiveWorker::Shared{activity_.state(), meter_, switch_mute_, hooks_},
                                                   std::move(options)));
     for (const auto& factory : factories_) {
         if (auto worker = factory(*session))

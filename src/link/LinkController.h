@@ -7,7 +7,6 @@
 #include "link/ReceiveEvents.h"
 #include "link/ReceiveHooks.h"
 #include "link/ReceiveWorker.h"
-#include "station/LookupQueue.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -36,7 +35,7 @@ class LinkController : public QObject {
 public:
     using SessionWorkerFactory = std::function<std::unique_ptr<SessionWorker>(LinkSession&)>;
 
-    LinkController(ActivityTimer& activity, LevelMeter& meter, LookupQueue& lookups, LinkTimings timings = {},
+    LinkController(ActivityTimer& activity, LevelMeter& meter, LinkTimings timings = {},
                    QObject* parent = nullptr);
     ~LinkController() override;
 
@@ -110,7 +109,6 @@ private:
 
     ActivityTimer& activity_;
     LevelMeter& meter_;
-    LookupQueue& lookups_;
     LinkTimings timings_;
     LinkIdentity identity_;
     QString ip_address_;

@@ -44,7 +44,7 @@ void ReceiveWorker::rxAudioStream()
         return;
     }
 
-    RxVoice voice({shared_.activity, shared_.meter, shared_.lookups, shared_.muted, events_, shared_.hooks,
+    RxVoice voice({shared_.activity, shared_.meter, shared_.muted, events_, shared_.hooks,
                    [this] { return session_.room(); }, options_.beep, options_.cushionMs},
                   *output);
     voice.begin();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "audio/RxVoice.h"
+#include "link/RxVoice.h"
 #include "link/ReceiveEvents.h"
 #include "link/ReceiveHooks.h"
 #include "link/SessionWorker.h"
@@ -40,7 +40,6 @@ public:
     struct Shared {
         ActivityState& activity;
         LevelMeter& meter;
-        LookupQueue& lookups;
         const std::atomic<bool>& muted;
         ReceiveHooks hooks;
     };

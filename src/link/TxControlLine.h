@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "utils/SerialLine.h"
+#include "base/SerialLine.h"
 
 #include <QString>
 #include <memory>

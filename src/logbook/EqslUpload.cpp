@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logbook/EqslUpload.h"
 
-#include "utils/HtmlTree.h"
+#include "base/HtmlTree.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logbook/LogbookDb.h"
 
-#include "logbook/SqliteConnection.h"
-#include "logbook/SqliteStatement.h"
+#include "base/SqliteConnection.h"
+#include "base/SqliteStatement.h"
 
 #include <QDir>
 #include <QFileInfo>

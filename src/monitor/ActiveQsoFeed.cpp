@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "monitor/ActiveQsoFeed.h"
 
-#include "link/DirectoryHttp.h"
+#include "rooms/DirectoryHttp.h"
 
 namespace quokka {
 

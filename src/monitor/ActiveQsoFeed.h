@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "utils/FeedPoller.h"
+#include "base/FeedPoller.h"
 
 #include <QJsonArray>
 #include <QObject>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "monitor/MonitorRows.h"
 
-#include "link/CountryList.h"
+#include "rooms/CountryList.h"
 #include "monitor/StartTimeText.h"
-#include "utils/JsonText.h"
+#include "base/JsonText.h"
 
 #include <QJsonObject>
 #include <optional>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "monitor/OnlineStations.h"
 
-#include "link/DirectoryHttp.h"
-#include "utils/ReplyStatus.h"
+#include "rooms/DirectoryHttp.h"
+#include "base/ReplyStatus.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>

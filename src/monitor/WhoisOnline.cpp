@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "monitor/WhoisOnline.h"
 
-#include "utils/JsonText.h"
+#include "base/JsonText.h"
 
 #include <QJsonObject>
 #include <optional>

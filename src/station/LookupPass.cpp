@@ -4,7 +4,7 @@
 #include "station/LookupParts.h"
 #include "station/QrzPage.h"
 #include "station/StationUrls.h"
-#include "utils/ReplyStatus.h"
+#include "base/ReplyStatus.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

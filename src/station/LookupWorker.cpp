@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "station/LookupWorker.h"
 
-#include "app/AppPaths.h"
-#include "app/UiQueue.h"
+#include "base/AppPaths.h"
+#include "base/UiQueue.h"
 #include "station/DmrIdReply.h"
 #include "station/LookupParts.h"
 #include "station/LookupPass.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "station/QrzPage.h"
 
-#include "utils/HtmlTree.h"
+#include "base/HtmlTree.h"
 
 #include <cstring>
 #include <vector>

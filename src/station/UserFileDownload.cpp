@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "station/UserFileDownload.h"
 
-#include "utils/ReplyStatus.h"
+#include "base/ReplyStatus.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>

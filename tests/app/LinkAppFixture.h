@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/ui/AppContext.h"
-#include "app/ui/MainPage.h"
+#include "shell/MainPage.h"
 #include "audio/FileAudioDevice.h"
 #include "config/KeychainSecretStore.h"
 #include "support/LocalNetwork.h"
@@ -35,7 +35,7 @@ protected:
     {
         home.writeConfig(network.configFor(defaults, extra));
         client = std::make_unique<AppContext>(AppPaths(home.path(), home.path()), dialogs,
-                                              std::make_unique<KeychainSecretStore>(), quickTimings());
+                                              std::make_unique<KeychainSecretStore>(), quickTimings(), serial);
         client->setQuitHandler([this](int status) { quitStatus = status; });
         ASSERT_EQ(client->start(), 0);
         // The room directory arrives asynchronously; the room box fills when it does.
@@ -82,6 +82,7 @@ protected:
                                                           .firstTalk = 3600s});
                                }};
     TempHome home;
+    SerialAccess serial; // set before start() to give the client scripted serial lines
     ScriptedDialogs dialogs;
     std::unique_ptr<AppContext> client;
     std::optional<int> quitStatus;

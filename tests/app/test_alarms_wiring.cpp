@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Alarms tab on real widgets, a real config.ini and real PortAudio on ALSA's file device: the
 // sound, then the log text, then the tab; the bell's editor storing the list or changing nothing.
-#include "app/AppPaths.h"
+#include "base/AppPaths.h"
 #include "app/ui/AlarmsWiring.h"
-#include "app/ui/MainPage.h"
-#include "app/ui/MainWindow.h"
+#include "shell/MainPage.h"
+#include "shell/MainWindow.h"
 #include "audio/FileAudioDevice.h"
 #include "config/ConfigFile.h"
 #include "config/Settings.h"
 #include "config/lang/Texts.h"
-#include "monitor/ui/AlarmsLogView.h"
-#include "monitor/ui/DialogAlarma.h"
+#include "alarms/ui/AlarmsLogView.h"
+#include "alarms/ui/DialogAlarma.h"
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"

@@ -3,9 +3,9 @@
 // this run only, the operator is told, and nothing secret reaches config.ini.
 #include "app/ui/AppContext.h"
 #include "config/KeychainSecretStore.h"
-#include "config/ui/GeneralPage.h"
-#include "config/ui/PlatformsPage.h"
-#include "config/ui/SettingsPage.h"
+#include "settings/ui/GeneralPage.h"
+#include "settings/ui/PlatformsPage.h"
+#include "settings/ui/SettingsPage.h"
 #include "support/LocalNetwork.h"
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"

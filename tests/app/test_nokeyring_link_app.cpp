@@ -3,14 +3,23 @@
 // station heard, a refused login. Sound goes to ALSA's file device.
 #include "app/LinkAppFixture.h"
 #include "app/ui/AppContext.h"
-#include "app/ui/MainPage.h"
-#include "app/ui/MainWindow.h"
-#include "app/ui/TransmitBar.h"
+#include "shell/ClickableLabel.h"
+#include "shell/MainPage.h"
+#include "shell/MainWindow.h"
+#include "shell/TransmitBar.h"
 #include "link/LinkController.h"
 #include "monitor/ui/TransmissionLogView.h"
+#include "settings/ui/RxControlPage.h"
+#include "settings/ui/SettingsPage.h"
+#include "settings/ui/TxControlPage.h"
 #include "support/QtApp.h"
+#include "support/ScriptedSerialLine.h"
 
 #include <QComboBox>
+#include <QSpinBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QTest>
 #include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -63,11 +72,95 @@ TEST_F(LinkAppTest, AStationHeardShowsOnTheButtonAndInTheLog)
     })) << client->transmitBar().transmitButton()->text().toStdString();
     EXPECT_FALSE(client->transmitBar().transmitButton()->isEnabled()) << "no push-to-talk while receiving";
 
-    ASSERT_TRUE(test::waitFor([&] { return client->mainPage().logList()->topLevelItemCount() == 1; }));
-    EXPECT_EQ(client->mainPage().logList()->topLevelItem(0)->text(1), QStringLiteral("EA1BOT    "));
+    ASSERT_TRUE(test::waitFor([&] { return client->transmissionLog().topLevelItemCount() == 1; }));
+    EXPECT_EQ(client->transmissionLog().topLevelItem(0)->text(1), QStringLiteral("EA1BOT    "));
     // Back to idle once the hold after the last frame has run out.
     EXPECT_TRUE(test::waitFor([&] { return client->transmitBar().transmitButton()->text() == QStringLiteral("LU1ABC"); }));
     EXPECT_TRUE(client->transmitBar().transmitButton()->isEnabled());
+}
+
+TEST_F(LinkAppTest, ASavedKeyingLineAndItsPauseApplyWithoutARestart)
+{
+    std::vector<test::ScriptedSerialLine*> lines;
+    serial.discover = [] { return QStringList{QStringLiteral("/dev/ttyTEST")}; };
+    serial.open = [&](const QString& name, QString*) -> std::unique_ptr<SerialLine> {
+        auto line = std::make_unique<test::ScriptedSerialLine>(name);
+        lines.push_back(line.get());
+        return line;
+    };
+    start("myCall = LU1ABC\ncode = 4321",
+          "[RXCTRL]\nvox_return = 5\n[TXCTRL]\ntxCtrl = Serial RTS\nportcom = /dev/ttyTEST\n");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_FALSE(lines[0]->rts.load()) << "the keying line starts released";
+
+    SettingsPage& page = client->settingsPage();
+    page.txControl()->combo_txctrl()->setCurrentText(QStringLiteral("Serial DTR"));
+    page.rxControl()->vox_return()->setValue(1);
+    client->btnSaveSetup();
+    ASSERT_EQ(lines.size(), 1u) << "the same port stays open";
+    test::ScriptedSerialLine& line = *lines[0];
+    EXPECT_FALSE(line.dtr.load()) << "the new keying line is released";
+
+    // The network heard keys the radio through DTR now; RTS is left alone. (Connecting lowers the
+    // line, and the pause after it is waited out first.)
+    pickRoom(QStringLiteral("TEST"));
+    client->mainPage().connectButton()->click();
+    ASSERT_TRUE(masterGot("PONG"));
+    test::processEventsFor(200);
+    ASSERT_TRUE(network.net().botTalk(0, 300ms));
+    EXPECT_TRUE(test::waitFor([&] { return line.dtr.load(); }));
+    EXPECT_TRUE(test::waitFor([&] { return !line.dtr.load(); }));
+    EXPECT_FALSE(line.rts.load());
+
+    // Lowering the line now holds it for the saved pause (asked for once the pause of the last
+    // lowering is surely over).
+    const ActivityChange idle = client->activity().changeStatusRXTX(ActivityChange::Idle, steadyNowMs() + 10'000);
+    EXPECT_EQ(idle.txLine, TxLineAction::Lower);
+    EXPECT_EQ(idle.holdMs, 100);
+}
+
+namespace {
+
+// Stands in for the desktop's browser: counts the pages the client asks it to open.
+class BrowserStandIn : public QObject {
+    Q_OBJECT
+public:
+    BrowserStandIn()
+    {
+        for (const char* scheme : {"http", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~BrowserStandIn() override
+    {
+        for (const char* scheme : {"http", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+} // namespace
+
+TEST_F(LinkAppTest, ATalkerIsLookedUpAndItsPictureOpensTheQrzPageOnce)
+{
+    start();
+    pickRoom(QStringLiteral("TEST"));
+    client->mainPage().connectButton()->click();
+    ASSERT_TRUE(masterGot("PONG"));
+    ASSERT_TRUE(network.net().botTalk(0, 300ms));
+    ASSERT_TRUE(test::waitFor([&] { return client->mainPage().current_call()->text() == QStringLiteral("EA1BOT"); }))
+        << "the new talker is looked up and shown";
+
+    BrowserStandIn browser;
+    auto* picture = client->mainPage().findChild<QWidget*>(QStringLiteral("qrz_label"));
+    ASSERT_TRUE(picture);
+    QTest::mouseClick(picture, Qt::LeftButton);
+    test::processEventsFor(100);
+    ASSERT_EQ(browser.opened.size(), 1);
+    EXPECT_TRUE(browser.opened.first().toString().endsWith(QStringLiteral("EA1BOT")))
+        << browser.opened.first().toString().toStdString();
 }
 
 TEST_F(LinkAppTest, ARefusedLoginIsExplainedAndClosesTheClient)
@@ -100,3 +193,5 @@ TEST_F(LinkAppTest, ConnectingWithoutARoomSendsNothing)
         EXPECT_TRUE(fromClient(kind).empty()) << kind;
     EXPECT_EQ(client->mainPage().connectButton()->text(), client->texts()("BTN_CONNECT"));
 }
+
+#include "test_nokeyring_link_app.moc"

@@ -2,7 +2,7 @@
 // The Monitor tab on the whole client: the master's transmissions in progress, filtered by country,
 // the poller following the tabs, and a double-click entering a room.
 #include "app/LinkAppFixture.h"
-#include "app/ui/MainWindow.h"
+#include "shell/MainWindow.h"
 #include "monitor/ActiveQsoFeed.h"
 #include "app/ui/MonitorWiring.h"
 #include "monitor/ui/MonitorPage.h"

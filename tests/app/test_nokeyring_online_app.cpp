@@ -3,9 +3,9 @@
 // watched callsign coming online raising its alarm (sound on ALSA's file device, the Alarms tab).
 #include "app/LinkAppFixture.h"
 #include "app/ui/AlarmsWiring.h"
-#include "app/ui/MainWindow.h"
+#include "shell/MainWindow.h"
 #include "app/ui/OnlineWiring.h"
-#include "monitor/ui/AlarmsLogView.h"
+#include "alarms/ui/AlarmsLogView.h"
 #include "monitor/ui/OnlineListView.h"
 
 #include <QPlainTextEdit>

@@ -2,7 +2,7 @@
 // Favourite rooms and the scanner inside the whole client against a local network.
 #include "app/LinkAppFixture.h"
 #include "app/ui/AppContext.h"
-#include "app/ui/MainPage.h"
+#include "shell/MainPage.h"
 #include "app/ui/RoomsWiring.h"
 #include "link/LinkController.h"
 #include "rooms/RoomScanner.h"

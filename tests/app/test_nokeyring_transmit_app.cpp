@@ -3,12 +3,12 @@
 // sound input paced in real time by a private PulseAudio: VOX, the Control key and the button,
 // the time-out, received voice dropped while transmitting, and the REC button's recordings.
 #include "app/ui/AppContext.h"
-#include "app/ui/MainPage.h"
-#include "app/ui/MainWindow.h"
+#include "shell/MainPage.h"
+#include "shell/MainWindow.h"
 #include "app/ui/StatusClockDriver.h"
-#include "app/ui/TransmitBar.h"
+#include "shell/TransmitBar.h"
 #include "audio/PulseAudioDevice.h"
-#include "audio/PushToTalk.h"
+#include "transmit/PushToTalk.h"
 #include "audio/SentTransmissions.h"
 #include "audio/ui/RecordingPresenter.h"
 #include "config/KeychainSecretStore.h"
@@ -86,8 +86,8 @@ protected:
             return sent.size() >= count && sent[count - 1].endSequence.has_value();
         }, ms);
     }
-    int logRows() const { return client->mainPage().logList()->topLevelItemCount(); }
-    QString logCall(int row) const { return client->mainPage().logList()->topLevelItem(row)->text(1).trimmed(); }
+    int logRows() const { return client->transmissionLog().topLevelItemCount(); }
+    QString logCall(int row) const { return client->transmissionLog().topLevelItem(row)->text(1).trimmed(); }
 
     test::PulseAudioDevice pulse; // before the client: PortAudio must see it
     test::LocalNetwork network{::testing::UnitTest::GetInstance()->current_test_info()->name(),

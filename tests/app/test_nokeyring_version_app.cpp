@@ -3,7 +3,7 @@
 #include "app/LinkAppFixture.h"
 #include "app/VersionCheck.h"
 #include "app/ui/AboutPage.h"
-#include "app/ui/MainWindow.h"
+#include "shell/MainWindow.h"
 
 #include <QLabel>
 #include <QTabWidget>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/FileAudioDevice.h"
 #include "audio/PaStream.h"
-#include "utils/AudioDevices.h"
+#include "audio/AudioDevices.h"
 
 #include <gtest/gtest.h>
 #include <numeric>

@@ -2,7 +2,7 @@
 // The Corvane tab's widgets with the real feed and publisher against the local Corvane service:
 // the list, the spot window in both modes, the hour and minute boxes, and publishing from the
 // button to the message box.
-#include "app/ui/ClickableLabel.h"
+#include "shell/ClickableLabel.h"
 #include "cluster/ClusterFeed.h"
 #include "cluster/CorvaneHttp.h"
 #include "cluster/CorvaneNetwork.h"

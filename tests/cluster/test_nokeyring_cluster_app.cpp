@@ -2,8 +2,8 @@
 // The Corvane tab in the whole client against a local network: the tabs start and stop the spot
 // poller, and a spot is published only while connected.
 #include "app/ui/AppContext.h"
-#include "app/ui/MainPage.h"
-#include "app/ui/MainWindow.h"
+#include "shell/MainPage.h"
+#include "shell/MainWindow.h"
 #include "audio/FileAudioDevice.h"
 #include "cluster/ClusterFeed.h"
 #include "cluster/ui/ClusterPage.h"

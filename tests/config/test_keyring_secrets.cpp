@@ -5,7 +5,7 @@
 #include "config/Settings.h"
 #include "config/SettingsReader.h"
 #include "config/SettingsWriter.h"
-#include "utils/AudioDevices.h"
+#include "audio/AudioDevices.h"
 
 #include <gtest/gtest.h>
 

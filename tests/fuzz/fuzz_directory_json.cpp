@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "link/DirectoryJson.h"
+#include "rooms/DirectoryJson.h"
 
 #include <cstddef>
 #include <cstdint>

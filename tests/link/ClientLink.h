@@ -7,7 +7,6 @@
 #include "link/ActivityTimer.h"
 #include "link/LinkController.h"
 #include "link/LinkSession.h"
-#include "station/LookupQueue.h"
 #include "support/QtApp.h"
 #include "testnet/TestNetwork.h"
 #include "testnet/Wire.h"
@@ -43,7 +42,7 @@ inline LinkTimings quickTimings()
 struct ClientLink {
     explicit ClientLink(testnet::TestNetworkConfig config, LinkTimings timings = quickTimings())
         : net((ensureApplication(), adjust(std::move(config)))), timer(activity, meter),
-          link(timer, meter, lookups, timings)
+          link(timer, meter, timings)
     {
         link.setIdentity({"NOCALL", "1234", "Hola", 2140258});
         link.setMaster(master().address().toString());
@@ -84,7 +83,6 @@ struct ClientLink {
     ActivityState activity;
     LevelMeter meter;
     ActivityTimer timer;
-    LookupQueue lookups;
     LinkController link;
     QString roomBox = QStringLiteral("TEST");
 };

@@ -136,7 +136,6 @@ TEST(LinkController, DatagramsFromAnotherSourceAreIgnored)
     processEventsFor(50);
     EXPECT_EQ(refused.size(), 0);
     EXPECT_EQ(talker.size(), 0);
-    EXPECT_EQ(c.lookups.size(), 0u);
     EXPECT_FALSE(c.link.session()->stopRequested());
 }
 

@@ -133,10 +133,6 @@ TEST(ReceiveAudio, BotsTransmissionIsPlayedSampleForSample)
     const auto end = ended.at(0).at(0).value<TransmissionEnd>();
     EXPECT_EQ(end.call, "EA1BOT");
     EXPECT_EQ(end.room, "TEST");
-    const auto lookup = c.lookups.tryPop();
-    ASSERT_TRUE(lookup);
-    EXPECT_EQ(lookup->callsign, "EA1BOT");
-    EXPECT_TRUE(lookup->name.isEmpty());
 }
 
 TEST(ReceiveAudio, EndFrameLogsAndBeepsUnlessMuted)
@@ -193,7 +189,6 @@ TEST(ReceiveAudio, FrameOf349BytesIsHeardOfButNeverPlayed)
     drain(c);
     EXPECT_EQ(talker.size(), 1);
     EXPECT_EQ(ended.size(), 1);
-    EXPECT_EQ(c.lookups.size(), 1u);
     EXPECT_EQ(recorded.payloads.load(), 0);
     EXPECT_EQ(recorded.scannerHolds.load(), 0);
     EXPECT_EQ(c.meter.value(), 0);
@@ -234,7 +229,6 @@ TEST(ReceiveAudio, OnlyTheSessionIdMarksANewTalker)
     EXPECT_EQ(talker.at(0).at(0).toString(), "EA1ABC");
     EXPECT_EQ(talker.at(1).at(0).toString(), "EA1ABC");
     EXPECT_EQ(ended.size(), 2);
-    EXPECT_EQ(c.lookups.size(), 2u);
     c.link.accion_off();
 }
 
@@ -252,7 +246,6 @@ TEST(ReceiveAudio, NothingIsTakenWhileTransmitting)
     drain(c); // and control datagrams are still answered
     EXPECT_EQ(talker.size(), 0);
     EXPECT_EQ(ended.size(), 0);
-    EXPECT_EQ(c.lookups.size(), 0u);
     EXPECT_EQ(recorded.payloads.load(), 0);
     EXPECT_FALSE(c.activity.step(steadyNowMs()));
     c.link.accion_off();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logbook/LogbookDb.h"
-#include "logbook/SqliteConnection.h"
-#include "logbook/SqliteStatement.h"
+#include "base/SqliteConnection.h"
+#include "base/SqliteStatement.h"
 
 #include <QDir>
 #include <QFileInfo>

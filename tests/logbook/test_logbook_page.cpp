@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/ui/Toast.h"
+#include "shell/Toast.h"
 #include "config/IniDocument.h"
 #include "config/Services.h"
 #include "config/lang/Texts.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/AppPaths.h"
-#include "app/UiQueue.h"
+#include "base/AppPaths.h"
+#include "base/UiQueue.h"
 #include "config/IniDocument.h"
 #include "config/Services.h"
 #include "station/LookupQueue.h"

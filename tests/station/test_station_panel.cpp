@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StationFixture.h"
 
-#include "app/ui/ClickableLabel.h"
-#include "app/ui/MainPage.h"
-#include "app/ui/Toast.h"
+#include "shell/ClickableLabel.h"
+#include "shell/MainPage.h"
+#include "shell/Toast.h"
 #include "config/lang/Texts.h"
-#include "config/ui/GeneralPage.h"
+#include "settings/ui/GeneralPage.h"
 #include "station/StationUrls.h"
-#include "station/ui/StationFileControls.h"
+#include "app/ui/StationFileControls.h"
 #include "station/ui/StationPanel.h"
 #include "support/ScriptedDialogs.h"
-#include "utils/AudioDevices.h"
+#include "audio/AudioDevices.h"
 
 #include <QComboBox>
 #include <QDesktopServices>

@@ -5,7 +5,7 @@
 #include "station/StationFlags.h"
 #include "station/StationPictures.h"
 #include "station/StationUrls.h"
-#include "utils/HtmlTree.h"
+#include "base/HtmlTree.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/ui/Dialogs.h"
+#include "shell/Dialogs.h"
 
 #include <QList>
 #include <QString>

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/AlarmsWiring.h"
 
-#include "app/AppPaths.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/MainPage.h"
-#include "app/ui/MainWindow.h"
+#include "base/AppPaths.h"
+#include "shell/Dialogs.h"
+#include "shell/MainPage.h"
+#include "shell/MainWindow.h"
 #include "config/ConfigError.h"
 #include "config/Settings.h"
 #include "config/lang/Texts.h"
-#include "monitor/AlarmBell.h"
-#include "monitor/AlarmListWriter.h"
-#include "monitor/ui/AlarmsLogView.h"
-#include "monitor/ui/DialogAlarma.h"
+#include "alarms/AlarmBell.h"
+#include "alarms/AlarmListWriter.h"
+#include "alarms/ui/AlarmsLogView.h"
+#include "alarms/ui/DialogAlarma.h"
 
 #include <QPointer>
 #include <QPushButton>

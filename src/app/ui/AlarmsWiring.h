@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "monitor/AlarmBook.h"
+#include "alarms/AlarmBook.h"
 
 #include <QDateTime>
 #include <memory>

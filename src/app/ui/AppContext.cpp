@@ -13,36 +13,37 @@
 #include "app/ui/StationWiring.h"
 #include "monitor/OnlineStations.h"
 #include "station/StationLookup.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/MainPage.h"
-#include "app/ui/MainWindow.h"
-#include "app/ui/StatusBar.h"
+#include "shell/Dialogs.h"
+#include "shell/MainPage.h"
+#include "shell/MainWindow.h"
+#include "shell/StatusBar.h"
 #include "app/ui/StatusClockDriver.h"
-#include "app/ui/TransmitBar.h"
-#include "app/ui/Toast.h"
-#include "audio/CaptureWorker.h"
-#include "audio/PushToTalk.h"
-#include "audio/SessionCaptureWorker.h"
-#include "audio/ui/CtrlKeyPtt.h"
+#include "shell/TransmitBar.h"
+#include "shell/Toast.h"
+#include "transmit/CaptureWorker.h"
+#include "transmit/PushToTalk.h"
+#include "transmit/SessionCaptureWorker.h"
+#include "transmit/ui/CtrlKeyPtt.h"
 #include "audio/ui/RecordingPresenter.h"
 #include "config/ConfigError.h"
 #include "config/SecretStore.h"
 #include "config/SettingsReader.h"
 #include "config/SettingsWriter.h"
-#include "config/ui/GeneralPage.h"
-#include "config/ui/SettingsPage.h"
-#include "config/ui/TxControlPage.h"
-#include "config/ui/AutoStartPage.h"
+#include "settings/ui/GeneralPage.h"
+#include "settings/ui/SettingsPage.h"
+#include "settings/ui/TxControlPage.h"
+#include "settings/ui/AutoStartPage.h"
 #include "link/ActivityTimer.h"
-#include "link/DirectoryMasters.h"
+#include "monitor/ui/TransmissionLogView.h"
+#include "rooms/DirectoryMasters.h"
 #include "link/LinkController.h"
-#include "link/RoomChange.h"
-#include "link/RoomDirectory.h"
-#include "link/ui/LinkPresenter.h"
-#include "link/ui/RoomBoxesPresenter.h"
+#include "rooms/RoomChange.h"
+#include "rooms/RoomDirectory.h"
+#include "app/ui/LinkPresenter.h"
+#include "app/ui/RoomBoxesPresenter.h"
 #include "rooms/RoomScanner.h"
-#include "utils/PollerStep.h"
-#include "utils/SerialPorts.h"
+#include "base/PollerStep.h"
+#include "base/SerialPorts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -63,11 +64,14 @@ void printError(const QString& text)
 
 } // namespace
 
-AppContext::AppContext(AppPaths paths, Dialogs& dialogs, std::unique_ptr<SecretStore> secrets, LinkTimings timings)
+AppContext::AppContext(AppPaths paths, Dialogs& dialogs, std::unique_ptr<SecretStore> secrets, LinkTimings timings,
+                       SerialAccess serial)
     : paths_(std::move(paths))
+    , serial_(std::move(serial))
     , dialogs_(dialogs)
     , secrets_(std::move(secrets))
     , config_(paths_.configFile())
+    , serialPorts_(serial_.open)
     , timings_(timings)
 {
 }
@@ -100,7 +104,7 @@ int AppContext::start()
     audio_ = std::make_unique<AudioSystem>();
     if (!audio_->ok())
         printError(QStringLiteral("Audio system: ") + audio_->error());
-    devices_ = DeviceLists::discover();
+    devices_ = discoverDevices();
 
     tlsReady.waitForFinished();
     // The master list travels while the window is built; the window waits for it.
@@ -114,7 +118,7 @@ int AppContext::start()
         printError(config_.invalidFileMessage(error.description()));
         return 1;
     }
-    puertos_com_ = load_port_com(settings_.wine_seteo);
+    puertos_com_ = load_port_com(settings_.wine_seteo, serial_.discover);
 
     texts_ = Texts(Texts::languageFor(settings_.lang_seteo));
     buildWindow();
@@ -122,8 +126,7 @@ int AppContext::start()
         return 1;
     window_->show();
 
-    openSerialPorts();
-    activity_.setTxControl(TxControlLine(serialPorts_.tx(), settings_.txctrl_seteo), settings_.return_seteo);
+    applySerialControl();
 
     uiQueue_.start();
     activityTimer_->start();
@@ -144,13 +147,13 @@ void AppContext::buildStationLookup()
 {
     stations_ = std::make_unique<StationWiring>(StationWiring::Context{
         paths_, services_, texts_, html_queue_, uiQueue_, *window_, *mainPage_, *settingsPage_->general(), *toast_,
-        dialogs_, *ptt_});
+        dialogs_, *ptt_, *link_});
 }
 
 void AppContext::buildLogbook()
 {
     logbook_ = std::make_unique<LogbookWiring>(LogbookWiring::Context{
-        texts_, dialogs_, *toast_, *window_, *mainPage_, *settingsPage_->platforms(), settings_, network_, services_,
+        texts_, dialogs_, *toast_, *window_, *mainPage_, *transmissionLog_, *settingsPage_->platforms(), settings_, network_, services_,
         paths_.databaseDir(), [this](const QString& call) { return stations_->knownFirstName(call); }});
 }
 
@@ -252,7 +255,7 @@ RoomBoxContext AppContext::roomBoxContext() const
 void AppContext::buildLink()
 {
     activityTimer_ = std::make_unique<ActivityTimer>(activity_, meter_);
-    link_ = std::make_unique<LinkController>(*activityTimer_, meter_, html_queue_, timings_);
+    link_ = std::make_unique<LinkController>(*activityTimer_, meter_, timings_);
     link_->applySettings(settings_);
     link_->setRoomBox([this] { return mainPage_->combo_sala()->currentText(); });
     rooms_ = std::make_unique<RoomDirectory>(network_, services_);
@@ -262,7 +265,7 @@ void AppContext::buildLink()
     roomBoxes_ = new RoomBoxesPresenter(*rooms_, *mainPage_->combo_pais(), *mainPage_->combo_sala(),
                                         *settingsPage_->autoStart(), [this] { return roomBoxContext(); },
                                         std::move(changer), window_.get());
-    linkPresenter_ = new LinkPresenter({*link_, *activityTimer_, meter_, *window_, *mainPage_, *transmitBar_, dialogs_,
+    linkPresenter_ = new LinkPresenter({*link_, *activityTimer_, meter_, *window_, *mainPage_, *transmissionLog_, *transmitBar_, dialogs_,
                                         texts_, [this] { return settings_.callsign; },
                                         [this](const QString& call) { return stations_->lookup().get_name_call(call); },
                                         [this](int status) { closeProgram(status); }},
@@ -304,6 +307,8 @@ void AppContext::buildMainTab()
 {
     mainPage_ = new MainPage(texts_, paths_);
     window_->setPage(MainWindow::TabMain, mainPage_);
+    transmissionLog_ = new TransmissionLogView(texts_);
+    mainPage_->setTransmissionLog(transmissionLog_);
     transmitBar_ = new TransmitBar(paths_, settings_.callsign);
     window_->setTransmitBar(transmitBar_);
     statusBar_ = new StatusBar;
@@ -323,7 +328,7 @@ void AppContext::buildMainTab()
 
 void AppContext::buildTransmit()
 {
-    ptt_ = std::make_unique<PushToTalk>(*activityTimer_, html_queue_, [this] { return link_->room_activo(); });
+    ptt_ = std::make_unique<PushToTalk>(*activityTimer_, [this] { return link_->room_activo(); });
     ptt_->applySettings(settings_);
     ptt_->setManualCaptureFactory([this](LinkSession& session) {
         return std::make_unique<CaptureWorker>(session, CaptureWorker::Shared{*ptt_, meter_, recorder_}, captureInput());
@@ -384,10 +389,13 @@ bool AppContext::muted() const
     return link_->muted();
 }
 
-void AppContext::openSerialPorts()
+void AppContext::applySerialControl()
 {
-    for (const QString& error : serialPorts_.open(settings_, puertos_com_, texts_))
+    // The keying line lets go of its port first, so that the port can be opened again.
+    activity_.setTxControl({}, 0);
+    for (const QString& error : serialPorts_.apply(settings_, puertos_com_, texts_))
         dialogs_.showError(window_.get(), QStringLiteral("Error"), error);
+    activity_.setTxControl(TxControlLine(serialPorts_.tx(), settings_.txctrl_seteo), settings_.return_seteo);
 }
 
 void AppContext::btnSaveSetup()
@@ -433,6 +441,7 @@ void AppContext::reloadconfig()
     settingsPage_->general()->combo_servers_set(settings_.ip_address);
     link_->applySettings(settings_);
     ptt_->applySettings(settings_);
+    applySerialControl();
     html_queue_.push({settings_.callsign, QString()});
     rooms_->cargarsalas(settings_.ip_address, true);
     if (settings_.chkbox_auto_seteo == 1)

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/AppPaths.h"
-#include "app/UiQueue.h"
+#include "base/AppPaths.h"
+#include "base/UiQueue.h"
 #include "audio/AudioSystem.h"
-#include "audio/CaptureInput.h"
+#include "transmit/CaptureInput.h"
 #include "audio/LevelMeter.h"
 #include "audio/Recorder.h"
 #include "config/ConfigFile.h"
@@ -12,12 +12,12 @@
 #include "config/Settings.h"
 #include "config/lang/Texts.h"
 #include "link/ActivityState.h"
-#include "link/DirectoryMasters.h"
+#include "rooms/DirectoryMasters.h"
 #include "link/LinkTimings.h"
-#include "link/RoomChoices.h"
+#include "rooms/RoomChoices.h"
 #include "station/LookupQueue.h"
-#include "utils/AudioDevices.h"
-#include "utils/SerialControlPorts.h"
+#include "audio/AudioDevices.h"
+#include "link/SerialControlPorts.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -54,12 +54,14 @@ class TransmitBar;
 class SecretStore;
 class SettingsPage;
 class Toast;
+class TransmissionLogView;
 
 // Owns every piece of the running client for the life of the program, wires them together, starts
 // them in order and shuts them down in reverse. It holds no feature of its own.
 class AppContext {
 public:
-    AppContext(AppPaths paths, Dialogs& dialogs, std::unique_ptr<SecretStore> secrets, LinkTimings timings = {});
+    AppContext(AppPaths paths, Dialogs& dialogs, std::unique_ptr<SecretStore> secrets, LinkTimings timings = {},
+               SerialAccess serial = {});
     ~AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
@@ -90,6 +92,7 @@ public:
     UiQueue& uiQueue() { return uiQueue_; }
     Toast& toast() const { return *toast_; }
     MainPage& mainPage() const { return *mainPage_; }
+    TransmissionLogView& transmissionLog() const { return *transmissionLog_; }
     TransmitBar& transmitBar() const { return *transmitBar_; }
     StatusBar& statusBar() const { return *statusBar_; }
     StatusClockDriver& statusClock() const { return *statusClock_; }
@@ -116,7 +119,9 @@ private:
     void buildMainTab();
     // The time-out the settings page shows, saved or not.
     int shownTimeout() const;
-    void openSerialPorts();
+    // The RX/TX control ports opened (again, when a Save names others) and the keying line with
+    // its `vox_return` pause handed to the activity state.
+    void applySerialControl();
     // The master list into the server chooser; false when the directory host was out of reach.
     bool showMasters(const MasterListLoad& load);
     void buildLink();
@@ -141,6 +146,7 @@ private:
     void endOnConfigError(const QString& description);
 
     AppPaths paths_;
+    SerialAccess serial_;
     Dialogs& dialogs_;
     std::unique_ptr<SecretStore> secrets_;
     ConfigFile config_;
@@ -157,6 +163,7 @@ private:
     std::unique_ptr<MainWindow> window_;
     SettingsPage* settingsPage_ = nullptr;
     MainPage* mainPage_ = nullptr;
+    TransmissionLogView* transmissionLog_ = nullptr;
     TransmitBar* transmitBar_ = nullptr;
     StatusBar* statusBar_ = nullptr;
     StatusClockDriver* statusClock_ = nullptr;

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/AprsWiring.h"
 
-#include "app/ui/MainWindow.h"
+#include "shell/MainWindow.h"
 #include "app/ui/StatusClockDriver.h"
 #include "aprs/AprsClient.h"
 #include "aprs/ui/AprsPage.h"
-#include "aprs/ui/AprsSettingsFields.h"
+#include "app/ui/AprsSettingsFields.h"
 
 #include <QDateTime>
 #include <QTabWidget>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/ClusterWiring.h"
 
-#include "app/AppPaths.h"
-#include "app/ui/MainWindow.h"
+#include "base/AppPaths.h"
+#include "shell/MainWindow.h"
 #include "cluster/ClusterFeed.h"
 #include "cluster/CorvaneHttp.h"
-#include "utils/PollerStep.h"
+#include "base/PollerStep.h"
 #include "cluster/SpotPublisher.h"
 #include "cluster/ui/ClusterPage.h"
 

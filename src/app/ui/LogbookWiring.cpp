@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/LogbookWiring.h"
 
-#include "app/ui/ClickableLabel.h"
-#include "app/ui/MainPage.h"
-#include "app/ui/MainWindow.h"
+#include "shell/ClickableLabel.h"
+#include "shell/MainPage.h"
+#include "shell/MainWindow.h"
 #include "config/Settings.h"
-#include "config/ui/PlatformsPage.h"
+#include "settings/ui/PlatformsPage.h"
 #include "logbook/LogbookDb.h"
 #include "logbook/UploadAccounts.h"
 #include "logbook/UploadEndpoints.h"
@@ -44,7 +44,7 @@ LogbookWiring::LogbookWiring(const Context& context)
                          const QString call = mainPage->current_call()->text();
                          page->clickAddLogbook(call, firstName(call));
                      });
-    new CallsignMenu(*mainPage->logList(), context.texts, context.services,
+    new CallsignMenu(context.log, context.texts, context.services,
                      {[](const QUrl& address) { QDesktopServices::openUrl(address); },
                       [page = page_, firstName = context.knownFirstName](const QString& call) {
                           page->quickAdd(call, firstName(call));

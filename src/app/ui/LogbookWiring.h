@@ -17,6 +17,7 @@ class MainWindow;
 class PlatformsPage;
 class Services;
 class Texts;
+class TransmissionLogView;
 class Toast;
 struct Settings;
 
@@ -30,6 +31,7 @@ public:
         Toast& toast;
         MainWindow& window;
         MainPage& mainPage;
+        TransmissionLogView& log;
         const PlatformsPage& platforms;
         const Settings& settings; // the settings in force, as they change with each Save
         QNetworkAccessManager& network;

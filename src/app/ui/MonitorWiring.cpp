@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/MonitorWiring.h"
 
-#include "app/ui/MainWindow.h"
-#include "link/RoomDirectory.h"
-#include "link/ui/RoomBoxesPresenter.h"
+#include "shell/MainWindow.h"
+#include "rooms/RoomDirectory.h"
+#include "app/ui/RoomBoxesPresenter.h"
 #include "monitor/ActiveQsoFeed.h"
 #include "monitor/ui/MonitorPage.h"
-#include "utils/PollerStep.h"
+#include "base/PollerStep.h"
 
 namespace quokka {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/OnlineWiring.h"
 
-#include "app/ui/MainPage.h"
+#include "shell/MainPage.h"
 #include "link/LinkController.h"
 #include "monitor/OnlineStations.h"
 #include "monitor/ui/OnlineListView.h"

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/StationWiring.h"
 
-#include "app/UiQueue.h"
-#include "app/ui/MainPage.h"
-#include "app/ui/MainWindow.h"
-#include "audio/PushToTalk.h"
+#include "base/UiQueue.h"
+#include "shell/MainPage.h"
+#include "shell/MainWindow.h"
+#include "link/LinkController.h"
+#include "transmit/PushToTalk.h"
 #include "config/lang/Texts.h"
 #include "station/StationLookup.h"
-#include "station/ui/StationFileControls.h"
+#include "app/ui/StationFileControls.h"
 #include "station/ui/StationPanel.h"
 
 namespace quokka {
@@ -20,11 +21,14 @@ StationWiring::StationWiring(const Context& context)
     panel_ = new StationPanel(context.mainPage, [lookup](const QString& call) { return lookup->qrzPage(call); },
                               &context.window);
     context.ui.setPhotoHandler([panel = panel_](const PhotoMessage& message) { panel->show(message); });
-    QObject::connect(&context.mainPage, &MainPage::pictureClicked, panel_, &StationPanel::clickQRZImage);
+    // Every new talker the link reports is looked up (the receive thread only reports it).
+    QObject::connect(&context.link, &LinkController::newTalker, lookup,
+                     [&queue = context.queue](const QString& call) { queue.push({call, QString()}); });
     new StationFileControls(*lookup, context.general, context.toast, context.dialogs, context.texts, &context.window,
                             &context.window);
     // Own transmissions pause the lookups and show the own station at once.
     context.ptt.setLookupHooks({[lookup] { lookup->pause(); },
+                                [&queue = context.queue](const QString& call) { queue.push({call, QString()}); },
                                 [lookup](const QString& call) { lookup->pauseForOwnTransmission(call); },
                                 [lookup] { lookup->resume(); }});
 }

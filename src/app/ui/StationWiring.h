@@ -11,6 +11,7 @@ namespace quokka {
 class AppPaths;
 class Dialogs;
 class GeneralPage;
+class LinkController;
 class MainPage;
 class MainWindow;
 class PushToTalk;
@@ -37,6 +38,7 @@ public:
         Toast& toast;
         Dialogs& dialogs;
         PushToTalk& ptt;
+        LinkController& link;
     };
 
     explicit StationWiring(const Context& context);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/StatusClockDriver.h"
 
-#include "app/ui/StatusBar.h"
-#include "app/ui/TransmitBar.h"
+#include "shell/StatusBar.h"
+#include "shell/TransmitBar.h"
 
 #include <QDateTime>
 

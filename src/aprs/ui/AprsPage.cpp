@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "aprs/ui/AprsPage.h"
 
-#include "app/ui/Toast.h"
+#include "shell/Toast.h"
 #include "aprs/AprsClient.h"
 #include "config/lang/Texts.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/ui/RecordingPresenter.h"
 
-#include "app/ui/Dialogs.h"
+#include "shell/Dialogs.h"
 #include "audio/Recorder.h"
 
 #include <QFileDialog>

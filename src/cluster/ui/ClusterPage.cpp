@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cluster/ui/ClusterPage.h"
 
-#include "app/ui/Dialogs.h"
+#include "shell/Dialogs.h"
 #include "cluster/ClusterFeed.h"
 #include "cluster/SpotPublisher.h"
 #include "cluster/ui/MyDialogCluster.h"
 #include "config/lang/Texts.h"
-#include "utils/ui/FeedListView.h"
+#include "shell/FeedListView.h"
 
 #include <QDesktopServices>
 #include <QEvent>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cluster/ui/MyDialogCluster.h"
 
-#include "app/ui/ClickableLabel.h"
-#include "app/ui/Dialogs.h"
+#include "shell/ClickableLabel.h"
+#include "shell/Dialogs.h"
 #include "cluster/PublishedTime.h"
 #include "cluster/ui/TwoDigitSpinBox.h"
 #include "config/lang/Texts.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logbook/ui/LogbookPage.h"
 
-#include "app/ui/Dialogs.h"
-#include "app/ui/Toast.h"
+#include "shell/Dialogs.h"
+#include "shell/Toast.h"
 #include "config/lang/Texts.h"
 #include "logbook/Adif.h"
 #include "logbook/AdifExport.h"

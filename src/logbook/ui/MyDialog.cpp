@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logbook/ui/MyDialog.h"
 
-#include "app/ui/Dialogs.h"
+#include "shell/Dialogs.h"
 #include "config/lang/Texts.h"
 #include "logbook/LogbookDb.h"
 #include "logbook/ui/BandBox.h"

@@ -5,7 +5,7 @@
 #include "monitor/ActiveQsoFeed.h"
 #include "monitor/MonitorRows.h"
 #include "monitor/StartTimeText.h"
-#include "utils/ui/FeedListView.h"
+#include "shell/FeedListView.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "link/RoomEntry.h"
+#include "rooms/RoomEntry.h"
 #include "monitor/CountryFilter.h"
 
 #include <QTimer>

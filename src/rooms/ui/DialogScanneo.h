@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "utils/ui/ListEditorDialog.h"
+#include "shell/ListEditorDialog.h"
 
 class QComboBox;
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rooms/ui/FavouritesMenu.h"
 
-#include "link/RoomChoices.h"
+#include "rooms/RoomChoices.h"
 #include "rooms/FavouriteRooms.h"
 
 #include <QComboBox>

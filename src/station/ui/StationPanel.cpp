@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "station/ui/StationPanel.h"
 
-#include "app/ui/MainPage.h"
+#include "shell/MainPage.h"
 
 #include <QDesktopServices>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/UiQueue.h"
+#include "base/UiQueue.h"
 
 #include <QObject>
 #include <QString>

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ui/LinkPresenter.h"
+
+#include "shell/Dialogs.h"
+#include "shell/MainPage.h"
+#include "shell/MainWindow.h"
+#include "shell/TransmitBar.h"
+#include "audio/LevelMeter.h"
+#include "config/lang/Texts.h"
+#include "link/ActivityTimer.h"
+#include "link/LinkController.h"
+#include "link/RefusalReason.h"
+#include "monitor/TransmissionLogRow.h"
+#include "monitor/ui/TransmissionLogView.h"
+
+#include <QDateTime>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace quokka {
+namespace {
+
+const QString kArrow = QStringLiteral(" \u2192 ");
+
+void styleConnectButton(QPushButton& button, const QString& caption, const char* background, const char* text)
+{
+    button.setText(caption);
+    button.setStyleSheet(QStringLiteral("QPushButton#connectButton { background: %1; color: %2; }")
+                             .arg(QLatin1String(background), QLatin1String(text)));
+}
+
+} // namespace
+
+LinkPresenter::LinkPresenter(Needs needs, QObject* parent) : QObject(parent), n_(std::move(needs))
+{
+    LinkController& link = n_.link;
+    connect(n_.mainPage.connectButton(), &QPushButton::clicked, &link, &LinkController::btnconect);
+    connect(&link, &LinkController::connected, this, &LinkPresenter::showConnected);
+    connect(&link, &LinkController::disconnected, this, [this] { showDisconnected(n_.texts("BTN_CONNECT")); });
+    connect(&link, &LinkController::reconnecting, this, [this] { showDisconnected(QStringLiteral("Reconectando ...")); });
+    connect(&link, &LinkController::noRoomSelected, this,
+            [this] { n_.dialogs.showError(&n_.window, n_.texts("TITULO_APP"), n_.texts("ROOM_SELE")); });
+    connect(&link, &LinkController::refused, this, &LinkPresenter::onRefused);
+    connect(&link, &LinkController::transmissionEnded, this,
+            [this](const TransmissionEnd& end) { log_end_of_transmission(end.call, end.startTime); });
+    connect(&link, &LinkController::audioOutputFailed, this, [this](const QString& error) {
+        n_.dialogs.showError(&n_.window, QStringLiteral("Error configurando audio"), error);
+        n_.closeProgram(1);
+    });
+    connect(&n_.activity, &ActivityTimer::statusApplied, this, &LinkPresenter::applyStatus);
+
+    // The meter follows the audio threads' level; reading an atomic 20 times a second is all it costs.
+    meterTimer_.setInterval(50);
+    connect(&meterTimer_, &QTimer::timeout, this, [this] { n_.transmitBar.setLevel(n_.meter.value()); });
+    meterTimer_.start();
+}
+
+void LinkPresenter::showConnected()
+{
+    n_.window.tabs()->setTabEnabled(MainWindow::TabSettings, false);
+    styleConnectButton(*n_.mainPage.connectButton(), n_.texts("BTN_DISCONNECT"), "blue", "white");
+    n_.transmitBar.setTransmitLook({n_.ownCallsign(), QStringLiteral("white"), QStringLiteral("black"),
+                                   QStringLiteral("black"), true});
+}
+
+void LinkPresenter::showDisconnected(const QString& caption)
+{
+    n_.window.tabs()->setTabEnabled(MainWindow::TabSettings, true);
+    styleConnectButton(*n_.mainPage.connectButton(), caption, "white", "black");
+    n_.transmitBar.setTransmitLook({n_.ownCallsign(), QStringLiteral("white"), QStringLiteral("black"),
+                                   QStringLiteral("black"), false});
+}
+
+void LinkPresenter::applyStatus(const ActivityChange& change)
+{
+    m_qsoStatus_ = change.status;
+    const QString own = n_.ownCallsign();
+    const QString room = n_.link.room_activo();
+    switch (change.status) {
+    case ActivityChange::Receiving:
+        n_.transmitBar.setTransmitLook(
+            {change.hisCall + kArrow + room, QStringLiteral("blue"), QStringLiteral("black"), QStringLiteral("white"), false});
+        break;
+    case ActivityChange::Transmitting:
+        n_.transmitBar.setTransmitLook(
+            {own + kArrow + room, QStringLiteral("red"), QStringLiteral("white"), QStringLiteral("white"), true});
+        break;
+    default:
+        n_.transmitBar.setTransmitLook(
+            {own, QStringLiteral("white"), QStringLiteral("black"), QStringLiteral("black"), change.connected});
+        n_.transmitBar.setLevel(0);
+        break;
+    }
+}
+
+void LinkPresenter::onRefused(int reason)
+{
+    n_.dialogs.showError(&n_.window, QStringLiteral("Error"), RefusalReason::message(n_.texts, reason));
+    n_.closeProgram(0);
+}
+
+void LinkPresenter::log_end_of_transmission(const QString& call, double startSeconds)
+{
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(startSeconds * 1000.0));
+    n_.log.addRow(transmissionLogRow(call, n_.firstName(call), start, QDateTime::currentDateTime()));
+}
+
+} // namespace quokka

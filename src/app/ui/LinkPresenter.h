@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "link/ActivityState.h"
+#include "link/ReceiveEvents.h"
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+namespace quokka {
+
+class ActivityTimer;
+class Dialogs;
+class LevelMeter;
+class LinkController;
+class MainPage;
+class MainWindow;
+class Texts;
+class TransmissionLogView;
+class TransmitBar;
+
+// What the operator sees of the link: the Connect button's caption and colours, the Settings tab
+// locked while connected, the transmit button following the activity state, the level meter, the
+// transmission log, and the boxes for a missing room, a refused login or a sound output that
+// cannot be opened. It decides nothing about the link itself.
+class LinkPresenter : public QObject {
+    Q_OBJECT
+public:
+    struct Needs {
+        LinkController& link;
+        ActivityTimer& activity;
+        LevelMeter& meter;
+        MainWindow& window;
+        MainPage& mainPage;
+        TransmissionLogView& log;
+        TransmitBar& transmitBar;
+        Dialogs& dialogs;
+        const Texts& texts;
+        std::function<QString()> ownCallsign;
+        std::function<QString(const QString& call)> firstName; // get_name_call
+        std::function<void(int status)> closeProgram;          // a refused login or a dead sound output
+    };
+
+    explicit LinkPresenter(Needs needs, QObject* parent = nullptr);
+
+    // The applied activity state, as the status clock reads it.
+    int m_qsoStatus() const { return m_qsoStatus_; }
+
+    // Adds a transmission to the log (received ones here; the operator's own from the transmit side).
+    void log_end_of_transmission(const QString& call, double startSeconds);
+
+private:
+    void showConnected();
+    void showDisconnected(const QString& caption);
+    void applyStatus(const ActivityChange& change);
+    void onRefused(int reason);
+
+    Needs n_;
+    QTimer meterTimer_;
+    int m_qsoStatus_ = 0;
+};
+
+} // namespace quokka

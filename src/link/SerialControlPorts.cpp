@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "link/SerialControlPorts.h"
+
+#include "config/Settings.h"
+#include "config/lang/Texts.h"
+
+namespace quokka {
+
+SerialControlPorts::SerialControlPorts(Opener opener) : opener_(std::move(opener)) {}
+
+std::shared_ptr<SerialLine> SerialControlPorts::openOne(const QString& name, const QStringList& puertos_com,
+                                                        const Texts& texts, QStringList& errors)
+{
+    if (name.isEmpty())
+        return nullptr;
+    if (!puertos_com.contains(name)) {
+        errors << texts.format("ERROR_SETEO_PORT", name);
+        return nullptr;
+    }
+    QString error;
+    std::shared_ptr<SerialLine> line = opener_(name, &error);
+    if (!line)
+        errors << error;
+    return line;
+}
+
+QStringList SerialControlPorts::open(const Settings& settings, const QStringList& puertos_com, const Texts& texts)
+{
+    QStringList errors;
+    rx_.reset();
+    tx_.reset();
+    rxName_ = settings.rxctrl_port_seteo;
+    txName_ = settings.txctrl_port_seteo;
+    rx_ = openOne(settings.rxctrl_port_seteo, puertos_com, texts, errors);
+
+    const QString& txName = settings.txctrl_port_seteo;
+    // One port serves both; a port that failed for RX is not tried (nor reported) twice.
+    if (!txName.isEmpty() && txName == settings.rxctrl_port_seteo)
+        tx_ = rx_;
+    else
+        tx_ = openOne(txName, puertos_com, texts, errors);
+
+    // The keying line starts released, whatever state the port was left in.
+    if (tx_)
+        releaseKeyingLine(*tx_, settings.txctrl_seteo);
+    return errors;
+}
+
+QStringList SerialControlPorts::apply(const Settings& settings, const QStringList& puertos_com, const Texts& texts)
+{
+    if (settings.rxctrl_port_seteo != rxName_ || settings.txctrl_port_seteo != txName_)
+        return open(settings, puertos_com, texts);
+    if (tx_)
+        releaseKeyingLine(*tx_, settings.txctrl_seteo);
+    return {};
+}
+
+void SerialControlPorts::releaseKeyingLine(SerialLine& line, const QString& txCtrl)
+{
+    if (txCtrl == QLatin1String("Serial RTS"))
+        line.setRts(false);
+    else if (txCtrl == QLatin1String("Serial DTR"))
+        line.setDtr(false);
+}
+
+} // namespace quokka

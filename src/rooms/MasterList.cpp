@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rooms/MasterList.h"
+
+namespace quokka {
+
+QString get_combo_servers(const MasterList& masters, const QString& name)
+{
+    for (const MasterEntry& entry : masters) {
+        if (entry.name == name)
+            return entry.master;
+    }
+    return {};
+}
+
+QString masterNameFor(const MasterList& masters, const QString& server)
+{
+    for (const MasterEntry& entry : masters) {
+        if (entry.master == server)
+            return entry.name;
+    }
+    return {};
+}
+
+MasterList visibleMasters(const MasterList& masters, const QString& callsign, const DirectoryPrivileges& privileges)
+{
+    if (privileges.hidden_master.isEmpty() || privileges.seesEveryMaster(callsign))
+        return masters;
+    MasterList shown;
+    for (const MasterEntry& entry : masters) {
+        if (entry.name != privileges.hidden_master)
+            shown << entry;
+    }
+    return shown;
+}
+
+} // namespace quokka

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "rooms/RoomEntry.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <chrono>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace quokka {
+
+class Services;
+
+// Owner of the current master's room directory (salas_activas). Loads it on the GUI thread
+// without blocking: the request runs in the shared network manager and the answer arrives as a
+// signal. The manager and the services must outlive this object.
+class RoomDirectory : public QObject {
+    Q_OBJECT
+public:
+    enum class LoadOutcome {
+        Replaced,    // the master answered 200 with a directory; it replaced the previous one
+        KeptPrevious, // another status or a body that is no directory: the previous one stays
+        Unreachable, // no answer at all; the console line was printed
+    };
+    Q_ENUM(LoadOutcome)
+
+    RoomDirectory(QNetworkAccessManager& network, const Services& services, QObject* parent = nullptr,
+                  std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    ~RoomDirectory() override;
+
+    // cargarsalas: load the directory of the master at `masterHost`. A load still running is
+    // dropped, so the directory always belongs to the master asked for last.
+    void cargarsalas(const QString& masterHost, bool cargainicial);
+
+    const RoomList& rooms() const { return salas_activas_; }
+    bool isLoading() const { return !reply_.isNull(); }
+
+signals:
+    // The boxes are to be rebuilt from rooms(): the load reached the master and the directory is
+    // not empty. `cargainicial` is the flag the load was started with.
+    void roomsReady(bool cargainicial);
+    // Every load that was not dropped ends with this, after roomsReady when that came.
+    void loadEnded(quokka::RoomDirectory::LoadOutcome outcome);
+
+private:
+    void finish(QNetworkReply* reply, bool cargainicial);
+    void dropRunningLoad();
+
+    QNetworkAccessManager& network_;
+    const Services& services_;
+    std::chrono::milliseconds timeout_;
+    RoomList salas_activas_;
+    QPointer<QNetworkReply> reply_;
+    quint64 loadCount_ = 0;
+};
+
+} // namespace quokka

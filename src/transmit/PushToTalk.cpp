@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "transmit/PushToTalk.h"
+
+#include "transmit/CaptureWorker.h"
+#include "config/Settings.h"
+#include "link/ActivityTimer.h"
+#include "link/LinkSession.h"
+
+#include <QDateTime>
+#include <QThread>
+
+namespace quokka {
+
+PushToTalk::PushToTalk(ActivityTimer& activity, std::function<QString()> room, QObject* parent)
+    : QObject(parent), activity_(activity), room_(std::move(room))
+{
+}
+
+PushToTalk::~PushToTalk()
+{
+    shutdown();
+    std::lock_guard lock(mutex_);
+    // Nobody is left to see them: the window and the look-ups go down with the program.
+    effects_.clear();
+}
+
+void PushToTalk::applySettings(const Settings& settings)
+{
+    keyPtt_ = settings.key_ptt;
+    std::lock_guard lock(mutex_);
+    callsign_ = settings.callsign;
+    manualMode_ = settings.rxctrl_seteo == QLatin1String("Manual");
+}
+
+void PushToTalk::setManualCaptureFactory(ManualCaptureFactory factory)
+{
+    std::lock_guard lock(mutex_);
+    manualFactory_ = std::move(factory);
+}
+
+void PushToTalk::attachSession(LinkSession& session)
+{
+    std::lock_guard lock(mutex_);
+    session_ = &session;
+}
+
+void PushToTalk::detachSession(LinkSession& session)
+{
+    std::unique_ptr<CaptureWorker> ending;
+    {
+        std::lock_guard lock(mutex_);
+        if (session_ != &session)
+            return;
+        releaseLocked();
+        ending = std::move(ending_);
+        session_ = nullptr;
+    }
+    // The loop sends its end frame through the session, which lives until this returns.
+    ending.reset();
+    runEffectsSoon();
+}
+
+void PushToTalk::btnTransmit()
+{
+    toggle(Want::Toggle, false);
+}
+
+void PushToTalk::release()
+{
+    toggle(Want::Off, false);
+}
+
+void PushToTalk::ctrlPress(int qtKey)
+{
+    if (keyPtt_ == 1 && qtKey == Qt::Key_Control)
+        toggle(Want::Toggle, true);
+}
+
+void PushToTalk::pttVOX(bool voice)
+{
+    toggle(voice ? Want::On : Want::Off, true);
+}
+
+void PushToTalk::pttSerial(bool asserted)
+{
+    toggle(asserted ? Want::On : Want::Off, true);
+}
+
+void PushToTalk::shutdown()
+{
+    release();
+    std::unique_ptr<CaptureWorker> ending;
+    {
+        std::lock_guard lock(mutex_);
+        ending = std::move(ending_);
+    }
+    ending.reset();
+}
+
+void PushToTalk::toggle(Want want, bool onlyWhenValid)
+{
+    for (;;) {
+        std::unique_ptr<CaptureWorker> previous;
+        {
+            std::lock_guard lock(mutex_);
+            // A request that is not honoured is lost, not queued.
+            if (onlyWhenValid && !activity_.state().pttValid())
+                return;
+            if (switch_ptt_.load()) {
+                if (want != Want::On)
+                    releaseLocked();
+                break;
+            }
+            if (want == Want::Off)
+                return;
+            if (!ending_) {
+                startLocked();
+                break;
+            }
+            // The last transmission's loop has not sent its end frame yet. It goes first, under
+            // the old session id; joined without the lock, which that loop may be waiting for.
+            previous = std::move(ending_);
+        }
+        previous.reset();
+    }
+    runEffectsSoon();
+}
+
+void PushToTalk::startLocked()
+{
+    // Without a session there is nothing to transmit on (the button is disabled then anyway).
+    if (!session_)
+        return;
+    start_time_ptt_ = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    const QString call = callsign_;
+    effects_.push_back([this, call] {
+        if (hooks_.pause)
+            hooks_.pause();
+        if (hooks_.lookup)
+            hooks_.lookup(call);
+    });
+    switch_ptt_.store(true);
+    qsostatus_tx_.store(true);
+    firstFrameDue_ = true;
+    session_->newSessionId();
+    effects_.push_back([this, call] {
+        if (hooks_.lookupOwn)
+            hooks_.lookupOwn(call);
+    });
+    if (manualMode_ && manualFactory_)
+        manual_ = manualFactory_(*session_);
+}
+
+void PushToTalk::releaseLocked()
+{
+    if (!switch_ptt_.load())
+        return;
+    switch_ptt_.store(false);
+    qsostatus_tx_.store(false);
+    effects_.push_back([this] { activity_.changeStatusRXTX(0); });
+    if (manual_) {
+        // Its loop sends the end frame right after its last voice frame.
+        manual_->requestStop();
+        ending_ = std::move(manual_);
+    } else if (!manualMode_ && session_) {
+        session_->createEndFrame();
+    }
+    const QString call = callsign_;
+    const double start = start_time_ptt_;
+    effects_.push_back([this, call, start] {
+        emit transmissionEnded(call, room_ ? room_() : QString(), start);
+        if (hooks_.resume)
+            hooks_.resume();
+    });
+}
+
+bool PushToTalk::sendVoice(std::span<const std::int16_t, Datagrams::kSamplesPerFrame> frame)
+{
+    bool announce = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (!qsostatus_tx_.load() || !session_)
+            return false;
+        activity_.state().TX();
+        if (firstFrameDue_) {
+            // The hold of a transmission just ended may still show "transmitting" to the timer,
+            // which then would not apply it again: apply it directly, once per transmission.
+            firstFrameDue_ = false;
+            announce = true;
+            effects_.push_back([this] { activity_.changeStatusRXTX(2); });
+        }
+        session_->createNetworkpacket(frame);
+    }
+    if (announce)
+        runEffectsSoon();
+    return true;
+}
+
+void PushToTalk::reportInputFailure(const QString& error)
+{
+    QMetaObject::invokeMethod(this, [this, error] { emit audioInputFailed(error); }, Qt::QueuedConnection);
+}
+
+void PushToTalk::runEffectsSoon()
+{
+    if (QThread::currentThread() == thread())
+        runEffects();
+    else
+        QMetaObject::invokeMethod(this, &PushToTalk::runEffects, Qt::QueuedConnection);
+}
+
+void PushToTalk::runEffects()
+{
+    for (;;) {
+        std::function<void()> effect;
+        {
+            std::lock_guard lock(mutex_);
+            if (effects_.empty())
+                return;
+            effect = std::move(effects_.front());
+            effects_.pop_front();
+        }
+        effect();
+    }
+}
+
+} // namespace quokka

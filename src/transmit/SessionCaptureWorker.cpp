@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "transmit/SessionCaptureWorker.h"
+
+#include "audio/LevelMeter.h"
+#include "transmit/PushToTalk.h"
+#include "audio/Recorder.h"
+#include "transmit/Vox.h"
+#include "link/ActivityState.h"
+#include "link/LinkSession.h"
+#include "base/SerialLine.h"
+
+#include <array>
+
+namespace quokka {
+
+SessionCaptureWorker::Trigger SessionCaptureWorker::triggerFor(const QString& rxCtrl)
+{
+    if (rxCtrl == QLatin1String("VOX"))
+        return Trigger::Vox;
+    if (rxCtrl == QLatin1String("Serial CD"))
+        return Trigger::SerialCd;
+    if (rxCtrl == QLatin1String("Serial CTS"))
+        return Trigger::SerialCts;
+    if (rxCtrl == QLatin1String("Serial DSR"))
+        return Trigger::SerialDsr;
+    return Trigger::Manual;
+}
+
+SessionCaptureWorker::SessionCaptureWorker(LinkSession& session, Shared shared, Options options)
+    : session_(session), shared_(std::move(shared)), options_(std::move(options))
+{
+    shared_.ptt.attachSession(session_);
+    if (options_.trigger != Trigger::Manual)
+        thread_ = std::thread([this] { txAudioVOXStream(); });
+}
+
+SessionCaptureWorker::~SessionCaptureWorker()
+{
+    requestStop();
+    if (thread_.joinable())
+        thread_.join();
+    shared_.ptt.detachSession(session_);
+}
+
+bool SessionCaptureWorker::lineAsserted() const
+{
+    const SerialLine::Inputs lines = shared_.serialRx->inputs();
+    switch (options_.trigger) {
+    case Trigger::SerialCd:
+        return lines.cd;
+    case Trigger::SerialCts:
+        return lines.cts;
+    case Trigger::SerialDsr:
+        return lines.dsr;
+    default:
+        return false;
+    }
+}
+
+void SessionCaptureWorker::txAudioVOXStream()
+{
+    QString error;
+    std::unique_ptr<PcmSource> input = options_.input.open(&error);
+    if (!input) {
+        shared_.ptt.reportInputFailure(error);
+        return;
+    }
+    auto running = [this] { return !stop_.load() && !session_.stopRequested(); };
+    std::array<std::int16_t, Datagrams::kSamplesPerFrame> frame{};
+    // The first frame holds whatever the device had before it started.
+    input->read(frame);
+
+    Vox vox(options_.voxThreshold, options_.voxDelay);
+    vox.reset(shared_.ptt.switch_ptt());
+    bool lastLine = false;
+    while (running()) {
+        if (!input->read(frame)) {
+            // The device is gone: nothing may stay keyed with nothing to send.
+            shared_.ptt.release();
+            break;
+        }
+        // Every captured frame is recorded, sent or not.
+        shared_.recorder.append(frame);
+        if (options_.trigger == Trigger::Vox) {
+            switch (vox.feed(LevelMeter::rmsOf(frame), shared_.activity.connected())) {
+            case Vox::Edge::On:
+                shared_.ptt.pttVOX(true);
+                break;
+            case Vox::Edge::Off:
+                shared_.ptt.pttVOX(false);
+                break;
+            case Vox::Edge::None:
+                break;
+            }
+        } else if (shared_.serialRx && shared_.serialRx->isOpen()) {
+            const bool line = lineAsserted();
+            if (line != lastLine) {
+                lastLine = line;
+                shared_.ptt.pttSerial(line);
+            }
+        }
+        if (shared_.ptt.sendVoice(frame))
+            shared_.meter.setFrom(frame);
+    }
+    input->stop();
+}
+
+} // namespace quokka

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "config/Settings.h"
+#include "config/lang/Texts.h"
+#include "support/ScriptedSerialLine.h"
+#include "link/SerialControlPorts.h"
+
+#include <gtest/gtest.h>
+
+using namespace quokka;
+
+namespace {
+
+struct Case {
+    const char* what;
+    QString rxPort;
+    QString txPort;
+    QString txCtrl;
+    QStringList found;    // what discovery listed
+    QStringList failing;  // listed, but opening fails
+    QStringList expectedErrors;
+    QStringList expectedOpens;
+    bool shared;
+};
+
+} // namespace
+
+TEST(SerialControlPorts, OpensWhatIsConfiguredAndFound)
+{
+    const Texts english(Texts::Language::English);
+    const QString busy = QStringLiteral("Permission denied");
+    const QList<Case> cases = {
+        {"nothing configured", "", "", "Manual", {"/dev/ttyS0"}, {}, {}, {}, false},
+        {"rx missing", "/dev/ttyUSB9", "", "Manual", {"/dev/ttyS0"}, {},
+         {"Port /dev/ttyUSB9 does not exist or is being used by another program."}, {}, false},
+        {"rx and tx on one port", "/dev/ttyS0", "/dev/ttyS0", "Serial RTS", {"/dev/ttyS0"}, {}, {}, {"/dev/ttyS0"}, true},
+        {"two ports", "/dev/ttyS0", "/dev/ttyS1", "Serial DTR", {"/dev/ttyS0", "/dev/ttyS1"}, {}, {},
+         {"/dev/ttyS0", "/dev/ttyS1"}, false},
+        {"open fails with the system's text", "/dev/ttyS0", "", "Manual", {"/dev/ttyS0"}, {"/dev/ttyS0"}, {busy},
+         {"/dev/ttyS0"}, false},
+        {"same failing port reported once", "/dev/ttyS0", "/dev/ttyS0", "Serial RTS", {"/dev/ttyS0"}, {"/dev/ttyS0"},
+         {busy}, {"/dev/ttyS0"}, false},
+        {"tx missing", "", "COM7", "Serial RTS", {}, {},
+         {"Port COM7 does not exist or is being used by another program."}, {}, false},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList opened;
+        std::vector<test::ScriptedSerialLine*> lines;
+        SerialControlPorts ports([&](const QString& name, QString* error) -> std::unique_ptr<SerialLine> {
+            opened << name;
+            if (c.failing.contains(name)) {
+                *error = busy;
+                return nullptr;
+            }
+            auto line = std::make_unique<test::ScriptedSerialLine>(name);
+            lines.push_back(line.get());
+            return line;
+        });
+        Settings settings;
+        settings.rxctrl_port_seteo = c.rxPort;
+        settings.txctrl_port_seteo = c.txPort;
+        settings.txctrl_seteo = c.txCtrl;
+
+        EXPECT_EQ(ports.open(settings, c.found, english), c.expectedErrors);
+        EXPECT_EQ(opened, c.expectedOpens);
+        if (c.shared) {
+            ASSERT_NE(ports.rx(), nullptr);
+            EXPECT_EQ(ports.rx(), ports.tx());
+        }
+    }
+}
+
+TEST(SerialControlPorts, KeyingLineStartsReleased)
+{
+    const Texts english(Texts::Language::English);
+    for (const QString& txCtrl : {QStringLiteral("Serial RTS"), QStringLiteral("Serial DTR")}) {
+        test::ScriptedSerialLine* line = nullptr;
+        SerialControlPorts ports([&](const QString& name, QString*) -> std::unique_ptr<SerialLine> {
+            auto made = std::make_unique<test::ScriptedSerialLine>(name);
+            line = made.get();
+            return made;
+        });
+        Settings settings;
+        settings.txctrl_port_seteo = QStringLiteral("/dev/ttyS0");
+        settings.txctrl_seteo = txCtrl;
+        ports.open(settings, {QStringLiteral("/dev/ttyS0")}, english);
+        ASSERT_NE(line, nullptr);
+        // Only the line that keys the radio is dropped; the other stays as the port had it.
+        EXPECT_EQ(line->rts.load(), txCtrl != QLatin1String("Serial RTS")) << txCtrl.toStdString();
+        EXPECT_EQ(line->dtr.load(), txCtrl != QLatin1String("Serial DTR")) << txCtrl.toStdString();
+    }
+}
+
+TEST(SerialControlPorts, ASaveReopensOnlyWhenAPortNameChanged)
+{
+    const Texts english(Texts::Language::English);
+    const QStringList found = {QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyS1")};
+    QStringList opened;
+    std::vector<test::ScriptedSerialLine*> lines;
+    SerialControlPorts ports([&](const QString& name, QString*) -> std::unique_ptr<SerialLine> {
+        opened << name;
+        auto line = std::make_unique<test::ScriptedSerialLine>(name);
+        lines.push_back(line.get());
+        return line;
+    });
+    Settings settings;
+    settings.rxctrl_port_seteo = QStringLiteral("/dev/ttyUSB9"); // missing: reported once
+    settings.txctrl_port_seteo = QStringLiteral("/dev/ttyS0");
+    settings.txctrl_seteo = QStringLiteral("Serial RTS");
+    EXPECT_EQ(ports.open(settings, found, english).size(), 1);
+
+    // The mode changes, the ports do not: nothing reopened, nothing reported again, and the line
+    // of the new mode is released.
+    settings.txctrl_seteo = QStringLiteral("Serial DTR");
+    EXPECT_TRUE(ports.apply(settings, found, english).isEmpty());
+    EXPECT_EQ(opened, QStringList{QStringLiteral("/dev/ttyS0")});
+    EXPECT_FALSE(lines.back()->dtr.load());
+
+    // Another port: both opened anew.
+    settings.rxctrl_port_seteo.clear();
+    settings.txctrl_port_seteo = QStringLiteral("/dev/ttyS1");
+    EXPECT_TRUE(ports.apply(settings, found, english).isEmpty());
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyS1")}));
+    ASSERT_NE(ports.tx(), nullptr);
+    EXPECT_EQ(ports.tx()->name(), QStringLiteral("/dev/ttyS1"));
+    EXPECT_EQ(ports.rx(), nullptr);
+}

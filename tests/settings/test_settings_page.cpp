@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "config/Settings.h"
+#include "config/lang/Texts.h"
+#include "settings/ui/AprsSettingsPage.h"
+#include "settings/ui/AutoStartPage.h"
+#include "settings/ui/GeneralPage.h"
+#include "settings/ui/RxControlPage.h"
+#include "settings/ui/SettingsPage.h"
+#include "settings/ui/TxControlPage.h"
+#include "support/QtApp.h"
+#include "support/ScriptedDialogs.h"
+#include "audio/AudioDevices.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace quokka;
+
+namespace {
+
+class SettingsPageTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::ensureApplication(); }
+
+    std::unique_ptr<SettingsPage> makePage(const DeviceLists& devices = {{"0:mic"}, {"0:mic"}},
+                                           const QStringList& ports = {"/dev/ttyS0", "/dev/ttyUSB0"})
+    {
+        auto page = std::make_unique<SettingsPage>(english, devices, ports);
+        page->load(settings);
+        return page;
+    }
+
+    void pick(QComboBox* chooser, const QString& text)
+    {
+        const int index = chooser->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        chooser->setCurrentIndex(index);
+        emit chooser->activated(index);
+    }
+
+    Texts english{Texts::Language::English};
+    Settings settings;
+};
+
+} // namespace
+
+TEST_F(SettingsPageTest, RxControlEnablesItsControls)
+{
+    struct Row {
+        const char* choice;
+        bool vox;
+        bool port;
+    };
+    auto page = makePage();
+    RxControlPage* rx = page->rxControl();
+    for (const Row& row : {Row{"Serial CTS", false, true}, Row{"Manual", false, false}, Row{"VOX", true, false},
+                           Row{"Serial CD", false, true}, Row{"Serial DSR", false, true}}) {
+        SCOPED_TRACE(row.choice);
+        pick(rx->combo_rxctrl(), QString::fromLatin1(row.choice));
+        EXPECT_EQ(rx->vox_threshold()->isEnabled(), row.vox);
+        EXPECT_EQ(rx->vox_delay()->isEnabled(), row.vox);
+        EXPECT_EQ(rx->vox_return()->isEnabled(), row.vox);
+        EXPECT_EQ(rx->combo_rs232_rx()->isEnabled(), row.port);
+    }
+}
+
+TEST_F(SettingsPageTest, TxControlEnablesThePortChooser)
+{
+    auto page = makePage();
+    TxControlPage* tx = page->txControl();
+    EXPECT_FALSE(tx->combo_rs232_tx()->isEnabled()) << "Manual at start";
+    pick(tx->combo_txctrl(), QStringLiteral("Serial DTR"));
+    EXPECT_TRUE(tx->combo_rs232_tx()->isEnabled());
+    pick(tx->combo_txctrl(), QStringLiteral("Manual"));
+    EXPECT_FALSE(tx->combo_rs232_tx()->isEnabled());
+}
+
+TEST_F(SettingsPageTest, CallsignIsUpperCasedAsItIsTyped)
+{
+    auto page = makePage();
+    QLineEdit* call = page->general()->licencia();
+    call->clear();
+    QTest::keyClicks(call, QStringLiteral("lu1abc/p"));
+    EXPECT_EQ(call->text(), QStringLiteral("LU1ABC/P"));
+}
+
+TEST_F(SettingsPageTest, DeviceChoosersFollowTheDeviceLists)
+{
+    auto inputsOnly = makePage({{"0:USB mic", "1:default"}, {}});
+    EXPECT_FALSE(inputsOnly->general()->inputChooser()->isHidden());
+    EXPECT_TRUE(inputsOnly->general()->outputChooser()->isHidden());
+
+    settings.invar = QStringLiteral("7:gone away");
+    auto stale = makePage({{"0:USB mic"}, {"0:USB mic"}});
+    // A device that is no longer there is still shown, and saving keeps it.
+    EXPECT_EQ(stale->valuesToStore(settings).invar, QStringLiteral("7:gone away"));
+}
+
+TEST_F(SettingsPageTest, SaveChecksInOrderAndMovesTheFocus)
+{
+    struct Row {
+        const char* what;
+        std::function<void(SettingsPage&)> edit;
+        QString expectedText; // empty: the checks pass
+        QWidget* (*focus)(SettingsPage&);
+        int expectedPage;
+    };
+    const QList<Row> rows = {
+        {"all fine", [](SettingsPage&) {}, {}, nullptr, -1},
+        {"serial rx without port",
+         [this](SettingsPage& p) { pick(p.rxControl()->combo_rxctrl(), "Serial CTS"); },
+         english("RXCTRL_NOT_COMPORT"), [](SettingsPage& p) -> QWidget* { return p.rxControl()->combo_rs232_rx(); },
+         SettingsPage::RxCtrl},
+        {"serial tx without port and rx fine",
+         [this](SettingsPage& p) { pick(p.txControl()->combo_txctrl(), "Serial RTS"); },
+         english("TXCTRL_NOT_COMPORT"), [](SettingsPage& p) -> QWidget* { return p.txControl()->combo_rs232_tx(); },
+         SettingsPage::TxCtrl},
+        {"rx is checked before tx",
+         [this](SettingsPage& p) {
+             pick(p.rxControl()->combo_rxctrl(), "Serial DSR");
+             pick(p.txControl()->combo_txctrl(), "Serial DTR");
+         },
+         english("RXCTRL_NOT_COMPORT"), [](SettingsPage& p) -> QWidget* { return p.rxControl()->combo_rs232_rx(); },
+         SettingsPage::RxCtrl},
+        {"auto start without room", [](SettingsPage& p) { p.autoStart()->chkbox_auto()->setChecked(true); },
+         english("AUTO_NOT_ROOM"), [](SettingsPage& p) -> QWidget* { return p.autoStart()->combo_sala_auto(); },
+         SettingsPage::Auto},
+        {"aprs on with a short port",
+         [](SettingsPage& p) {
+             AprsSettingsPage* a = p.aprs();
+             a->chkbox_aprs()->setChecked(true);
+             a->Aprs_Server()->setText("  rotate.aprs2.net ");
+             a->Aprs_Port()->setText(" 145 ");
+             a->Aprs_lat()->setText("-34.5");
+             a->Aprs_lon()->setText("-58.25");
+         },
+         english("APRS_NOT_SETUP"), nullptr, SettingsPage::Aprs},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto page = makePage();
+        page->show();
+        QApplication::setActiveWindow(page.get());
+        page->noteb()->setCurrentIndex(SettingsPage::General);
+        row.edit(*page);
+        test::ScriptedDialogs dialogs;
+        const bool ok = page->validate(dialogs);
+        EXPECT_EQ(ok, row.expectedText.isEmpty());
+        if (row.expectedText.isEmpty()) {
+            EXPECT_TRUE(dialogs.shown.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(dialogs.shown.size(), 1);
+        EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Error"));
+        EXPECT_EQ(dialogs.shown[0].text, row.expectedText);
+        EXPECT_EQ(page->noteb()->currentIndex(), row.expectedPage);
+        if (row.focus) {
+            EXPECT_TRUE(test::waitFor([&] { return row.focus(*page)->hasFocus(); }, 1000));
+        }
+    }
+}
+
+TEST_F(SettingsPageTest, ValuesToStoreFollowThePages)
+{
+    settings.rxctrl_port_seteo = QStringLiteral("/dev/ttyS0");
+    settings.rxctrl_seteo = QStringLiteral("Serial CD");
+    settings.room_auto_seteo = QStringLiteral("ARGENTINA");
+    auto page = makePage();
+    // A port is stored only while its control is a serial line.
+    pick(page->rxControl()->combo_rxctrl(), QStringLiteral("VOX"));
+    page->aprs()->Aprs_ssid()->setText(QStringLiteral(" 9 "));
+    const Settings stored = page->valuesToStore(settings);
+    EXPECT_EQ(stored.rxctrl_seteo, QStringLiteral("VOX"));
+    EXPECT_TRUE(stored.rxctrl_port_seteo.isEmpty());
+    EXPECT_EQ(stored.aprssid, QStringLiteral("9"));
+    EXPECT_EQ(stored.room_auto_seteo, QStringLiteral("ARGENTINA")) << "kept before the directory loads";
+    EXPECT_EQ(stored.dmrid, 0);
+
+    page->autoStart()->setRooms({QStringLiteral("QUOKKA"), QStringLiteral("TEST")}, settings.room_auto_seteo);
+    EXPECT_TRUE(page->valuesToStore(settings).room_auto_seteo.isEmpty()) << "a room the directory lacks is dropped";
+}
