@@ -76,6 +76,7 @@ void LinkSession::createEndFrame()
     std::lock_guard lock(mutex_);
     Datagrams::endFrame(frame, sender_, std::uint16_t(TXsequenceCounter_), std::uint8_t(sessionID_));
     socket_.send(frame.data(), frame.size());
+    lastEndedSessionId_ = sessionID_;
     ++sessionID_;
     TXsequenceCounter_ = 0;
 }
@@ -83,7 +84,12 @@ void LinkSession::createEndFrame()
 int LinkSession::newSessionId()
 {
     std::lock_guard lock(mutex_);
-    sessionID_ = std::uniform_int_distribution<int>(1, 253)(random_);
+    // Listeners tell transmissions apart by the id alone: the one just ended is never drawn again,
+    // or two transmissions in a row would be heard as one.
+    int id = std::uniform_int_distribution<int>(1, 252)(random_);
+    if (id >= lastEndedSessionId_ && lastEndedSessionId_ >= 1)
+        ++id;
+    sessionID_ = id;
     return sessionID_;
 }
 

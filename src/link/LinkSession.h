@@ -53,7 +53,8 @@ public:
     // `createEndFrame`: the end frame under the current session id, then the next id and a
     // counter of 0.
     void createEndFrame();
-    // A push-to-talk press: a new session id drawn uniformly from 1 to 253. Returns it.
+    // A push-to-talk press: a new session id drawn uniformly from 1 to 253, but never the id of the
+    // transmission that ended last. Returns it.
     int newSessionId();
     int sessionID() const;
     int txSequenceCounter() const;
@@ -81,6 +82,7 @@ private:
     int sessionID_ = 1;
     int TXsequenceCounter_ = 0;
     std::mt19937 random_;
+    int lastEndedSessionId_ = 0;
 
     std::atomic<bool> done_{false};
     std::mutex stopMutex_;

@@ -192,3 +192,20 @@ TEST(LinkSession, NewSessionIdsLieBetween1And253)
     }
     EXPECT_GT(seen.size(), 240u);
 }
+
+TEST(LinkSession, ATransmissionNeverTakesTheIdOfTheOneBefore)
+{
+    LinkSession session(nocall(), QHostAddress("127.0.0.1"), "TEST");
+    int previous = 0;
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const int id = session.newSessionId();
+        ASSERT_NE(id, previous) << "round " << i;
+        ASSERT_GE(id, 1);
+        ASSERT_LE(id, 253);
+        seen.insert(id);
+        session.createEndFrame();
+        previous = id;
+    }
+    EXPECT_GT(seen.size(), 240u);
+}
