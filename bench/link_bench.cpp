@@ -369,7 +369,7 @@ int main(int argc, char** argv)
     link.setMaster(master.address().toString());
     link.setRoomBox([] { return QStringLiteral("TEST"); });
     activityTimer.start();
-    link.accion_on();
+    link.connectToMaster();
     // The master learns the client's room from the PONG to its first PING.
     if (!waitUntil([&] { const auto s = master.station("NOCALL"); return s && s->room == "TEST" && net.botLoggedIn(0); }, seconds(15))) {
         std::fprintf(stderr, "the client did not join the room\n");
@@ -401,7 +401,7 @@ int main(int argc, char** argv)
     const double idleRxCpu = cpuSeconds(receiveThreadClock.load()) - idleRx0;
     const double idleMainCpu = mainThreadCpuSeconds() - idleMain0;
     const double idleCpu = idleRxCpu + idleMainCpu;
-    link.on_closing();
+    link.closeDown();
 
     // Master relayed a frame -> playback write returned.
     std::unordered_map<std::uint64_t, Clock::time_point> relayed;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Logbook figures with 100 000 records in a real database file:
-//   refill  — readrecorddatabase on a shown Logbook tab: query, model reset, first paint of the list
+//   refill  — reloadRecords on a shown Logbook tab: query, model reset, first paint of the list
 //             (goal < 150 ms);
 //   export  — the ADIF button's work once a file is chosen: query, ADIF text, file written
 //             (goal < 300 ms);
@@ -41,7 +41,7 @@ class BenchLog {
 public:
     BenchLog() : db_(LogbookDb::fileIn(dir_.path()))
     {
-        if (!db_.crearbasededatos())
+        if (!db_.createDatabase())
             qFatal("cannot create the database: %s", qPrintable(db_.lastError()));
         SqliteConnection connection(db_.file(), SqliteConnection::Mode::ReadWrite);
         connection.exec("BEGIN");
@@ -85,10 +85,10 @@ void BM_LogbookRefill(benchmark::State& state)
     QNetworkAccessManager network;
     LogbookPage page(texts, dialogs, log.db(), toast, [] { return UploadAccounts{}; }, network, UploadEndpoints{});
     page.show();
-    page.readrecorddatabase();
+    page.reloadRecords();
     QApplication::processEvents();
     for (auto _ : state) {
-        page.readrecorddatabase();
+        page.reloadRecords();
         page.logLogBook()->viewport()->repaint();
         benchmark::DoNotOptimize(page.model()->rowCount());
     }
@@ -115,7 +115,7 @@ void BM_AdifTextOnly(benchmark::State& state)
 {
     const std::vector<LogRecord> records = benchLog().db().records().value();
     for (auto _ : state) {
-        QString text = adif::crear_adif(QStringLiteral("NOCALL"), records, adif::Kind::File);
+        QString text = adif::adifFileText(QStringLiteral("NOCALL"), records, adif::Kind::File);
         benchmark::DoNotOptimize(text.data());
     }
 }

@@ -114,7 +114,7 @@ struct TransmitSide {
         settings.rxctrl_seteo = rxCtrl;
         ptt.applySettings(settings);
         activity.setConnected(true);
-        timer.changeStatusRXTX(0);
+        timer.changeStatus(0);
     }
     ActivityState activity;
     LevelMeter meter;
@@ -229,7 +229,7 @@ JitterResult measureJitter(testnet::TestNetwork& net, const InputShape& shape, i
     const double cpuStart = double(std::clock());
     {
         SessionCaptureWorker worker(session, {side.ptt, side.activity, side.meter, side.recorder, nullptr}, options);
-        side.ptt.btnTransmit();
+        side.ptt.toggleTransmission();
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds) + 1s;
         while (std::chrono::steady_clock::now() < end) {
             QCoreApplication::processEvents();

@@ -51,7 +51,7 @@ void AlarmBell::run()
             waiting_.reset();
         }
         // A sound that cannot be played (no output, a missing file) still leaves the alarm shown.
-        WavPlayer::play_wave(wavPath_, &cancel_);
+        WavPlayer::playWave(wavPath_, &cancel_);
         if (cancel_)
             return;
         rung_(text);

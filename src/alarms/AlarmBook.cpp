@@ -17,15 +17,15 @@ void AlarmBook::rebuild(const QStringList& callsigns)
     for (const QString& call : callsigns)
         fresh.try_emplace(call);
     const std::lock_guard lock(mutex_);
-    alarms_callsign_ = std::move(fresh);
+    watchedRecords_ = std::move(fresh);
 }
 
 QStringList AlarmBook::watched() const
 {
     const std::lock_guard lock(mutex_);
     QStringList calls;
-    calls.reserve(qsizetype(alarms_callsign_.size()));
-    for (const auto& [call, record] : alarms_callsign_)
+    calls.reserve(qsizetype(watchedRecords_.size()));
+    for (const auto& [call, record] : watchedRecords_)
         calls.append(call);
     return calls;
 }
@@ -33,13 +33,13 @@ QStringList AlarmBook::watched() const
 std::map<QString, AlarmRecord> AlarmBook::records() const
 {
     const std::lock_guard lock(mutex_);
-    return alarms_callsign_;
+    return watchedRecords_;
 }
 
 std::vector<AlarmLogEntry> AlarmBook::log() const
 {
     const std::lock_guard lock(mutex_);
-    return alarms_log_;
+    return alarmLog_;
 }
 
 std::optional<QString> AlarmBook::evaluate(const OnlineMap& online, const QDateTime& now)
@@ -48,31 +48,31 @@ std::optional<QString> AlarmBook::evaluate(const OnlineMap& online, const QDateT
     std::vector<AlarmLogEntry> snapshot;
     {
         const std::lock_guard lock(mutex_);
-        for (auto& [call, record] : alarms_callsign_) {
+        for (auto& [call, record] : watchedRecords_) {
             const auto found = online.find(call);
-            if (record.estado == kOff && found != online.end()) {
-                record.estado = kOn;
+            if (record.onlineState == kOff && found != online.end()) {
+                record.onlineState = kOn;
                 record.time = stamp;
-                record.alerta = true;
+                record.unlogged = true;
                 record.room = found->second;
-            } else if (record.estado == kOn && found == online.end()) {
-                record.estado = kOff;
+            } else if (record.onlineState == kOn && found == online.end()) {
+                record.onlineState = kOff;
                 record.time = stamp;
-                record.alerta = true;
+                record.unlogged = true;
                 record.room.clear();
             }
         }
         bool appended = false;
-        for (auto& [call, record] : alarms_callsign_) {
-            if (!record.alerta)
+        for (auto& [call, record] : watchedRecords_) {
+            if (!record.unlogged)
                 continue;
-            alarms_log_.push_back({call, record.estado, record.room, record.time});
-            record.alerta = false;
+            alarmLog_.push_back({call, record.onlineState, record.room, record.time});
+            record.unlogged = false;
             appended = true;
         }
         if (!appended)
             return std::nullopt;
-        snapshot = alarms_log_;
+        snapshot = alarmLog_;
     }
     return logText(snapshot);
 }
@@ -81,7 +81,7 @@ QString AlarmBook::logText(const std::vector<AlarmLogEntry>& log)
 {
     QString text;
     for (auto entry = log.rbegin(); entry != log.rend(); ++entry) {
-        text += entry->callsign + QLatin1Char('\t') + entry->estado + QLatin1Char('\t') + entry->time
+        text += entry->callsign + QLatin1Char('\t') + entry->onlineState + QLatin1Char('\t') + entry->time
             + QLatin1Char('\t') + entry->room + QLatin1Char('\n');
     }
     return text;

@@ -15,9 +15,9 @@ namespace quokka {
 
 // One watched callsign as the last evaluation saw it.
 struct AlarmRecord {
-    QString estado = QStringLiteral("off"); // "on" or "off"
+    QString onlineState = QStringLiteral("off"); // "on" or "off"
     QString time;                           // UTC of the last change, "dd/MM/yyyy HH:mm"; empty before any
-    bool alerta = false;                    // a change not yet in the log
+    bool unlogged = false;                    // a change not yet in the log
     QString room;                           // where it came online; empty while "off"
 
     bool operator==(const AlarmRecord&) const = default;
@@ -26,14 +26,14 @@ struct AlarmRecord {
 // One line of the alarm log: the record as it was at the change.
 struct AlarmLogEntry {
     QString callsign;
-    QString estado;
+    QString onlineState;
     QString room;
     QString time;
 
     bool operator==(const AlarmLogEntry&) const = default;
 };
 
-// The watched callsigns (alarms_callsign) and the alarm log (alarms_log) behind one lock: the list
+// The watched callsigns (alarms_callsign) and the alarm log behind one lock: the list
 // is rebuilt from the dialog and from a configuration reload while the online poll evaluates it.
 // The log lives for the whole run and is never cleared.
 class AlarmBook {
@@ -50,14 +50,14 @@ public:
     // added entries to the log, returns the whole log's text, newest entry first; otherwise none.
     std::optional<QString> evaluate(const OnlineMap& online, const QDateTime& now);
 
-    // "callsign\testado\ttime\troom\n" per entry, newest first.
+    // "callsign\tonlineState\ttime\troom\n" per entry, newest first.
     static QString logText(const std::vector<AlarmLogEntry>& log);
     static QString timeText(const QDateTime& now);
 
 private:
     mutable std::mutex mutex_;
-    std::map<QString, AlarmRecord> alarms_callsign_;
-    std::vector<AlarmLogEntry> alarms_log_; // entry n is running number n + 1
+    std::map<QString, AlarmRecord> watchedRecords_;
+    std::vector<AlarmLogEntry> alarmLog_; // entry n is running number n + 1
 };
 
 } // namespace quokka

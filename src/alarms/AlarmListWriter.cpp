@@ -6,7 +6,7 @@
 
 namespace quokka {
 
-void AlarmListWriter::salvar_alarmas(ConfigFile& file, const QStringList& callsigns)
+void AlarmListWriter::saveAlarmList(ConfigFile& file, const QStringList& callsigns)
 {
     file.addSection(ini::kAuto);
     file.setValue(ini::kAuto, ini::kAlarms, callsigns.join(QLatin1Char(',')));

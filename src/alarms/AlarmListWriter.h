@@ -10,10 +10,10 @@ class ConfigFile;
 // The alarm editor's one key of config.ini: AUTO `alarms`, the watched callsigns joined with ",".
 class AlarmListWriter {
 public:
-    // salvar_alarmas: sets the key in the settings document and rewrites the whole file. Throws
+    // saveAlarmList: sets the key in the settings document and rewrites the whole file. Throws
     // ConfigError when the file cannot be written; the document keeps the list all the same, so
     // the next successful write of any writer stores it.
-    static void salvar_alarmas(ConfigFile& file, const QStringList& callsigns);
+    static void saveAlarmList(ConfigFile& file, const QStringList& callsigns);
 };
 
 } // namespace quokka

@@ -21,20 +21,20 @@ StatusClock::Tick StatusClock::update(int status, int timeout)
     Tick tick;
     switch (status) {
     case 1:
-        ++segundos_;
-        tick.timerText = threeDigits(segundos_);
+        ++activeSeconds_;
+        tick.timerText = threeDigits(activeSeconds_);
         break;
     case 2: {
         const int limit = std::min(timeout, 300);
-        ++segundos_;
-        const int left = limit - segundos_;
+        ++activeSeconds_;
+        const int left = limit - activeSeconds_;
         tick.timerText = threeDigits(left);
         tick.alarm = left <= 30;
         tick.timeUp = left <= 0;
         break;
     }
     default:
-        segundos_ = 0;
+        activeSeconds_ = 0;
         tick.timerText = QStringLiteral("000");
         break;
     }

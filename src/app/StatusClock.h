@@ -20,14 +20,14 @@ public:
     // time-out shown on the settings page, capped at 300 s.
     Tick update(int status, int timeout);
 
-    int segundos() const { return segundos_; }
+    int activeSeconds() const { return activeSeconds_; }
 
     // The two clock labels.
     static QString localClockText(const QDateTime& local, const QString& loc_seteo);
     static QString utcClockText(const QDateTime& utc);
 
 private:
-    int segundos_ = 0;
+    int activeSeconds_ = 0;
 };
 
 } // namespace quokka

@@ -44,41 +44,41 @@ AprsClient::~AprsClient()
 bool AprsClient::start()
 {
     if (started_)
-        return aprs_activo_;
+        return turnedOn_;
     started_ = true;
     const AprsFields fields = fields_();
     if (!fields.on)
         return false;
-    aprs_activo_ = true;
+    turnedOn_ = true;
     ownSsid_.store(Beacon::readSsid(fields.ssid).value_or(-1));
 
     if (!AprsLines::isUsableCallsign(callsign_)) {
         consoleNote(QStringLiteral("APRS: the callsign \"%1\" cannot log in to APRS-IS").arg(callsign_));
         return true;
     }
-    // open_aprs_port: a port that is not a whole number means no socket at all.
+    // A port that is not a whole number means no socket at all.
     const std::optional<quint16> port = readPort(fields.port);
     if (!port) {
         consoleNote(QStringLiteral("APRS: login failed: the port \"%1\" is not a port number").arg(fields.port));
         return true;
     }
     // The connect runs on the worker, so an unreachable server never holds the window.
-    worker_ = std::thread([this, host = fields.host.trimmed(), p = *port] { receive_aprs_messages(host, p); });
+    worker_ = std::thread([this, host = fields.host.trimmed(), p = *port] { connectAndReceive(host, p); });
     return true;
 }
 
 void AprsClient::stop()
 {
-    done_aprs_.store(true);
+    stopRequested_.store(true);
     connection_.shutdown();
     if (worker_.joinable())
         worker_.join();
 }
 
-void AprsClient::receive_aprs_messages(QString host, quint16 port)
+void AprsClient::connectAndReceive(QString host, quint16 port)
 {
     QString error;
-    if (!connection_.connectTo(host, port, done_aprs_, &error)) {
+    if (!connection_.connectTo(host, port, stopRequested_, &error)) {
         consoleNote(QStringLiteral("APRS: login failed: ") + error);
         post([this] { emit connectionEnded(); });
         return;
@@ -88,11 +88,11 @@ void AprsClient::receive_aprs_messages(QString host, quint16 port)
         post([this] { emit loggedIn(); });
 
         AprsLineBuffer buffer;
-        while (!done_aprs_.load()) {
+        while (!stopRequested_.load()) {
             const QByteArray bytes = connection_.receive(kReadSize);
             if (bytes.isEmpty())
                 break; // the server closed the connection, a read failed, or stop()
-            if (done_aprs_.load())
+            if (stopRequested_.load())
                 break;
             for (const QString& line : buffer.append(bytes))
                 handleLine(line);
@@ -116,7 +116,7 @@ void AprsClient::handleLine(const QString& line)
     }
     switch (packet->kind) {
     case AprsPacket::Kind::Message:
-        post([this, from = packet->from, to = packet->addressee, body = packet->message_text] {
+        post([this, from = packet->from, to = packet->addressee, body = packet->messageText] {
             emit messageReceived(from, to, body);
         });
         // Acknowledging a message meant for another station would tell its sender it arrived.
@@ -153,23 +153,23 @@ bool AprsClient::writeLine(const QByteArray& line, const char* what)
     return false;
 }
 
-bool AprsClient::send_mensaje_confirmation(const QString& to_call, const QString& message, bool confirma)
+bool AprsClient::sendTextMessage(const QString& toCall, const QString& message, bool requestAck)
 {
-    if (!AprsLines::isUsableDestination(to_call) || !AprsLines::isUsableMessageText(message)) {
+    if (!AprsLines::isUsableDestination(toCall) || !AprsLines::isUsableMessageText(message)) {
         consoleNote(QStringLiteral("APRS: message not sent: the destination must be 1 to 9 characters without ':' "
                                    "and neither may hold a control character"));
         return false;
     }
     std::optional<int> number;
-    if (confirma)
+    if (requestAck)
         number = messageCounter_++;
     return AprsLines::isUsableCallsign(callsign_)
-        && writeLine(AprsLines::messageLine(callsign_, to_call, message, number), "message");
+        && writeLine(AprsLines::messageLine(callsign_, toCall, message, number), "message");
 }
 
 void AprsClient::tick(qint64 now)
 {
-    if (!aprs_activo_)
+    if (!turnedOn_)
         return;
     const AprsFields fields = fields_();
     ownSsid_.store(Beacon::readSsid(fields.ssid).value_or(-1));

@@ -26,28 +26,29 @@ public:
     AprsClient(const AprsClient&) = delete;
     AprsClient& operator=(const AprsClient&) = delete;
 
-    // Start-up: when the fields say APRS is on, sets aprs_activo, runs open_aprs_port and starts the
-    // receive worker (connect, login, filter, receive). Once per run; false when APRS stays off.
+    // Start-up: when the fields say APRS is on, sets turnedOn, checks the callsign and the port and
+    // starts the receive worker (connect, login, filter, receive). Once per run; false when APRS
+    // stays off.
     bool start();
 
-    // done_aprs: ends the worker (stop flag and socket shutdown) and joins it. Idempotent.
+    // Ends the worker (stop flag and socket shutdown) and joins it. Idempotent.
     void stop();
 
-    bool aprs_activo() const { return aprs_activo_; }
+    bool turnedOn() const { return turnedOn_; }
     // Logged in and not yet ended (for the operator's view and tests).
     bool isConnected() const { return connection_.isOpen() && loggedIn_.load(); }
 
-    // send_mensaje_confirmation: one message to `to_call`, numbered when `confirma`. A numbered
+    // sendTextMessage: one message to `toCall`, numbered when `requestAck`. A numbered
     // message takes its number even when the send then fails. False, with a console note, when it
     // could not be sent (no connection, or a destination or text that would break the line).
-    bool send_mensaje_confirmation(const QString& to_call, const QString& message, bool confirma);
+    bool sendTextMessage(const QString& toCall, const QString& message, bool requestAck);
 
     // The status clock's APRS step, once a second on the GUI thread: sends a beacon when one is due.
     // `now` is seconds since the epoch.
     void tick(qint64 now);
 
     // The number the next numbered message will carry.
-    int MESSAGE_COUNTER() const { return messageCounter_; }
+    int nextMessageNumber() const { return messageCounter_; }
     const Beacon& beacon() const { return beacon_; }
     const QString& callsign() const { return callsign_; }
 
@@ -62,7 +63,7 @@ signals:
     void connectionEnded();
 
 private:
-    void receive_aprs_messages(QString host, quint16 port);
+    void connectAndReceive(QString host, quint16 port);
     void handleLine(const QString& line);
     bool isOwnAddressee(const QString& addressee) const;
     bool writeLine(const QByteArray& line, const char* what);
@@ -73,11 +74,11 @@ private:
     Beacon beacon_;
     AprsConnection connection_;
     std::thread worker_;
-    std::atomic<bool> done_aprs_{false};
+    std::atomic<bool> stopRequested_{false};
     std::atomic<bool> loggedIn_{false};
     // The beacon SSID as last read on the GUI thread, for the worker's acknowledgement rule; −1: none.
     std::atomic<int> ownSsid_{-1};
-    bool aprs_activo_ = false;
+    bool turnedOn_ = false;
     bool started_ = false;
     int messageCounter_ = 1;
 };

@@ -8,7 +8,7 @@
 
 namespace quokka {
 
-// aprs_socket: one IPv4 TCP connection to an APRS-IS server. One thread connects and reads; any
+// One IPv4 TCP connection to an APRS-IS server. One thread connects and reads; any
 // thread writes, each line whole under the one write lock. The descriptor is closed by close() or
 // the destructor, never while a writer holds it.
 class AprsConnection {

@@ -9,13 +9,13 @@ namespace quokka {
 // What APRS reads from the APRS settings page, as the operator has it there right now (an unsaved
 // edit counts). Texts as typed: the readers decide what is usable.
 struct AprsFields {
-    bool on = false;    // chkbox_aprs
-    QString host;       // Aprs_Server
-    QString port;       // Aprs_Port
-    QString latitude;   // Aprs_lat, decimal degrees
-    QString longitude;  // Aprs_lon
-    QString ssid;       // Aprs_ssid
-    QString interval;   // txt_aprs_inter, seconds
+    bool on = false;    // aprsOnBox
+    QString host;       // serverEdit
+    QString port;       // portEdit
+    QString latitude;   // latitudeEdit, decimal degrees
+    QString longitude;  // longitudeEdit
+    QString ssid;       // ssidEdit
+    QString interval;   // intervalChooser, seconds
 };
 
 // Called on the GUI thread whenever APRS needs the fields.

@@ -39,9 +39,9 @@ void readMessageBody(const QString& body, AprsPacket& packet)
     packet.kind = AprsPacket::Kind::Message;
     if (const QRegularExpressionMatch m = number.match(body); m.hasMatch()) {
         packet.msgNo = m.captured(1);
-        packet.message_text = body.left(m.capturedStart(0));
+        packet.messageText = body.left(m.capturedStart(0));
     } else {
-        packet.message_text = body;
+        packet.messageText = body;
     }
 }
 

@@ -16,7 +16,7 @@ struct AprsPacket {
     QString raw;          // the line as parsed
     QString from;         // sender, with SSID, as written in the packet
     QString addressee;    // Message/Ack/Rej: the addressee without its filling blanks
-    QString message_text; // Message: the text without the number
+    QString messageText; // Message: the text without the number
     QString msgNo;        // Message: its number, when it has one; Ack/Rej: the number answered
     QString response;     // Ack/Rej: "ack" or "rej"
 

@@ -14,7 +14,7 @@ bool Beacon::due(qint64 now, const QString& interval) const
 {
     bool ok = false;
     const qint64 seconds = interval.trimmed().toLongLong(&ok);
-    return ok && seconds > 0 && now - last_send_aprs_.load() > seconds;
+    return ok && seconds > 0 && now - lastAttempt_.load() > seconds;
 }
 
 std::optional<int> Beacon::readSsid(const QString& text)
@@ -28,7 +28,7 @@ std::optional<int> Beacon::readSsid(const QString& text)
 
 std::optional<QByteArray> Beacon::attempt(qint64 now, const AprsFields& fields)
 {
-    last_send_aprs_.store(now);
+    lastAttempt_.store(now);
 
     bool latOk = false;
     bool lonOk = false;

@@ -21,7 +21,7 @@ public:
     // of seconds above 0 never is.
     bool due(qint64 now, const QString& interval) const;
 
-    // aprs_send_thread: records the attempt first, so that a refused one waits a whole interval too,
+    // Records the attempt first, so that a refused one waits a whole interval too,
     // then gives the report line, or nothing when the position or the SSID cannot be used (SSID 1 to
     // 15, coordinates within range).
     std::optional<QByteArray> attempt(qint64 now, const AprsFields& fields);
@@ -29,7 +29,7 @@ public:
     // tick: due → attempt.
     std::optional<QByteArray> step(qint64 now, const AprsFields& fields);
 
-    qint64 last_send_aprs() const { return last_send_aprs_.load(); }
+    qint64 lastAttempt() const { return lastAttempt_.load(); }
 
     // The SSID field as a whole number 0..15, or nothing.
     static std::optional<int> readSsid(const QString& text);
@@ -37,7 +37,7 @@ public:
 private:
     QString callsign_;
     QString qrzBase_;
-    std::atomic<qint64> last_send_aprs_{0};
+    std::atomic<qint64> lastAttempt_{0};
 };
 
 } // namespace quokka

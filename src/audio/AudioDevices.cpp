@@ -5,7 +5,7 @@
 
 namespace quokka {
 
-QStringList listAudioDevices(bool want_input)
+QStringList listAudioDevices(bool wantInput)
 {
     QStringList entries;
     const PaHostApiInfo* api = Pa_GetHostApiInfo(0);
@@ -19,10 +19,10 @@ QStringList listAudioDevices(bool want_input)
 #ifndef Q_OS_LINUX
         // Elsewhere a device with input channels is offered as an input only.
         const bool isInput = info->maxInputChannels > 0;
-        if (isInput != want_input)
+        if (isInput != wantInput)
             continue;
 #else
-        Q_UNUSED(want_input);
+        Q_UNUSED(wantInput);
 #endif
         entries << QStringLiteral("%1:%2").arg(i).arg(QString::fromUtf8(info->name));
     }

@@ -7,7 +7,7 @@
 
 namespace quokka {
 
-// The level bar's value (`audio_level`): written by the receive and capture threads for every
+// The level bar's value: written by the receive and capture threads for every
 // frame, read by the GUI's timer. The value is the frame's RMS divided by 100; the bar shows
 // 0-100, so it is full from an RMS of 10000 up.
 class LevelMeter {

@@ -12,11 +12,11 @@
 
 namespace quokka {
 
-// The REC button's recording (`save_audio`, open while `grabar_enable`): 20 ms chunks of the link's
-// audio, received and captured, kept in memory in the order they arrive until the operator saves
-// them as a WAV file. The receive and capture threads append; the GUI thread opens, saves and
-// closes. Appends, the writing of the file and the emptying are one step, so no chunk can fall
-// between what was written and what was thrown away.
+// The REC button's recording: 20 ms chunks of the link's audio, received and captured, kept in
+// memory in the order they arrive until the operator saves them as a WAV file. The receive and
+// capture threads append; the GUI thread opens, saves and closes. Appends, the writing of the file
+// and the emptying are one step, so no chunk can fall between what was written and what was
+// thrown away.
 class Recorder {
 public:
     static constexpr std::size_t kChunkSamples = 160;
@@ -26,7 +26,7 @@ public:
     // REC pressed with nothing recorded: closes and returns true. Something recorded: stays open
     // and returns false (the recording is to be saved).
     bool stopIfEmpty();
-    // `grabar_enable` (any thread).
+    // Whether the recording is open (any thread).
     bool recording() const { return open_.load(std::memory_order_relaxed); }
 
     // Any thread. Kept only while open; anything but a whole 20 ms chunk is not the link's audio.

@@ -62,7 +62,7 @@ sf_count_t readBlock(SNDFILE* file, const Layout& layout, std::vector<char>& buf
 
 } // namespace
 
-bool WavPlayer::play_wave(const QString& path, const std::atomic<bool>* cancel)
+bool WavPlayer::playWave(const QString& path, const std::atomic<bool>* cancel)
 {
     SF_INFO info{};
     SndfileHandle file(sf_open(QFile::encodeName(path).constData(), SFM_READ, &info));

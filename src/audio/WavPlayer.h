@@ -16,7 +16,7 @@ public:
 
     // False when the file cannot be read or the output cannot be opened; nothing is shown (the
     // caller goes on without the sound). `cancel`, when given, ends the playback early.
-    static bool play_wave(const QString& path, const std::atomic<bool>* cancel = nullptr);
+    static bool playWave(const QString& path, const std::atomic<bool>* cancel = nullptr);
 };
 
 } // namespace quokka

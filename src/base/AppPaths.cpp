@@ -54,7 +54,7 @@ QString AppPaths::imagesDir() const
     return QDir(home_).filePath(QStringLiteral("IMAGES"));
 }
 
-QString AppPaths::resource_path(const QString& relative) const
+QString AppPaths::resourcePath(const QString& relative) const
 {
     return QDir(resourceDir_).filePath(relative);
 }

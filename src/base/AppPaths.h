@@ -20,8 +20,8 @@ public:
     QString imagesDir() const;
 
     const QString& resourceDir() const { return resourceDir_; }
-    // resource_path: "DATA/icon.ico" -> the file in the resource directory.
-    QString resource_path(const QString& relative) const;
+    // resourcePath: "DATA/icon.ico" -> the file in the resource directory.
+    QString resourcePath(const QString& relative) const;
 
     // Creates the home directory when it is missing; false when it cannot be created.
     bool ensureHome() const;

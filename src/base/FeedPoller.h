@@ -48,7 +48,7 @@ public:
     void start();
     // Ends the running poller at once; false when none was running (a failed one already ended).
     bool stop();
-    // on_tab_change's part: start, keep or stop. True when a running poller was stopped.
+    // onTabChanged's part: start, keep or stop. True when a running poller was stopped.
     bool follow(PollerStep step);
 
     bool isPolling() const { return polling_; }

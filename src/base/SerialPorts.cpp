@@ -30,7 +30,7 @@ QStringList candidates()
 
 } // namespace
 
-QStringList serial_ports()
+QStringList availableSerialPorts()
 {
     QStringList found;
     for (const QString& name : candidates()) {
@@ -43,7 +43,7 @@ QStringList serial_ports()
     return found;
 }
 
-QStringList load_port_com(const QString& wine_seteo, const std::function<QStringList()>& discover)
+QStringList startupSerialPorts(const QString& wine_seteo, const std::function<QStringList()>& discover)
 {
     if (wine_seteo == QLatin1String("1"))
         return {};

@@ -8,10 +8,10 @@ namespace quokka {
 
 // Serial ports that can be opened now, in the order the candidates were found. Every candidate is
 // opened and closed at once, so a busy or missing port is left out.
-QStringList serial_ports();
+QStringList availableSerialPorts();
 
-// The start-up list `puertos_com`: serial_ports() sorted as text, or nothing when discovery is
-// turned off by the `wine` setting ("1"). `discover` stands in for serial_ports() in tests.
-QStringList load_port_com(const QString& wine_seteo, const std::function<QStringList()>& discover = serial_ports);
+// The start-up list `serialPortNames`: availableSerialPorts() sorted as text, or nothing when discovery is
+// turned off by the `wine` setting ("1"). `discover` stands in for availableSerialPorts() in tests.
+QStringList startupSerialPorts(const QString& wine_seteo, const std::function<QStringList()>& discover = availableSerialPorts);
 
 } // namespace quokka

@@ -6,7 +6,7 @@ namespace quokka {
 UiQueue::UiQueue(QObject* parent) : QObject(parent)
 {
     pump_.setInterval(100);
-    connect(&pump_, &QTimer::timeout, this, &UiQueue::process_queue);
+    connect(&pump_, &QTimer::timeout, this, &UiQueue::processQueue);
 }
 
 void UiQueue::start()
@@ -19,7 +19,7 @@ void UiQueue::stop()
     pump_.stop();
 }
 
-void UiQueue::process_queue()
+void UiQueue::processQueue()
 {
     std::optional<PhotoMessage> message = queue_.tryPop();
     if (message && photoHandler_)

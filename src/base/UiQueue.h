@@ -18,9 +18,9 @@ struct PhotoMessage {
     QString name{};
     // The rest of the station panel, found by the station lookup off the GUI thread.
     QImage flag{};      // the country flag; a null image clears the flag place
-    QString dmrId{};    // current_id
-    QString fullName{}; // current_name
-    QString street{};   // current_street
+    QString dmrId{};    // dmrIdLabel
+    QString fullName{}; // nameLabel
+    QString street{};   // streetLabel
     // A picture that arrived from the network after its station was shown: it replaces the
     // picture only while the panel still shows `callsign`, and changes nothing else.
     bool pictureOnly = false;
@@ -40,12 +40,12 @@ public:
 
     void setPhotoHandler(PhotoHandler handler) { photoHandler_ = std::move(handler); }
 
-    // init_queue: starts the pump (GUI thread).
+    // Starts the pump (GUI thread).
     void start();
     void stop();
 
-    // process_queue: one pump run; public so tests can drive it without waiting.
-    void process_queue();
+    // processQueue: one pump run; public so tests can drive it without waiting.
+    void processQueue();
 
     std::size_t pending() const { return queue_.size(); }
 

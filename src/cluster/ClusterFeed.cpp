@@ -36,13 +36,13 @@ void ClusterFeed::stop()
 {
     // With no poller to see the flag, what a failed one left stays.
     if (poller_.stop())
-        clusters_activos_.clear();
+        activeSpots_.clear();
 }
 
 void ClusterFeed::follow(PollerStep step)
 {
     if (poller_.follow(step))
-        clusters_activos_.clear();
+        activeSpots_.clear();
 }
 
 void ClusterFeed::take(const QJsonArray& feed)
@@ -53,7 +53,7 @@ void ClusterFeed::take(const QJsonArray& feed)
         if (std::optional<ClusterSpot> spot = ClusterSpot::fromJson(record))
             spots.append(std::move(*spot));
     }
-    clusters_activos_ = std::move(spots);
+    activeSpots_ = std::move(spots);
 }
 
 } // namespace quokka

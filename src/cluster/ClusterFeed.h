@@ -15,12 +15,12 @@ namespace quokka {
 
 class Services;
 
-// Owner of the Corvane spot feed (clusters_activos) and of its one poller (monitorClustersActivos):
+// Owner of the Corvane spot feed (activeSpots) and of its one poller:
 // while started it asks the service for the feed, waits for the answer, then for the interval,
 // and asks again, all on the GUI thread through the shared network manager. At most one poller
 // runs: starting it while it runs changes nothing.
 //
-// Stopping it (Cluster_thread set) ends the poller at once and empties the spots. A poller ended
+// Stopping it ends the poller at once and empties the spots. A poller ended
 // by a failure (the service out of reach, a body that is no feed) keeps the spots it had until a
 // new poller replaces them. The manager and the services must outlive this object.
 class ClusterFeed : public QObject {
@@ -40,16 +40,16 @@ public:
     ClusterFeed(QNetworkAccessManager& network, const Services& services, Timings timings, QObject* parent = nullptr);
     ~ClusterFeed() override;
 
-    // Cluster_thread cleared: a poller starts (asking at once) unless one is running.
+    // A poller starts (asking at once) unless one is running.
     void start();
-    // Cluster_thread set: the running poller, if any, ends now and the spots are emptied.
+    // The running poller, if any, ends now and the spots are emptied.
     void stop();
-    // on_tab_change's part for this poller.
+    // onTabChanged's part for this poller.
     void follow(PollerStep step);
 
     bool isPolling() const { return poller_.isPolling(); }
     // The last feed received, records in the feed's order; records lacking a member are left out.
-    const QList<ClusterSpot>& clusters_activos() const { return clusters_activos_; }
+    const QList<ClusterSpot>& activeSpots() const { return activeSpots_; }
 
 signals:
     void polled(quokka::FeedPoller::Outcome outcome);
@@ -57,7 +57,7 @@ signals:
 private:
     void take(const QJsonArray& feed);
 
-    QList<ClusterSpot> clusters_activos_;
+    QList<ClusterSpot> activeSpots_;
     FeedPoller poller_;
 };
 

@@ -34,9 +34,9 @@ std::optional<ClusterSpot> ClusterSpot::fromJson(const QJsonValue& record)
         QString ClusterSpot::*value;
     };
     static constexpr Field kFields[] = {
-        {"callsign", &ClusterSpot::callsign},   {"actividad", &ClusterSpot::actividad},
-        {"fecha", &ClusterSpot::fecha},         {"lugar", &ClusterSpot::lugar},
-        {"tipo_lugar", &ClusterSpot::tipo_lugar}, {"created_at", &ClusterSpot::created_at},
+        {"callsign", &ClusterSpot::callsign},   {"actividad", &ClusterSpot::activityText},
+        {"fecha", &ClusterSpot::spotDate},         {"lugar", &ClusterSpot::roomOrTalkgroup},
+        {"tipo_lugar", &ClusterSpot::platformName}, {"created_at", &ClusterSpot::createdAtUtc},
     };
     for (const Field& field : kFields) {
         std::optional<QString> text = member(object, field.name);
@@ -44,7 +44,7 @@ std::optional<ClusterSpot> ClusterSpot::fromJson(const QJsonValue& record)
             return std::nullopt;
         spot.*field.value = std::move(*text);
     }
-    spot.actividad = spot.actividad.trimmed();
+    spot.activityText = spot.activityText.trimmed();
     return spot;
 }
 

@@ -10,11 +10,11 @@ namespace quokka {
 // One spot of the Corvane feed: a list row's six values, in the row's order.
 struct ClusterSpot {
     QString callsign;
-    QString actividad; // trimmed
-    QString fecha;
-    QString lugar;
-    QString tipo_lugar;
-    QString created_at;
+    QString activityText; // trimmed
+    QString spotDate;
+    QString roomOrTalkgroup;
+    QString platformName;
+    QString createdAtUtc;
 
     // A feed record; nothing when it is no object or lacks one of the six members. Members that
     // are numbers or booleans are taken as their text.

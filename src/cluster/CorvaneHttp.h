@@ -16,11 +16,11 @@ class Services;
 // What the spot feed and the spot form share: the service's addresses, the request with the one
 // TLS set-up, and telling a whole HTTP answer from a failed transfer.
 
-// url_corvane + "/clusters/quokka/api/"
+// corvane() + "/clusters/quokka/api/"
 QUrl clusterFeedUrl(const Services& services);
-// url_corvane + "/api/crear-actividad/"
+// corvane() + "/api/crear-actividad/"
 QUrl spotFormUrl(const Services& services);
-// url_corvane + "/clusters/": the cluster's page in the operator's browser.
+// corvane() + "/clusters/": the cluster's page in the operator's browser.
 QUrl clusterPageUrl(const Services& services);
 
 // A request with the shared TLS set-up (the peer is always verified) that gives up when nothing

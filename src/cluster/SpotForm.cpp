@@ -38,9 +38,9 @@ SpotForm SpotForm::fromFields(QDate date, int hour, int minute, const QString& p
     SpotForm form;
     form.date = date.toString(QStringLiteral("dd/MM/yyyy"));
     form.time = twoDigits(hour) + QLatin1Char(':') + twoDigits(minute);
-    form.lugar = room.toUpper();
-    form.tipo_lugar = platform;
-    form.actividad = comments.trimmed();
+    form.roomOrTalkgroup = room.toUpper();
+    form.platformName = platform;
+    form.activityText = comments.trimmed();
     form.callsign = callsign.toUpper();
     return form;
 }
@@ -48,8 +48,8 @@ SpotForm SpotForm::fromFields(QDate date, int hour, int minute, const QString& p
 QByteArray SpotForm::encoded() const
 {
     const std::pair<const char*, const QString*> fields[] = {
-        {"date", &date},           {"time", &time},           {"lugar", &lugar},
-        {"tipo_lugar", &tipo_lugar}, {"actividad", &actividad}, {"callsign", &callsign},
+        {"date", &date},           {"time", &time},           {"lugar", &roomOrTalkgroup},
+        {"tipo_lugar", &platformName}, {"actividad", &activityText}, {"callsign", &callsign},
     };
     QByteArray body;
     for (const auto& [name, value] : fields) {

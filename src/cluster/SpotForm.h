@@ -11,9 +11,9 @@ namespace quokka {
 struct SpotForm {
     QString date;       // dd/mm/yyyy, as the date picker shows it
     QString time;       // HH:MM
-    QString lugar;      // Room/TG, upper case
-    QString tipo_lugar; // Platform as typed
-    QString actividad;  // Comments, trimmed
+    QString roomOrTalkgroup;      // Room/TG, upper case
+    QString platformName; // Platform as typed
+    QString activityText;  // Comments, trimmed
     QString callsign;   // own callsign, upper case
 
     // The form from the publishing window's fields.

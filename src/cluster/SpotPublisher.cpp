@@ -22,7 +22,7 @@ SpotPublisher::~SpotPublisher()
     dropAll();
 }
 
-void SpotPublisher::send_post_telegram(const SpotForm& form)
+void SpotPublisher::postSpot(const SpotForm& form)
 {
     QNetworkRequest request = corvaneRequest(spotFormUrl(services_), services_, timeout_);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));

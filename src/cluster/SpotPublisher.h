@@ -16,7 +16,7 @@ namespace quokka {
 
 class Services;
 
-// Posts spot forms to the Corvane service (send_post_telegram) on the GUI thread through the
+// Posts spot forms to the Corvane service (postSpot) on the GUI thread through the
 // shared network manager, so the publishing window closes at once. Several publications may be
 // on their way; each reports its own answer. The manager and the services must outlive this object.
 class SpotPublisher : public QObject {
@@ -26,7 +26,7 @@ public:
                   std::chrono::milliseconds timeout = std::chrono::seconds(60));
     ~SpotPublisher() override;
 
-    void send_post_telegram(const SpotForm& form);
+    void postSpot(const SpotForm& form);
     // The client is closing: publications still on their way are dropped without an answer.
     void dropAll();
 

@@ -16,7 +16,7 @@ inline constexpr char kDefaultAccessCode[] = "1234";                 // `code` n
 
 // Every value read from config.ini, named after the value it is held in, plus the values derived
 // from them after each read. Defaults are those of a key missing from the file.
-// Filled by SettingsReader::readconfig; a read updates an existing Settings in place, because a
+// Filled by SettingsReader::readSettings; a read updates an existing Settings in place, because a
 // few values (mensaje, the scan list, the alarm list) keep their old value when the key is empty.
 struct Settings {
     // [DEFAULTS]

@@ -108,7 +108,7 @@ std::optional<QString> readSecrets(const KeyTable& table, Settings& s, SecretSto
 
 } // namespace
 
-SettingsReader::ReadResult SettingsReader::readconfig(ConfigFile& file, Settings& inOut, const DeviceLists& devices,
+SettingsReader::ReadResult SettingsReader::readSettings(ConfigFile& file, Settings& inOut, const DeviceLists& devices,
                                                       SecretStore& secrets)
 {
     file.read();

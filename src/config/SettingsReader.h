@@ -12,7 +12,7 @@ class SecretStore;
 struct DeviceLists;
 struct Settings;
 
-// readconfig: the key table with its defaults, applied to the settings in force.
+// readSettings: the key table with its defaults, applied to the settings in force.
 class SettingsReader {
 public:
     struct ReadResult {
@@ -25,7 +25,7 @@ public:
     // Updates `inOut` in place: an empty `message`, `rooms` or `alarms` keeps what it held.
     // Throws ConfigError (file, syntax, duplicates, a `dmrID` that is not a whole number);
     // `inOut` is then left as it was.
-    static ReadResult readconfig(ConfigFile& file, Settings& inOut, const DeviceLists& devices,
+    static ReadResult readSettings(ConfigFile& file, Settings& inOut, const DeviceLists& devices,
                                  SecretStore& secrets);
 
     // The same from a document already in memory.

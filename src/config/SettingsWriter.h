@@ -10,7 +10,7 @@ class ConfigFile;
 class SecretStore;
 struct Settings;
 
-// btnSaveSetup's writing part: the values of the settings pages into the settings document, the
+// saveSettings's writing part: the values of the settings pages into the settings document, the
 // credentials into the credential store, and config.ini rewritten.
 class SettingsWriter {
 public:
@@ -28,7 +28,7 @@ public:
     // written; the file, the document and the store are then unchanged.
     //
     // Re-read into the saved values afterwards (`inForce = values;` then
-    // SettingsReader::readconfig on `inForce`): when the store could not be reached, that keeps
+    // SettingsReader::readSettings on `inForce`): when the store could not be reached, that keeps
     // the credentials just entered for the rest of the run.
     static SaveResult save(ConfigFile& file, const Settings& values, SecretStore& secrets);
 

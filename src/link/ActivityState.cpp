@@ -21,7 +21,7 @@ void ActivityState::setConnected(bool connected)
 {
     connected_.store(connected);
     if (!connected)
-        ptt_valid_.store(false);
+        pttValid_.store(false);
 }
 
 void ActivityState::setTxControl(TxControlLine line, int voxReturnTenths)
@@ -41,28 +41,28 @@ std::optional<ActivityChange> ActivityState::step(Millis now)
         return std::nullopt;
     holdUntil_ = kNone;
 
-    const Millis rx = rxtime_.load();
-    const Millis tx = txtime_.load();
+    const Millis rx = lastRxMs_.load();
+    const Millis tx = lastTxMs_.load();
     int status;
     if (within(now, rx)) {
         status = ActivityChange::Receiving;
-        clearIf(txtime_, tx);
+        clearIf(lastTxMs_, tx);
     } else if (within(now, tx)) {
         status = ActivityChange::Transmitting;
-        clearIf(rxtime_, rx);
+        clearIf(lastRxMs_, rx);
     } else {
         status = ActivityChange::Idle;
-        clearIf(rxtime_, rx);
-        clearIf(txtime_, tx);
+        clearIf(lastRxMs_, rx);
+        clearIf(lastTxMs_, tx);
     }
-    if (status == oldstatus_)
+    if (status == lastStepStatus_)
         return std::nullopt;
-    m_qsoStatus_.store(status);
-    oldstatus_ = status;
+    activityStatus_.store(status);
+    lastStepStatus_ = status;
     return apply(status, now);
 }
 
-ActivityChange ActivityState::changeStatusRXTX(int status, Millis now)
+ActivityChange ActivityState::changeStatus(int status, Millis now)
 {
     return apply(status, now);
 }
@@ -93,13 +93,13 @@ ActivityChange ActivityState::apply(int status, Millis now)
         }
         break;
     }
-    ptt_valid_.store(change.pttValid);
+    pttValid_.store(change.pttValid);
     return change;
 }
 
 bool ActivityState::quiescent(Millis now) const
 {
-    return oldstatus_ == ActivityChange::Idle && rxtime_.load() == kNone && txtime_.load() == kNone && !holding(now);
+    return lastStepStatus_ == ActivityChange::Idle && lastRxMs_.load() == kNone && lastTxMs_.load() == kNone && !holding(now);
 }
 
 bool ActivityState::trySleep(Millis now)

@@ -43,12 +43,12 @@ public:
     // Stamps, from any thread.
     void RX(Millis now = steadyNowMs())
     {
-        rxtime_.store(now);
+        lastRxMs_.store(now);
         wakeIfAsleep();
     }
     void TX(Millis now = steadyNowMs())
     {
-        txtime_.store(now);
+        lastTxMs_.store(now);
         wakeIfAsleep();
     }
 
@@ -62,11 +62,11 @@ public:
     void setTxControl(TxControlLine line, int voxReturnTenths);
     const TxControlLine& txControl() const { return txLine_; }
 
-    // `timerRXTX`: the state from the stamps; a change when it differs from the one applied last.
+    // `timerStep`: the state from the stamps; a change when it differs from the one applied last.
     std::optional<ActivityChange> step(Millis now);
-    // `changeStatusRXTX` called directly (a new talker, a captured frame, a release, Connect).
+    // `changeStatus` called directly (a new talker, a captured frame, a release, Connect).
     // It does not count as a transition: the timer still applies the state when its own test changes.
-    ActivityChange changeStatusRXTX(int status, Millis now);
+    ActivityChange changeStatus(int status, Millis now);
 
     // The timer need not run while nothing can change: idle applied, no stamp, no pause. The
     // driver declares itself asleep with `trySleep` (false when a stamp came in meanwhile); the
@@ -75,10 +75,10 @@ public:
     bool trySleep(Millis now);
     void setWakeUp(std::function<void()> wakeUp);
 
-    // `m_qsoStatus`, the state the timer applied last (any thread).
-    int appliedStatus() const { return m_qsoStatus_.load(); }
-    // `ptt_valid` (any thread).
-    bool pttValid() const { return ptt_valid_.load(); }
+    // `activityStatus`, the state the timer applied last (any thread).
+    int appliedStatus() const { return activityStatus_.load(); }
+    // Whether push-to-talk is honoured (any thread).
+    bool pttValid() const { return pttValid_.load(); }
 
 private:
     static constexpr Millis kNone = std::numeric_limits<Millis>::min();
@@ -95,15 +95,15 @@ private:
     static void clearIf(std::atomic<Millis>& stamp, Millis seen);
     ActivityChange apply(int status, Millis now);
 
-    std::atomic<Millis> rxtime_{kNone};
-    std::atomic<Millis> txtime_{kNone};
+    std::atomic<Millis> lastRxMs_{kNone};
+    std::atomic<Millis> lastTxMs_{kNone};
     mutable std::mutex hisCallMutex_;
     QString hisCall_;
 
     std::atomic<bool> connected_{false};
-    std::atomic<bool> ptt_valid_{false};
-    std::atomic<int> m_qsoStatus_{0};
-    int oldstatus_ = 0;
+    std::atomic<bool> pttValid_{false};
+    std::atomic<int> activityStatus_{0};
+    int lastStepStatus_ = 0;
     TxControlLine txLine_;
     int voxReturnTenths_ = 0;
     Millis holdUntil_ = kNone;

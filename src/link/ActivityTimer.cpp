@@ -10,7 +10,7 @@ ActivityTimer::ActivityTimer(ActivityState& state, LevelMeter& meter, QObject* p
 {
     qRegisterMetaType<quokka::ActivityChange>();
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &ActivityTimer::timerRXTX);
+    connect(&timer_, &QTimer::timeout, this, &ActivityTimer::timerStep);
     // Called on the stamping thread; the restart happens on ours.
     state_.setWakeUp([this] { QMetaObject::invokeMethod(this, &ActivityTimer::wakeUp, Qt::QueuedConnection); });
 }
@@ -39,15 +39,15 @@ void ActivityTimer::wakeUp()
         return;
     if (!timer_.isActive())
         timer_.start();
-    timerRXTX();
+    timerStep();
 }
 
-void ActivityTimer::changeStatusRXTX(int status)
+void ActivityTimer::changeStatus(int status)
 {
-    carryOut(state_.changeStatusRXTX(status, steadyNowMs()));
+    carryOut(state_.changeStatus(status, steadyNowMs()));
 }
 
-void ActivityTimer::timerRXTX()
+void ActivityTimer::timerStep()
 {
     const Millis now = steadyNowMs();
     if (const auto change = state_.step(now))

@@ -25,9 +25,9 @@ public:
     void start(std::chrono::milliseconds interval = std::chrono::milliseconds(10));
     void stop();
 
-    // `changeStatusRXTX` from the GUI thread (a new talker posted by the receive thread, a captured
+    // `changeStatus` from the GUI thread (a new talker posted by the receive thread, a captured
     // frame posted by the capture thread, a push-to-talk release, Connect).
-    void changeStatusRXTX(int status);
+    void changeStatus(int status);
 
     ActivityState& state() const { return state_; }
     // The 10 ms timer is running now (false while it rests or after stop).
@@ -37,7 +37,7 @@ signals:
     void statusApplied(const quokka::ActivityChange& change);
 
 private:
-    void timerRXTX();
+    void timerStep();
     void wakeUp();
     void carryOut(const ActivityChange& change);
 

@@ -7,22 +7,22 @@ KeepAlive::KeepAlive(std::chrono::milliseconds timeout, std::chrono::millisecond
     : QObject(parent), timeout_(timeout)
 {
     timer_.setInterval(interval);
-    connect(&timer_, &QTimer::timeout, this, &KeepAlive::Ping_server);
+    connect(&timer_, &QTimer::timeout, this, &KeepAlive::checkLink);
 }
 
-void KeepAlive::Start_timer()
+void KeepAlive::startWatchdog()
 {
     pongServer();
     timer_.start();
-    Ping_server();
+    checkLink();
 }
 
-void KeepAlive::Stop_timer()
+void KeepAlive::stopWatchdog()
 {
     timer_.stop();
 }
 
-void KeepAlive::Ping_server()
+void KeepAlive::checkLink()
 {
     if (!timer_.isActive() || !isLost(steadyNowMs()))
         return;

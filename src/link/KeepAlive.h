@@ -20,14 +20,14 @@ public:
                        std::chrono::milliseconds interval = std::chrono::milliseconds(5000), QObject* parent = nullptr);
 
     // `pongServer`: a PING arrived (any thread).
-    void pongServer(Millis now = steadyNowMs()) { lastPongInMiliseconds_.store(now); }
+    void pongServer(Millis now = steadyNowMs()) { lastPingMs_.store(now); }
     // More than the time-out since the last PING (or since the start).
-    bool isLost(Millis now) const { return now - lastPongInMiliseconds_.load() > timeout_.count(); }
+    bool isLost(Millis now) const { return now - lastPingMs_.load() > timeout_.count(); }
 
-    // `Start_timer`: the clock starts now; checked at once, then every interval.
-    void Start_timer();
-    // `Stop_timer`: no further check runs, not even one already due.
-    void Stop_timer();
+    // `startWatchdog`: the clock starts now; checked at once, then every interval.
+    void startWatchdog();
+    // `stopWatchdog`: no further check runs, not even one already due.
+    void stopWatchdog();
     bool running() const { return timer_.isActive(); }
 
 signals:
@@ -35,10 +35,10 @@ signals:
     void linkLost();
 
 private:
-    void Ping_server();
+    void checkLink();
 
     std::chrono::milliseconds timeout_;
-    std::atomic<Millis> lastPongInMiliseconds_{0};
+    std::atomic<Millis> lastPingMs_{0};
     QTimer timer_;
 };
 

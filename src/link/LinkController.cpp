@@ -23,7 +23,7 @@ public:
     void newTalker(const QString& call) override
     {
         post([call](LinkController& c) {
-            c.activity_.changeStatusRXTX(ActivityChange::Receiving);
+            c.activity_.changeStatus(ActivityChange::Receiving);
             emit c.newTalker(call);
         });
     }
@@ -39,7 +39,7 @@ public:
     void refused(int reason) override
     {
         post([reason](LinkController& c) {
-            c.keepAlive_.Stop_timer();
+            c.keepAlive_.stopWatchdog();
             emit c.refused(reason);
         });
     }
@@ -91,12 +91,12 @@ LinkController::LinkController(ActivityTimer& activity, LevelMeter& meter, LinkT
     reconnectTimer_.setSingleShot(true);
     autoStartTimer_.setSingleShot(true);
     connect(&keepAlive_, &KeepAlive::linkLost, this, &LinkController::onLinkLost);
-    // `reconectar_servicios`: connect again with whatever room the room box then shows.
-    connect(&reconnectTimer_, &QTimer::timeout, this, [this] { accion_on(); });
+    // Connect again with whatever room the room box then shows.
+    connect(&reconnectTimer_, &QTimer::timeout, this, [this] { connectToMaster(); });
     connect(&autoStartTimer_, &QTimer::timeout, this, [this] {
         if (autoStartRoom_)
             autoStartRoom_();
-        accion_on();
+        connectToMaster();
     });
 }
 
@@ -110,27 +110,27 @@ LinkController::~LinkController()
 void LinkController::applySettings(const Settings& settings)
 {
     identity_ = LinkIdentity::fromSettings(settings);
-    ip_address_ = settings.ip_address;
+    masterHost_ = settings.ip_address;
     receiveOptions_.deviceOut = settings.device_out;
     receiveOptions_.beep = settings.beep == 1;
 }
 
-void LinkController::btnconect()
+void LinkController::toggleConnection()
 {
     reconnectTimer_.stop();
     if (connected_)
-        accion_off();
+        disconnectFromMaster();
     else
-        accion_on();
+        connectToMaster();
 }
 
-bool LinkController::accion_on()
+bool LinkController::connectToMaster()
 {
     if (connected_)
         return true;
     if (roomBox_)
-        room_activo_ = roomBox_();
-    if (room_activo_.trimmed().isEmpty()) {
+        currentRoom_ = roomBox_();
+    if (currentRoom_.trimmed().isEmpty()) {
         emit noRoomSelected();
         return false;
     }
@@ -139,24 +139,24 @@ bool LinkController::accion_on()
     connected_ = true;
     ++generation_;
     activity_.state().setConnected(true);
-    Start_servidor();
-    activity_.changeStatusRXTX(ActivityChange::Idle);
+    startMasterLink();
+    activity_.changeStatus(ActivityChange::Idle);
     emit connected();
     return true;
 }
 
-void LinkController::Start_servidor()
+void LinkController::startMasterLink()
 {
-    keepAlive_.Start_timer();
+    keepAlive_.startWatchdog();
     const quint64 generation = generation_.load();
     QHostAddress literal;
-    if (literal.setAddress(ip_address_)) {
+    if (literal.setAddress(masterHost_)) {
         startSession(literal, generation);
         return;
     }
     // A host name is looked up without holding the window; until it is known nothing can be sent,
     // and a name that never resolves ends as a lost link and a new attempt.
-    QHostInfo::lookupHost(ip_address_, this, [this, generation](const QHostInfo& info) {
+    QHostInfo::lookupHost(masterHost_, this, [this, generation](const QHostInfo& info) {
         for (const QHostAddress& address : info.addresses()) {
             if (address.protocol() == QAbstractSocket::IPv4Protocol) {
                 startSession(address, generation);
@@ -171,14 +171,14 @@ void LinkController::startSession(const QHostAddress& master, quint64 generation
 {
     if (!connected_ || generation != generation_.load() || session_)
         return;
-    auto session = std::make_shared<LinkSession>(identity_, master, room_activo_);
+    auto session = std::make_shared<LinkSession>(identity_, master, currentRoom_);
     if (!session->socket().isOpen())
         qWarning("Cannot open the link socket");
     ReceiveWorker::Options options = receiveOptions_;
     options.loginDelay = timings_.loginDelay;
     options.receivePoll = timings_.receivePoll;
     session->attach(std::make_unique<ReceiveUnit>(std::make_unique<SessionEvents>(*this, generation), *session,
-                                                  ReceiveWorker::Shared{activity_.state(), meter_, switch_mute_, hooks_},
+                                                  ReceiveWorker::Shared{activity_.state(), meter_, muted_, hooks_},
                                                   std::move(options)));
     for (const auto& factory : factories_) {
         if (auto worker = factory(*session))
@@ -197,7 +197,7 @@ void LinkController::endSession()
     session_.reset();
 }
 
-void LinkController::accion_off()
+void LinkController::disconnectFromMaster()
 {
     activity_.state().setConnected(false);
     connected_ = false;
@@ -205,7 +205,7 @@ void LinkController::accion_off()
     if (session_)
         session_->requestStop();
     emit disconnected();
-    keepAlive_.Stop_timer();
+    keepAlive_.stopWatchdog();
     if (session_)
         session_->logout();
     endSession();
@@ -222,7 +222,7 @@ void LinkController::onLinkLost()
         // The operator disconnected (or connected anew) meanwhile: the decision is theirs.
         if (!connected_ || generation != generation_.load())
             return;
-        accion_off();
+        disconnectFromMaster();
         emit reconnecting();
         reconnectTimer_.start(timings_.reconnectDelay);
     });
@@ -234,11 +234,11 @@ void LinkController::autoStart(std::function<void()> applyRoom)
     autoStartTimer_.start(timings_.autoStartDelay);
 }
 
-void LinkController::on_closing()
+void LinkController::closeDown()
 {
     reconnectTimer_.stop();
     autoStartTimer_.stop();
-    keepAlive_.Stop_timer();
+    keepAlive_.stopWatchdog();
     if (connected_ && session_) {
         session_->requestStop();
         session_->logout();
@@ -251,7 +251,7 @@ void LinkController::on_closing()
 
 void LinkController::setRoom(const QString& room)
 {
-    room_activo_ = room;
+    currentRoom_ = room;
     if (session_) {
         session_->setRoom(room);
         pong();

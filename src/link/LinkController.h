@@ -24,8 +24,8 @@ class LinkSession;
 class SessionWorker;
 struct Settings;
 
-// Connecting, disconnecting and reconnecting, on the GUI thread: `btnconect`, `accion_on`,
-// `accion_off`, the keep-alive watchdog and its delayed reconnect, the room announced by PONG, and
+// Connecting, disconnecting and reconnecting, on the GUI thread: `toggleConnection`, `connectToMaster`,
+// `disconnectFromMaster`, the keep-alive watchdog and its delayed reconnect, the room announced by PONG, and
 // a refused login. Each connect makes a new LinkSession (socket, receive thread, the threads of
 // the session-worker factories); each disconnect ends it and joins its threads.
 //
@@ -43,7 +43,7 @@ public:
     // code, message, DMR ID, master, sound output and beep.
     void applySettings(const Settings& settings);
     void setIdentity(LinkIdentity identity) { identity_ = std::move(identity); }
-    void setMaster(const QString& host) { ip_address_ = host; }
+    void setMaster(const QString& host) { masterHost_ = host; }
     // Everything the receive thread is started with; loginDelay and receivePoll come from the timings.
     void setReceiveOptions(ReceiveWorker::Options options) { receiveOptions_ = std::move(options); }
     const ReceiveWorker::Options& receiveOptions() const { return receiveOptions_; }
@@ -53,30 +53,30 @@ public:
     // A thread started with every session and ended with it (VOX/serial capture, online monitor).
     void addSessionWorkerFactory(SessionWorkerFactory factory) { factories_.push_back(std::move(factory)); }
 
-    // `switch_mute`, read by the receive thread for every frame.
-    void setMuted(bool muted) { switch_mute_.store(muted); }
-    bool muted() const { return switch_mute_.load(); }
+    // The mute switch, read by the receive thread for every frame.
+    void setMuted(bool muted) { muted_.store(muted); }
+    bool muted() const { return muted_.load(); }
 
     // The Connect button: disconnects when connected, connects otherwise. Either way a pending
     // reconnect is dropped: the operator has decided.
-    void btnconect();
+    void toggleConnection();
     // Connect with the room box's room. False (and `noRoomSelected`) when it is blank; true without
     // doing anything when already connected, so a late automatic connect never opens a second session.
-    bool accion_on();
-    void accion_off();
+    bool connectToMaster();
+    void disconnectFromMaster();
     // `autoStart`: after the auto-start delay, `applyRoom` (selects the configured room in the room
     // box), then a connect unless the operator connected meanwhile.
     void autoStart(std::function<void()> applyRoom);
     // The window is closing: LOGOUT when connected, then every thread ended.
-    void on_closing();
+    void closeDown();
 
-    // `room_activo`: the room chosen in the room box or by the scanner. While connected it is
+    // `currentRoom`: the room chosen in the room box or by the scanner. While connected it is
     // announced to the master at once with a PONG.
     void setRoom(const QString& room);
-    QString room_activo() const { return room_activo_; }
+    QString currentRoom() const { return currentRoom_; }
     void pong();
 
-    bool switch_connect() const { return connected_; }
+    bool isLinkConnected() const { return connected_; }
     bool reconnectPending() const { return reconnectTimer_.isActive(); }
     // The current session, for the capture side (voice and end frames, new session ids). Null while
     // disconnected and, after a connect, until the master's address is known.
@@ -102,7 +102,7 @@ private:
     class SessionEvents;
     friend class SessionEvents;
 
-    void Start_servidor();
+    void startMasterLink();
     void startSession(const QHostAddress& master, quint64 generation);
     void endSession();
     void onLinkLost();
@@ -111,15 +111,15 @@ private:
     LevelMeter& meter_;
     LinkTimings timings_;
     LinkIdentity identity_;
-    QString ip_address_;
+    QString masterHost_;
     ReceiveWorker::Options receiveOptions_;
     ReceiveHooks hooks_;
     std::function<QString()> roomBox_;
     std::vector<SessionWorkerFactory> factories_;
 
-    std::atomic<bool> switch_mute_{false};
-    bool connected_ = false;               // `switch_connect`
-    QString room_activo_;
+    std::atomic<bool> muted_{false};
+    bool connected_ = false;               // `isLinkConnected`
+    QString currentRoom_;
     std::atomic<quint64> generation_{0};   // one per connect and per disconnect
     std::shared_ptr<LinkSession> session_;
     KeepAlive keepAlive_;

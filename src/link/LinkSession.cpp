@@ -58,27 +58,27 @@ void LinkSession::sendMessage()
     send(Datagrams::pmsg(room(), identity_.mensaje));
 }
 
-void LinkSession::createNetworkpacket(std::span<const std::int16_t, Datagrams::kSamplesPerFrame> samples)
+void LinkSession::sendVoiceFrame(std::span<const std::int16_t, Datagrams::kSamplesPerFrame> samples)
 {
     DpcmFrameBuffer frame;
     std::lock_guard lock(mutex_);
     // Sent under the lock so that the PMSG and its frame, and frames from two threads, keep order.
-    if (TXsequenceCounter_ < 2)
+    if (txSequenceCounter_ < 2)
         send(Datagrams::pmsg(room_, identity_.mensaje));
-    Datagrams::voiceFrame(frame, sender_, std::uint16_t(TXsequenceCounter_), std::uint8_t(sessionID_), samples);
+    Datagrams::voiceFrame(frame, sender_, std::uint16_t(txSequenceCounter_), std::uint8_t(sessionID_), samples);
     socket_.send(frame.data(), frame.size());
-    ++TXsequenceCounter_;
+    ++txSequenceCounter_;
 }
 
 void LinkSession::createEndFrame()
 {
     DpcmFrameBuffer frame;
     std::lock_guard lock(mutex_);
-    Datagrams::endFrame(frame, sender_, std::uint16_t(TXsequenceCounter_), std::uint8_t(sessionID_));
+    Datagrams::endFrame(frame, sender_, std::uint16_t(txSequenceCounter_), std::uint8_t(sessionID_));
     socket_.send(frame.data(), frame.size());
     lastEndedSessionId_ = sessionID_;
     ++sessionID_;
-    TXsequenceCounter_ = 0;
+    txSequenceCounter_ = 0;
 }
 
 int LinkSession::newSessionId()
@@ -102,7 +102,7 @@ int LinkSession::sessionID() const
 int LinkSession::txSequenceCounter() const
 {
     std::lock_guard lock(mutex_);
-    return TXsequenceCounter_;
+    return txSequenceCounter_;
 }
 
 void LinkSession::attach(std::unique_ptr<SessionWorker> worker)

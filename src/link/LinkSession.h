@@ -19,7 +19,7 @@
 namespace quokka {
 
 // One connection to a master, from Connect to Disconnect: the UDP socket, the transmission's
-// `sessionID` and `TXsequenceCounter`, the current room, and the threads that live as long as the
+// `sessionID` and `txSequenceCounter_`, the current room, and the threads that live as long as the
 // connection. Every datagram goes out whole through its builders; only the master's address and
 // port are heard.
 //
@@ -37,7 +37,7 @@ public:
     QHostAddress master() const { return master_; }
     UdpSocket& socket() { return socket_; }
 
-    // `room_activo` as the link knows it: PONG and PMSG carry it, voice frames its first 8 characters.
+    // `currentRoom` as the link knows it: PONG and PMSG carry it, voice frames its first 8 characters.
     void setRoom(const QString& room);
     QString room() const;
 
@@ -47,9 +47,9 @@ public:
     void pong();
     void sendMessage();
 
-    // `createNetworkpacket`: one voice frame of 160 captured samples; the first two after an end
+    // `sendVoiceFrame`: one voice frame of 160 captured samples; the first two after an end
     // frame (or after the start) are each preceded by a PMSG.
-    void createNetworkpacket(std::span<const std::int16_t, Datagrams::kSamplesPerFrame> samples);
+    void sendVoiceFrame(std::span<const std::int16_t, Datagrams::kSamplesPerFrame> samples);
     // `createEndFrame`: the end frame under the current session id, then the next id and a
     // counter of 0.
     void createEndFrame();
@@ -80,7 +80,7 @@ private:
     QString room_;
     DpcmSender sender_;
     int sessionID_ = 1;
-    int TXsequenceCounter_ = 0;
+    int txSequenceCounter_ = 0;
     std::mt19937 random_;
     int lastEndedSessionId_ = 0;
 

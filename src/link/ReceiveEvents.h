@@ -10,7 +10,7 @@ namespace quokka {
 // A received transmission that ended (its end frame arrived).
 struct TransmissionEnd {
     QString call;
-    QString room;          // `room_activo` at the end
+    QString room;          // `currentRoom` at the end
     double startTime = 0;  // wall-clock seconds since the epoch, for display
     Millis elapsedMs = 0;  // its length on the monotonic clock
 };

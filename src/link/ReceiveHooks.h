@@ -9,9 +9,9 @@ namespace quokka {
 // What the receive thread asks of other parts of the client, for every frame. Each is optional;
 // each is called on the receive thread and must neither block nor take long.
 struct ReceiveHooks {
-    // `qsostatus_tx`: while it holds, received voice is dropped unseen.
+    // `isTransmitting`: while it holds, received voice is dropped unseen.
     std::function<bool()> transmitting;
-    // `pausar_scanneo`: a 320-byte voice payload was received.
+    // `pauseScan`: a 320-byte voice payload was received.
     std::function<void()> voicePayload;
     // The recording hand-off: every received 320-byte payload, muted or not; the recorder keeps
     // it only while its buffer is open.

@@ -7,7 +7,7 @@ namespace quokka {
 
 class Texts;
 
-// `baneado`: the texts of a refused login. Reason 1 is an incorrect code, 2 a user code, 3 a
+// The texts of a refused login. Reason 1 is an incorrect code, 2 a user code, 3 a
 // version too old; any other value, or none (-1), an unknown reject.
 class RefusalReason {
 public:

@@ -25,7 +25,7 @@ RxVoice::RxVoice(Context context, PcmSink& sink) : context_(std::move(context)),
 
 void RxVoice::begin()
 {
-    lastSessionid_ = 0;
+    lastSessionId_ = 0;
     startClock();
     underflowsSeen_ = sink_.underflows();
 }
@@ -51,9 +51,9 @@ void RxVoice::handle(const InboundDatagram& frame)
     updateTalker(frame.callField);
 
     // Only the session id marks a new transmission; another callsign under the same id does not.
-    if (frame.sessionId != lastSessionid_) {
+    if (frame.sessionId != lastSessionId_) {
         startClock();
-        lastSessionid_ = frame.sessionId;
+        lastSessionId_ = frame.sessionId;
         cushionDue_ = true;
         context_.events.newTalker(hisCall_);
     }

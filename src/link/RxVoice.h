@@ -26,10 +26,10 @@ public:
     struct Context {
         ActivityState& activity;
         LevelMeter& meter;
-        const std::atomic<bool>& muted;    // `switch_mute`
+        const std::atomic<bool>& muted;    // the mute switch
         ReceiveEvents& events;
         ReceiveHooks hooks;
-        std::function<QString()> room;     // `room_activo`
+        std::function<QString()> room;     // `currentRoom`
         bool beep = false;                 // the `beep` setting
         // Silence put ahead of each transmission (and after the device ran dry) so that a late
         // datagram is absorbed instead of heard as a gap; 0 turns it off.
@@ -43,7 +43,7 @@ public:
     // One "DPCM" datagram with a whole header, while the client is not transmitting.
     void handle(const InboundDatagram& frame);
 
-    std::uint8_t lastSessionid() const { return lastSessionid_; }
+    std::uint8_t lastSessionId() const { return lastSessionId_; }
 
 private:
     void updateTalker(const char* callField);
@@ -52,7 +52,7 @@ private:
 
     Context context_;
     PcmSink& sink_;
-    std::uint8_t lastSessionid_ = 0;
+    std::uint8_t lastSessionId_ = 0;
     DpcmField lastCallField_{};
     bool haveCallField_ = false;
     QString hisCall_;

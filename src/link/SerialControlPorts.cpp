@@ -8,12 +8,12 @@ namespace quokka {
 
 SerialControlPorts::SerialControlPorts(Opener opener) : opener_(std::move(opener)) {}
 
-std::shared_ptr<SerialLine> SerialControlPorts::openOne(const QString& name, const QStringList& puertos_com,
+std::shared_ptr<SerialLine> SerialControlPorts::openOne(const QString& name, const QStringList& serialPortNames,
                                                         const Texts& texts, QStringList& errors)
 {
     if (name.isEmpty())
         return nullptr;
-    if (!puertos_com.contains(name)) {
+    if (!serialPortNames.contains(name)) {
         errors << texts.format("ERROR_SETEO_PORT", name);
         return nullptr;
     }
@@ -24,21 +24,21 @@ std::shared_ptr<SerialLine> SerialControlPorts::openOne(const QString& name, con
     return line;
 }
 
-QStringList SerialControlPorts::open(const Settings& settings, const QStringList& puertos_com, const Texts& texts)
+QStringList SerialControlPorts::open(const Settings& settings, const QStringList& serialPortNames, const Texts& texts)
 {
     QStringList errors;
     rx_.reset();
     tx_.reset();
     rxName_ = settings.rxctrl_port_seteo;
     txName_ = settings.txctrl_port_seteo;
-    rx_ = openOne(settings.rxctrl_port_seteo, puertos_com, texts, errors);
+    rx_ = openOne(settings.rxctrl_port_seteo, serialPortNames, texts, errors);
 
     const QString& txName = settings.txctrl_port_seteo;
     // One port serves both; a port that failed for RX is not tried (nor reported) twice.
     if (!txName.isEmpty() && txName == settings.rxctrl_port_seteo)
         tx_ = rx_;
     else
-        tx_ = openOne(txName, puertos_com, texts, errors);
+        tx_ = openOne(txName, serialPortNames, texts, errors);
 
     // The keying line starts released, whatever state the port was left in.
     if (tx_)
@@ -46,10 +46,10 @@ QStringList SerialControlPorts::open(const Settings& settings, const QStringList
     return errors;
 }
 
-QStringList SerialControlPorts::apply(const Settings& settings, const QStringList& puertos_com, const Texts& texts)
+QStringList SerialControlPorts::apply(const Settings& settings, const QStringList& serialPortNames, const Texts& texts)
 {
     if (settings.rxctrl_port_seteo != rxName_ || settings.txctrl_port_seteo != txName_)
-        return open(settings, puertos_com, texts);
+        return open(settings, serialPortNames, texts);
     if (tx_)
         releaseKeyingLine(*tx_, settings.txctrl_seteo);
     return {};

@@ -15,7 +15,7 @@ struct Settings;
 
 // How the client finds and opens serial ports; tests put scripted lines in their place.
 struct SerialAccess {
-    std::function<QStringList()> discover = &serial_ports;
+    std::function<QStringList()> discover = &availableSerialPorts;
     std::function<std::unique_ptr<SerialLine>(const QString& name, QString* error)> open = &openSerialLine;
 };
 
@@ -30,19 +30,19 @@ public:
 
     // Opens the configured ports that discovery found. Returns the error texts to show, in order
     // (a missing port names itself; a port that fails to open gives the system's text).
-    QStringList open(const Settings& settings, const QStringList& puertos_com, const Texts& texts);
+    QStringList open(const Settings& settings, const QStringList& serialPortNames, const Texts& texts);
 
     // The same after a Save: ports named as before stay open as they are (no second error box for
     // a port that is still missing); when a name changed, both are closed and opened anew. Whoever
     // else holds a line (the keying line's user) must have let go of it first, or the port would
     // still be busy. The keying line is released in the mode now set either way.
-    QStringList apply(const Settings& settings, const QStringList& puertos_com, const Texts& texts);
+    QStringList apply(const Settings& settings, const QStringList& serialPortNames, const Texts& texts);
 
     std::shared_ptr<SerialLine> rx() const { return rx_; }
     std::shared_ptr<SerialLine> tx() const { return tx_; }
 
 private:
-    std::shared_ptr<SerialLine> openOne(const QString& name, const QStringList& puertos_com,
+    std::shared_ptr<SerialLine> openOne(const QString& name, const QStringList& serialPortNames,
                                         const Texts& texts, QStringList& errors);
 
     static void releaseKeyingLine(SerialLine& line, const QString& txCtrl);

@@ -57,7 +57,7 @@ QString record(const QString& ownCallsign, const LogRecord& contact, Kind kind)
     return AdifWriter(ownCallsign, kind).recordText(contact);
 }
 
-QString crear_adif(const QString& ownCallsign, const std::vector<LogRecord>& contacts, Kind kind)
+QString adifFileText(const QString& ownCallsign, const std::vector<LogRecord>& contacts, Kind kind)
 {
     AdifWriter writer(ownCallsign, kind);
     writer.reserve(static_cast<qsizetype>(contacts.size()));
@@ -66,7 +66,7 @@ QString crear_adif(const QString& ownCallsign, const std::vector<LogRecord>& con
     return writer.take();
 }
 
-QStringList crear_adif_tuple(const QString& ownCallsign, const std::vector<LogRecord>& contacts)
+QStringList qrzRecordTexts(const QString& ownCallsign, const std::vector<LogRecord>& contacts)
 {
     const AdifWriter writer(ownCallsign, Kind::Qrz);
     QStringList out;

@@ -26,10 +26,10 @@ QString timeOn(const QString& time);
 // One record, ending with "<eor>" and no line feed.
 QString record(const QString& ownCallsign, const LogRecord& contact, Kind kind);
 
-// crear_adif: kinds File and Eqsl, every record followed by a line feed; empty for no records.
-QString crear_adif(const QString& ownCallsign, const std::vector<LogRecord>& contacts, Kind kind);
-// crear_adif_tuple: kind Qrz, one text per record.
-QStringList crear_adif_tuple(const QString& ownCallsign, const std::vector<LogRecord>& contacts);
+// adifFileText: kinds File and Eqsl, every record followed by a line feed; empty for no records.
+QString adifFileText(const QString& ownCallsign, const std::vector<LogRecord>& contacts, Kind kind);
+// qrzRecordTexts: kind Qrz, one text per record.
+QStringList qrzRecordTexts(const QString& ownCallsign, const std::vector<LogRecord>& contacts);
 
 // The eQSL upload text: kind Eqsl with "<APP_EQSL_QTH_NICKNAME:n>nickname " before every "<eor>"
 // (also when the nickname is empty).

@@ -80,8 +80,8 @@ QByteArrayView utf8Of(const LogRowView& row, QString LogRecord::*field)
         return row.time;
     if (field == &LogRecord::band)
         return row.band;
-    if (field == &LogRecord::frecuency)
-        return row.frecuency;
+    if (field == &LogRecord::frequencyMhz)
+        return row.frequencyMhz;
     if (field == &LogRecord::comment)
         return row.comment;
     return row.name;
@@ -126,7 +126,7 @@ void AdifWriter::appendRecord(QString& out, Text text) const
     appendQsoDate(out, text(&LogRecord::date));
     appendTimeOn(out, text(&LogRecord::time));
     appendField(out, QLatin1StringView("band"), text(&LogRecord::band).trimmed());
-    appendField(out, QLatin1StringView("freq"), text(&LogRecord::frecuency).trimmed());
+    appendField(out, QLatin1StringView("freq"), text(&LogRecord::frequencyMhz).trimmed());
     out += constants_;
     appendField(out, commentName_, text(&LogRecord::comment).trimmed());
     out += beforeEnd_;

@@ -9,7 +9,7 @@
 
 namespace quokka {
 
-// Writes ADIF records one at a time (what crear_adif and its variants are made of), so that an
+// Writes ADIF records one at a time (what adifFileText and its variants are made of), so that an
 // export can be fed straight from the database without a copy of the whole log.
 class AdifWriter {
 public:

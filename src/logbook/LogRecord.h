@@ -14,7 +14,7 @@ struct LogRecord {
     QString time;      // HH:MM, UTC
     QString band;
     QString comment;
-    QString frecuency; // MHz as text; the column keeps its historic spelling
+    QString frequencyMhz; // MHz as text; the column keeps its historic spelling
 
     bool operator==(const LogRecord&) const = default;
 };

@@ -13,7 +13,7 @@ LogRecord toRecord(const LogRowView& row)
     record.time = QString::fromUtf8(row.time);
     record.band = QString::fromUtf8(row.band);
     record.comment = QString::fromUtf8(row.comment);
-    record.frecuency = QString::fromUtf8(row.frecuency);
+    record.frequencyMhz = QString::fromUtf8(row.frequencyMhz);
     return record;
 }
 

@@ -17,7 +17,7 @@ struct LogRowView {
     QByteArrayView time;
     QByteArrayView band;
     QByteArrayView comment;
-    QByteArrayView frecuency;
+    QByteArrayView frequencyMhz;
 };
 
 // The row as a record of its own.

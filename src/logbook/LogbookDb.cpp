@@ -49,7 +49,7 @@ void fillRecord(LogRecord& record, const SqliteStatement& row)
     record.band = row.text(4);
     record.comment = row.text(5);
     record.id = row.int64(6);
-    record.frecuency = row.text(7);
+    record.frequencyMhz = row.text(7);
 }
 
 LogRecord rowToRecord(const SqliteStatement& row)
@@ -67,7 +67,7 @@ void bindValues(SqliteStatement& statement, const LogRecord& record)
     statement.bind(":time", record.time);
     statement.bind(":band", record.band);
     statement.bind(":comment", record.comment);
-    statement.bind(":frecuency", record.frecuency);
+    statement.bind(":frecuency", record.frequencyMhz);
 }
 
 } // namespace
@@ -84,7 +84,7 @@ bool LogbookDb::exists() const
     return QFileInfo::exists(file_);
 }
 
-bool LogbookDb::crearbasededatos()
+bool LogbookDb::createDatabase()
 {
     const QString dir = QFileInfo(file_).absolutePath();
     if (!QDir().mkpath(dir)) {
@@ -102,7 +102,7 @@ bool LogbookDb::crearbasededatos()
 
 bool LogbookDb::createIfMissing()
 {
-    return exists() || crearbasededatos();
+    return exists() || createDatabase();
 }
 
 bool LogbookDb::readRows(LogRowVisitor& visitor)
@@ -123,7 +123,7 @@ bool LogbookDb::readRows(LogRowVisitor& visitor)
         view.band = query.utf8(4);
         view.comment = query.utf8(5);
         view.id = query.int64(6);
-        view.frecuency = query.utf8(7);
+        view.frequencyMhz = query.utf8(7);
         visitor.row(view);
     }
     if (query.failed()) {

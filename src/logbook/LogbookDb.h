@@ -16,7 +16,7 @@ namespace quokka {
 // readers (the uploads, the favourites) only ever meet SQLite's own locking.
 //
 // Operations answer false / nothing when the file cannot be opened, read or written; lastError()
-// then tells why. They never create a missing file, except createIfMissing() and crearbasededatos().
+// then tells why. They never create a missing file, except createIfMissing() and createDatabase().
 class LogbookDb {
 public:
     explicit LogbookDb(QString file);
@@ -27,30 +27,30 @@ public:
     const QString& file() const { return file_; }
     bool exists() const;
 
-    // crearbasededatos: both tables and their four indexes in one script, each only if missing.
+    // createDatabase: both tables and their four indexes in one script, each only if missing.
     // Creates the DATABASE/ directory when needed.
-    bool crearbasededatos();
+    bool createDatabase();
     // Start-up: creates the database only when the file does not exist yet; an existing file is
     // used as it is. False only when a missing file could not be created.
     bool createIfMissing();
 
-    // readrecorddatabase's query: every record, ascending id. Nothing when the file can't be read.
+    // reloadRecords's query: every record, ascending id. Nothing when the file can't be read.
     std::optional<std::vector<LogRecord>> records();
     // The same rows handed to `visitor` one by one; false when the file can't be read (the visitor
     // may then have seen part of them).
     bool readRows(LogRowVisitor& visitor);
-    // cargarregistro: the record with this id.
+    // The record with this id.
     std::optional<LogRecord> record(qint64 id);
-    // get_ultimorregistro: the record with the highest id.
+    // The record with the highest id.
     std::optional<LogRecord> newestRecord();
-    // existeregistro: the earliest record (lowest id) whose callsign equals `callsign` exactly.
+    // The earliest record (lowest id) whose callsign equals `callsign` exactly.
     std::optional<LogRecord> firstRecordOf(const QString& callsign);
 
-    // sqlite_insert into `log` (the id of `record` is ignored): the new record's id.
+    // Inserts into `log` (the id of `record` is ignored): the new record's id.
     std::optional<qint64> insert(const LogRecord& record);
-    // sqlite_update: the seven values of the record `id`. False also when no such record exists.
+    // Writes the seven values of the record `id`. False also when no such record exists.
     bool update(qint64 id, const LogRecord& record);
-    // deleterecord / deleteallrecord's statements. `favoritos` is never touched.
+    // Deleting one record / every record. `favoritos` is never touched.
     bool deleteRecord(qint64 id);
     bool deleteAllRecords();
 

@@ -23,7 +23,7 @@ public:
     // `headings`: the five visible columns' headings; the comment column's is empty.
     explicit LogbookModel(QStringList headings, QObject* parent = nullptr);
 
-    // readrecorddatabase's fill: every record of `db`. False, with the rows left as they were,
+    // reloadRecords's fill: every record of `db`. False, with the rows left as they were,
     // when the database cannot be read.
     bool refill(LogbookDb& db);
 

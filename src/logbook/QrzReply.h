@@ -18,10 +18,10 @@ struct QrzReply {
     std::optional<QString> replyText; // the decoded reply, when there is one to report
     QString errorBox;                  // the "Error QRZ" box's text, empty for none
 
-    // send_request's decision from the transport outcome, the HTTP status and the body.
+    // One request's decision from the transport outcome, the HTTP status and the body.
     static QrzReply interpret(Transport transport, int httpStatus, const QByteArray& body);
 
-    // send_qso's result lines for one reply text.
+    // The upload's result lines for one reply text.
     static QString resultLines(const QString& replyText);
 
     static QString errorTitle() { return QStringLiteral("Error QRZ"); }

@@ -48,7 +48,7 @@ std::optional<QsoCheckFailure> checkQsoFields(const LogRecord& fields)
     // Blanks alone would be stored as an empty value, so they count as empty.
     if (fields.band.trimmed().isEmpty())
         return QsoCheckFailure{"ENTER_BAND", QsoField::Band};
-    if (fields.frecuency.trimmed().isEmpty())
+    if (fields.frequencyMhz.trimmed().isEmpty())
         return QsoCheckFailure{"ENTER_FRECUENCY", QsoField::Frequency};
     return std::nullopt;
 }
@@ -63,7 +63,7 @@ LogRecord recordToStore(const LogRecord& fields)
     record.time = normalizedTime(fields.time).value_or(fields.time.trimmed());
     record.band = fields.band.trimmed();
     record.comment = fields.comment.trimmed();
-    record.frecuency = fields.frecuency.trimmed();
+    record.frequencyMhz = fields.frequencyMhz.trimmed();
     return record;
 }
 

@@ -18,9 +18,9 @@ struct QsoCheckFailure {
     bool operator==(const QsoCheckFailure& other) const;
 };
 
-// validar's field checks, in their order; the first failure, or nothing when the fields may be
+// checkFields's field checks, in their order; the first failure, or nothing when the fields may be
 // saved. `fields` are the dialog's values as typed. (The duplicate-contact question comes after
-// these and needs the database: see MyDialog.)
+// these and needs the database: see QsoDialog.)
 std::optional<QsoCheckFailure> checkQsoFields(const LogRecord& fields);
 
 // A calendar date written D/M/YYYY (one or two digits for day and month) as DD/MM/YYYY; nothing
@@ -29,7 +29,7 @@ std::optional<QString> normalizedDate(const QString& date);
 // A 24-hour time written H:M (one or two digits each) as HH:MM; nothing otherwise (24:00, 12:30:00).
 std::optional<QString> normalizedTime(const QString& time);
 
-// What guardardatos stores: every value without surrounding blanks, date and time in their
+// What saveRecord stores: every value without surrounding blanks, date and time in their
 // two-digit forms.
 LogRecord recordToStore(const LogRecord& fields);
 

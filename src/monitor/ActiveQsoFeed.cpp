@@ -23,7 +23,7 @@ ActiveQsoFeed::ActiveQsoFeed(QNetworkAccessManager& network, const Services& ser
                timings.interval},
               this)
 {
-    connect(&poller_, &FeedPoller::arrived, this, [this](const QJsonArray& feed) { qso_activas_ = feed; });
+    connect(&poller_, &FeedPoller::arrived, this, [this](const QJsonArray& feed) { activeQsos_ = feed; });
     connect(&poller_, &FeedPoller::polled, this, &ActiveQsoFeed::polled);
 }
 
@@ -37,13 +37,13 @@ void ActiveQsoFeed::start()
 void ActiveQsoFeed::stop()
 {
     if (poller_.stop())
-        qso_activas_ = QJsonArray();
+        activeQsos_ = QJsonArray();
 }
 
 void ActiveQsoFeed::follow(PollerStep step)
 {
     if (poller_.follow(step))
-        qso_activas_ = QJsonArray();
+        activeQsos_ = QJsonArray();
 }
 
 } // namespace quokka

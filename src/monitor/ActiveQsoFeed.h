@@ -14,10 +14,10 @@ namespace quokka {
 
 class Services;
 
-// Owner of qso_activas, the transmissions going on in every room of the master, and of its poller
-// (monitorQSOActivos): the master's active.json asked for once a second while the poller runs. The
+// Owner of activeQsos, the transmissions going on in every room of the master, and of its poller:
+// the master's active.json asked for once a second while the poller runs. The
 // poller runs on the GUI thread through the shared network manager, so it never blocks anything.
-// Stopping it (QSOActivos_thread set) empties the data; a poller ended by a failure leaves the data
+// Stopping it empties the data; a poller ended by a failure leaves the data
 // as last received.
 class ActiveQsoFeed : public QObject {
     Q_OBJECT
@@ -37,17 +37,17 @@ public:
 
     void start();
     void stop();
-    // on_tab_change's part for this poller.
+    // onTabChanged's part for this poller.
     void follow(PollerStep step);
 
     bool isPolling() const { return poller_.isPolling(); }
-    const QJsonArray& qso_activas() const { return qso_activas_; }
+    const QJsonArray& activeQsos() const { return activeQsos_; }
 
 signals:
     void polled(quokka::FeedPoller::Outcome outcome);
 
 private:
-    QJsonArray qso_activas_;
+    QJsonArray activeQsos_;
     FeedPoller poller_;
 };
 

@@ -21,15 +21,15 @@ void CountryFilter::choose(const QString& shownEntry)
 {
     QString key = shownEntry;
     key.replace(kCheckMark, kIdeographicSpace);
-    if (selected_values_.contains(key)) {
-        selected_values_.removeAll(key);
-        selected_country_.removeAll(trimmedLower(key));
+    if (selectedEntries_.contains(key)) {
+        selectedEntries_.removeAll(key);
+        selectedCountries_.removeAll(trimmedLower(key));
         return;
     }
-    selected_values_.append(key);
-    selected_country_.append(trimmedLower(key));
-    std::sort(selected_values_.begin(), selected_values_.end());
-    std::sort(selected_country_.begin(), selected_country_.end());
+    selectedEntries_.append(key);
+    selectedCountries_.append(trimmedLower(key));
+    std::sort(selectedEntries_.begin(), selectedEntries_.end());
+    std::sort(selectedCountries_.begin(), selectedCountries_.end());
 }
 
 QStringList CountryFilter::entries() const
@@ -37,7 +37,7 @@ QStringList CountryFilter::entries() const
     QStringList shown;
     shown.reserve(values_.size());
     for (const QString& value : values_) {
-        if (selected_values_.contains(value) && value.startsWith(kIdeographicSpace))
+        if (selectedEntries_.contains(value) && value.startsWith(kIdeographicSpace))
             shown << kCheckMark + value.mid(1);
         else
             shown << value;

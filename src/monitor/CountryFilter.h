@@ -17,21 +17,21 @@ public:
     void setValues(const QStringList& values) { values_ = values; }
     const QStringList& values() const { return values_; }
 
-    // on_select_combobox: `shownEntry` is the entry's text as the box showed it (with or without
+    // onFilterPicked: `shownEntry` is the entry's text as the box showed it (with or without
     // its check mark).
     void choose(const QString& shownEntry);
 
-    // update_combobox_options: the box's entries, a selected one with "✓" in place of its U+3000.
+    // updateFilterEntries: the box's entries, a selected one with "✓" in place of its U+3000.
     QStringList entries() const;
 
-    const QStringList& selected_values() const { return selected_values_; }
+    const QStringList& selectedEntries() const { return selectedEntries_; }
     // The selection trimmed and in lower case, sorted by code point ("ALL" gives "all").
-    const QStringList& selected_country() const { return selected_country_; }
+    const QStringList& selectedCountries() const { return selectedCountries_; }
 
 private:
     QStringList values_;
-    QStringList selected_values_;
-    QStringList selected_country_;
+    QStringList selectedEntries_;
+    QStringList selectedCountries_;
 };
 
 } // namespace quokka

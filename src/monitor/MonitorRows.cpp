@@ -10,11 +10,11 @@
 
 namespace quokka {
 
-QList<MonitorRow> monitorRows(const QJsonArray& qso_activas, const QStringList& selected_country,
+QList<MonitorRow> monitorRows(const QJsonArray& activeQsos, const QStringList& selectedCountries,
                               const RoomList& directory, bool otherStartForm)
 {
     QList<MonitorRow> rows;
-    for (const QJsonValue& value : qso_activas) {
+    for (const QJsonValue& value : activeQsos) {
         if (!value.isObject())
             break;
         const QJsonObject record = value.toObject();
@@ -25,9 +25,9 @@ QList<MonitorRow> monitorRows(const QJsonArray& qso_activas, const QStringList& 
             break;
         if (*room == QLatin1String("DEVTEST"))
             continue;
-        if (selected_country.isEmpty())
+        if (selectedCountries.isEmpty())
             break;
-        if (selected_country.first() != QLatin1String("all") && get_country(directory, selected_country, *room).isEmpty())
+        if (selectedCountries.first() != QLatin1String("all") && entriesForRoom(directory, selectedCountries, *room).isEmpty())
             continue;
         const std::optional<QString> call = jsonTextMember(record, "Call");
         const std::optional<QString> message = jsonTextMember(record, "message");

@@ -20,12 +20,12 @@ struct MonitorRow {
     bool operator==(const MonitorRow&) const = default;
 };
 
-// presentadatos' rule, as a pure function: the rows the Monitor list shows for the feed, top row
+// redrawRows' rule, as a pure function: the rows the Monitor list shows for the feed, top row
 // first (a record shown later goes on top). Room "DEVTEST" is never shown; nothing is shown while
-// no filter entry is selected; "all" first in `selected_country` shows every other room, anything
+// no filter entry is selected; "all" first in `selectedCountries` shows every other room, anything
 // else the rooms the directory lists under the selected countries. A record that lacks a member or
 // whose start text cannot be cut ends the list there: the rows before it stay.
-QList<MonitorRow> monitorRows(const QJsonArray& qso_activas, const QStringList& selected_country,
+QList<MonitorRow> monitorRows(const QJsonArray& activeQsos, const QStringList& selectedCountries,
                               const RoomList& directory, bool otherStartForm);
 
 } // namespace quokka

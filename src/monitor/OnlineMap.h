@@ -6,7 +6,7 @@
 
 namespace quokka {
 
-// estaciones_online: callsign → the room it is in, over every room of the master; what each poll
+// Callsign → the room it is in, over every room of the master; what each poll
 // of the online list hands to the callsign alarms.
 using OnlineMap = std::map<QString, QString>;
 

@@ -103,7 +103,7 @@ void OnlineStations::monitorAnswered(QNetworkReply* reply)
         monitorWait_.start(timings_.interval);
 }
 
-void OnlineStations::RunCALLOnline()
+void OnlineStations::refreshOnce()
 {
     if (stopped_)
         return;

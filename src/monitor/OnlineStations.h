@@ -19,10 +19,10 @@ class Services;
 
 // Who is on the master, from its whois.json. Two kinds of refresh, both on the GUI thread through
 // the shared network manager, so none of them ever blocks:
-// - the monitor (monitorCALLOnline): one per connection, a poll every 20 s; each poll gives the
+// - the monitor: one per connection, a poll every 20 s; each poll gives the
 //   online list and the online map for the alarms. A disconnect lets the cycle under way finish
 //   (one more poll); a new connection ends the previous monitor without another poll.
-// - the one-shot refresh (RunCALLOnline) after a room change: the list only, a second after the
+// - the one-shot refresh (refreshOnce) after a room change: the list only, a second after the
 //   answer. Several may run at once; each hands over its whole list.
 // A master out of reach ends that refresh, or that connection's monitor ("Failed to establish a
 // new connection with whois.json"); the list keeps its rows.
@@ -50,7 +50,7 @@ public:
     void startMonitor();
     // The connection ended: the cycle under way completes with one more poll, then the monitor ends.
     void endMonitorAfterCycle();
-    void RunCALLOnline();
+    void refreshOnce();
     // Shutdown: every request dropped, no more signals.
     void stop();
 

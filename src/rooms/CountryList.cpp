@@ -27,7 +27,7 @@ QStringList monitorFilterList(const QStringList& countries)
     return values;
 }
 
-RoomList get_country(const RoomList& rooms, const QStringList& countries, const QString& room)
+RoomList entriesForRoom(const RoomList& rooms, const QStringList& countries, const QString& room)
 {
     RoomList found;
     for (const RoomEntry& entry : rooms) {

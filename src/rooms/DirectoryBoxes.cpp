@@ -5,13 +5,13 @@
 
 namespace quokka {
 
-DirectoryBoxes boxesAfterLoad(const RoomBoxContext& context, bool cargainicial)
+DirectoryBoxes boxesAfterLoad(const RoomBoxContext& context, bool initialLoad)
 {
     DirectoryBoxes boxes;
     boxes.countries = countryList(context.rooms, context.favouritesEntry);
     boxes.countrySelected = QString::fromLatin1(kCountryAll);
     boxes.monitorFilter = monitorFilterList(boxes.countries);
-    boxes.rooms = setSalasCombo(context, boxes.countrySelected, cargainicial);
+    boxes.rooms = choicesForEntry(context, boxes.countrySelected, initialLoad);
     return boxes;
 }
 

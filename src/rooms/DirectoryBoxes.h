@@ -10,7 +10,7 @@ namespace quokka {
 
 // Everything a room-directory load rebuilds, for the widgets to show as it stands.
 struct DirectoryBoxes {
-    QStringList countries;      // paises_combo, for the country box
+    QStringList countries;      // for the country box
     QString countrySelected;    // "ALL"
     QStringList monitorFilter;  // values, for the monitor's country filter
     RoomBoxChoices rooms;       // the room box and the auto-start box, as for "ALL"
@@ -19,6 +19,6 @@ struct DirectoryBoxes {
 };
 
 // The lists after a load of the room directory that was not empty (RoomDirectory::roomsReady).
-DirectoryBoxes boxesAfterLoad(const RoomBoxContext& context, bool cargainicial);
+DirectoryBoxes boxesAfterLoad(const RoomBoxContext& context, bool initialLoad);
 
 } // namespace quokka

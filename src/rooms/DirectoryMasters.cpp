@@ -39,7 +39,7 @@ MasterListLoad PendingMasterList::wait()
     return load;
 }
 
-MasterListLoad cargarservidores(QNetworkAccessManager& network, const Services& services, std::chrono::milliseconds timeout)
+MasterListLoad loadMasterList(QNetworkAccessManager& network, const Services& services, std::chrono::milliseconds timeout)
 {
     return PendingMasterList(network, services, timeout).wait();
 }

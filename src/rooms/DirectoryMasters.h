@@ -41,9 +41,9 @@ private:
     std::unique_ptr<QNetworkReply> reply_;
 };
 
-// cargarservidores: GET /masters.json from the directory host and wait for it, with a local
+// loadMasterList: GET /masters.json from the directory host and wait for it, with a local
 // event loop, before the main loop runs. Not to be called once the window is up.
-MasterListLoad cargarservidores(QNetworkAccessManager& network, const Services& services,
+MasterListLoad loadMasterList(QNetworkAccessManager& network, const Services& services,
                                 std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
 } // namespace quokka

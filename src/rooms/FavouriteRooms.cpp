@@ -8,7 +8,7 @@ namespace quokka {
 
 FavouriteRooms::FavouriteRooms(QString databaseFile) : file_(std::move(databaseFile)) {}
 
-QList<FavouriteRoom> FavouriteRooms::cargarfavoritosdatabase(const QString& master) const
+QList<FavouriteRoom> FavouriteRooms::favouritesOf(const QString& master) const
 {
     QList<FavouriteRoom> rows;
     SqliteConnection db(file_, SqliteConnection::Mode::ReadWrite);
@@ -23,7 +23,7 @@ QList<FavouriteRoom> FavouriteRooms::cargarfavoritosdatabase(const QString& mast
     return rows;
 }
 
-std::optional<FavouriteRoom> FavouriteRooms::existefavorito(const QString& room, const QString& master) const
+std::optional<FavouriteRoom> FavouriteRooms::findFavourite(const QString& room, const QString& master) const
 {
     SqliteConnection db(file_, SqliteConnection::Mode::ReadWrite);
     if (!db.isOpen())
@@ -37,9 +37,9 @@ std::optional<FavouriteRoom> FavouriteRooms::existefavorito(const QString& room,
     return FavouriteRoom{query.text(0), query.int64(1)};
 }
 
-bool FavouriteRooms::agregar_favoritos(const QString& room, const QString& master) const
+bool FavouriteRooms::addFavourite(const QString& room, const QString& master) const
 {
-    if (existefavorito(room, master))
+    if (findFavourite(room, master))
         return true;
     SqliteConnection db(file_, SqliteConnection::Mode::ReadWrite);
     if (!db.isOpen())
@@ -50,7 +50,7 @@ bool FavouriteRooms::agregar_favoritos(const QString& room, const QString& maste
     return insert.isValid() && insert.run();
 }
 
-bool FavouriteRooms::eliminar_favoritos(const QString& room, const QString& master) const
+bool FavouriteRooms::removeFavourite(const QString& room, const QString& master) const
 {
     SqliteConnection db(file_, SqliteConnection::Mode::ReadWrite);
     if (!db.isOpen())

@@ -25,14 +25,14 @@ class FavouriteRooms {
 public:
     explicit FavouriteRooms(QString databaseFile);
 
-    // cargarfavoritosdatabase: the favourites of `master`, ordered by room.
-    QList<FavouriteRoom> cargarfavoritosdatabase(const QString& master) const;
-    // existefavorito: the first row with this room on `master`.
-    std::optional<FavouriteRoom> existefavorito(const QString& room, const QString& master) const;
-    // agregar_favoritos: adds the room unless `master` has it already. True when it is stored.
-    bool agregar_favoritos(const QString& room, const QString& master) const;
-    // eliminar_favoritos: removes every row with this room on `master`.
-    bool eliminar_favoritos(const QString& room, const QString& master) const;
+    // favouritesOf: the favourites of `master`, ordered by room.
+    QList<FavouriteRoom> favouritesOf(const QString& master) const;
+    // findFavourite: the first row with this room on `master`.
+    std::optional<FavouriteRoom> findFavourite(const QString& room, const QString& master) const;
+    // addFavourite: adds the room unless `master` has it already. True when it is stored.
+    bool addFavourite(const QString& room, const QString& master) const;
+    // removeFavourite: removes every row with this room on `master`.
+    bool removeFavourite(const QString& room, const QString& master) const;
 
 private:
     QString file_;

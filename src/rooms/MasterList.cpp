@@ -3,7 +3,7 @@
 
 namespace quokka {
 
-QString get_combo_servers(const MasterList& masters, const QString& name)
+QString masterHostFor(const MasterList& masters, const QString& name)
 {
     for (const MasterEntry& entry : masters) {
         if (entry.name == name)

@@ -19,8 +19,8 @@ struct MasterEntry {
 
 using MasterList = QList<MasterEntry>;
 
-// get_combo_servers: the host of the first entry called `name`, or empty.
-QString get_combo_servers(const MasterList& masters, const QString& name);
+// masterHostFor: the host of the first entry called `name`, or empty.
+QString masterHostFor(const MasterList& masters, const QString& name);
 
 // The name of the first entry whose host is `server`, or empty (the server chooser then keeps
 // what it shows).

@@ -17,7 +17,7 @@ RoomChanger::RoomChanger(Hooks hooks) : hooks_(std::move(hooks))
 {
 }
 
-bool RoomChanger::change_sala(const QString& roomBoxValue) const
+bool RoomChanger::changeRoom(const QString& roomBoxValue) const
 {
     const std::optional<QString> room = roomToEnter(roomBoxValue);
     if (!room)

@@ -73,7 +73,7 @@ QStringList roomsShown(const RoomBoxContext& context, const QString& entry)
     return distinctSorted(shown);
 }
 
-RoomBoxChoices setSalasCombo(const RoomBoxContext& context, const QString& entry, bool cargainicial)
+RoomBoxChoices choicesForEntry(const RoomBoxContext& context, const QString& entry, bool initialLoad)
 {
     RoomBoxChoices choices;
     choices.autoStartRooms = autoStartRooms(context.rooms);
@@ -81,16 +81,16 @@ RoomBoxChoices setSalasCombo(const RoomBoxContext& context, const QString& entry
     choices.rooms = roomsShown(context, entry);
     // The auto-start room wins only where this entry shows it; a room the box does not hold
     // cannot be its selection.
-    if (cargainicial && !choices.autoStartSelected.isEmpty() && choices.rooms.contains(choices.autoStartSelected))
+    if (initialLoad && !choices.autoStartSelected.isEmpty() && choices.rooms.contains(choices.autoStartSelected))
         choices.selected = choices.autoStartSelected;
     else if (!choices.rooms.isEmpty())
         choices.selected = choices.rooms.front();
     return choices;
 }
 
-CountryChange pais_changed(const RoomBoxContext& context, const QString& entry)
+CountryChange countryChanged(const RoomBoxContext& context, const QString& entry)
 {
-    CountryChange change{setSalasCombo(context, entry, false), std::nullopt};
+    CountryChange change{choicesForEntry(context, entry, false), std::nullopt};
     change.enter = roomToEnter(change.boxes.selected);
     return change;
 }

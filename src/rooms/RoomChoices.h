@@ -15,7 +15,7 @@ inline constexpr char kDevtestRoom[] = "DEVTEST";
 
 // Everything the room boxes are filled from.
 struct RoomBoxContext {
-    RoomList rooms;           // salas_activas
+    RoomList rooms;           // the current master's room directory
     QStringList favourites;   // the current master's favourite rooms
     QString favouritesEntry;  // COMBO_FAV in the interface language
     QString room_auto_seteo;  // [AUTO] room
@@ -23,7 +23,7 @@ struct RoomBoxContext {
     DirectoryPrivileges privileges;
 };
 
-// What setSalasCombo puts into the main page's room box and the settings page's auto-start box.
+// What choicesForEntry puts into the main page's room box and the settings page's auto-start box.
 struct RoomBoxChoices {
     QStringList rooms;             // distinct, in character-code order
     QString selected;              // empty: nothing (only when `rooms` is empty)
@@ -46,16 +46,16 @@ QString autoStartRoom(const RoomList& rooms, const QString& room_auto_seteo);
 // plus DEVTEST for its callsign. Distinct and sorted.
 QStringList roomsShown(const RoomBoxContext& context, const QString& entry);
 
-// setSalasCombo: fill both boxes for a country-box entry. On a first load the auto-start room is
+// choicesForEntry: fill both boxes for a country-box entry. On a first load the auto-start room is
 // selected when the directory has it; otherwise the first room. Filling the boxes changes no room.
-RoomBoxChoices setSalasCombo(const RoomBoxContext& context, const QString& entry, bool cargainicial);
+RoomBoxChoices choicesForEntry(const RoomBoxContext& context, const QString& entry, bool initialLoad);
 
-// pais_changed: the boxes for the chosen entry, and the room then to enter (its first room, or
+// countryChanged: the boxes for the chosen entry, and the room then to enter (its first room, or
 // nothing when the entry shows no room).
 struct CountryChange {
     RoomBoxChoices boxes;
     std::optional<QString> enter;
 };
-CountryChange pais_changed(const RoomBoxContext& context, const QString& entry);
+CountryChange countryChanged(const RoomBoxContext& context, const QString& entry);
 
 } // namespace quokka

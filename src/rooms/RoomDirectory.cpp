@@ -27,7 +27,7 @@ RoomDirectory::~RoomDirectory()
     dropRunningLoad();
 }
 
-void RoomDirectory::cargarsalas(const QString& masterHost, bool cargainicial)
+void RoomDirectory::loadRooms(const QString& masterHost, bool initialLoad)
 {
     dropRunningLoad();
     const quint64 load = ++loadCount_;
@@ -47,10 +47,10 @@ void RoomDirectory::cargarsalas(const QString& masterHost, bool cargainicial)
 
     QNetworkReply* reply = network_.get(directoryRequest(url, services_, timeout_));
     reply_ = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, cargainicial] { finish(reply, cargainicial); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, initialLoad] { finish(reply, initialLoad); });
 }
 
-void RoomDirectory::finish(QNetworkReply* reply, bool cargainicial)
+void RoomDirectory::finish(QNetworkReply* reply, bool initialLoad)
 {
     reply->deleteLater();
     if (reply != reply_)
@@ -67,12 +67,12 @@ void RoomDirectory::finish(QNetworkReply* reply, bool cargainicial)
     LoadOutcome outcome = LoadOutcome::KeptPrevious;
     if (*status == 200) {
         if (std::optional<RoomList> rooms = parseRoomList(reply->readAll())) {
-            salas_activas_ = std::move(*rooms);
+            loadedRooms_ = std::move(*rooms);
             outcome = LoadOutcome::Replaced;
         }
     }
-    if (!salas_activas_.isEmpty())
-        emit roomsReady(cargainicial);
+    if (!loadedRooms_.isEmpty())
+        emit roomsReady(initialLoad);
     emit loadEnded(outcome);
 }
 

@@ -15,7 +15,7 @@ namespace quokka {
 
 class Services;
 
-// Owner of the current master's room directory (salas_activas). Loads it on the GUI thread
+// Owner of the current master's room directory. Loads it on the GUI thread
 // without blocking: the request runs in the shared network manager and the answer arrives as a
 // signal. The manager and the services must outlive this object.
 class RoomDirectory : public QObject {
@@ -32,28 +32,28 @@ public:
                   std::chrono::milliseconds timeout = std::chrono::seconds(20));
     ~RoomDirectory() override;
 
-    // cargarsalas: load the directory of the master at `masterHost`. A load still running is
+    // loadRooms: load the directory of the master at `masterHost`. A load still running is
     // dropped, so the directory always belongs to the master asked for last.
-    void cargarsalas(const QString& masterHost, bool cargainicial);
+    void loadRooms(const QString& masterHost, bool initialLoad);
 
-    const RoomList& rooms() const { return salas_activas_; }
+    const RoomList& rooms() const { return loadedRooms_; }
     bool isLoading() const { return !reply_.isNull(); }
 
 signals:
     // The boxes are to be rebuilt from rooms(): the load reached the master and the directory is
-    // not empty. `cargainicial` is the flag the load was started with.
-    void roomsReady(bool cargainicial);
+    // not empty. `initialLoad` is the flag the load was started with.
+    void roomsReady(bool initialLoad);
     // Every load that was not dropped ends with this, after roomsReady when that came.
     void loadEnded(quokka::RoomDirectory::LoadOutcome outcome);
 
 private:
-    void finish(QNetworkReply* reply, bool cargainicial);
+    void finish(QNetworkReply* reply, bool initialLoad);
     void dropRunningLoad();
 
     QNetworkAccessManager& network_;
     const Services& services_;
     std::chrono::milliseconds timeout_;
-    RoomList salas_activas_;
+    RoomList loadedRooms_;
     QPointer<QNetworkReply> reply_;
     quint64 loadCount_ = 0;
 };

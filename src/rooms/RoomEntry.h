@@ -20,7 +20,7 @@ struct RoomEntry {
     bool operator==(const RoomEntry&) const = default;
 };
 
-// salas_activas: the room directory of the current master.
+// The room directory of the current master.
 using RoomList = QList<RoomEntry>;
 
 } // namespace quokka

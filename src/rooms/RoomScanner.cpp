@@ -6,68 +6,68 @@ namespace quokka {
 RoomScanner::RoomScanner(Hooks hooks, Timings timings, QObject* parent)
     : QObject(parent), hooks_(std::move(hooks)), timings_(timings)
 {
-    handle_scan_.setSingleShot(true);
-    handle_scan_.setInterval(timings_.step);
-    connect(&handle_scan_, &QTimer::timeout, this, &RoomScanner::scanner_room);
+    stepTimer_.setSingleShot(true);
+    stepTimer_.setInterval(timings_.step);
+    connect(&stepTimer_, &QTimer::timeout, this, &RoomScanner::scanStep);
 }
 
-void RoomScanner::btnscan()
+void RoomScanner::toggleScan()
 {
     if (!hooks_.connected())
         return;
-    if (switch_scan_)
-        scanner_stop();
-    else if (!scanneo_room_list_.isEmpty())
-        scanner_start();
+    if (scanning_)
+        stopScan();
+    else if (!scanList_.isEmpty())
+        startScan();
 }
 
-void RoomScanner::scanner_start()
+void RoomScanner::startScan()
 {
-    switch_scan_ = true;
+    scanning_ = true;
     // The start counts as activity: a hold still set from earlier voice lasts one more hold time.
-    lastvoice_.store(hooks_.now());
+    lastVoiceMs_.store(hooks_.now());
     emit scanningChanged(true);
-    scanner_room();
+    scanStep();
 }
 
-void RoomScanner::scanner_stop()
+void RoomScanner::stopScan()
 {
-    const bool wasScanning = switch_scan_;
-    switch_scan_ = false;
-    handle_scan_.stop();
+    const bool wasScanning = scanning_;
+    scanning_ = false;
+    stepTimer_.stop();
     if (wasScanning)
         emit scanningChanged(false);
 }
 
-void RoomScanner::scanner_room()
+void RoomScanner::scanStep()
 {
-    if (!switch_scan_)
+    if (!scanning_)
         return;
     if (hooks_.connected()) {
-        if (!pause_scanneo_flag_.load()) {
-            if (scanneo_room_list_.isEmpty()) {
-                scanner_stop();
+        if (!scanPaused_.load()) {
+            if (scanList_.isEmpty()) {
+                stopScan();
                 return;
             }
-            if (puntero_scan_ >= scanneo_room_list_.size())
-                puntero_scan_ = 0;
-            const QString room = scanneo_room_list_.at(puntero_scan_);
-            puntero_scan_ = (puntero_scan_ + 1) % scanneo_room_list_.size();
+            if (scanPosition_ >= scanList_.size())
+                scanPosition_ = 0;
+            const QString room = scanList_.at(scanPosition_);
+            scanPosition_ = (scanPosition_ + 1) % scanList_.size();
             hooks_.enterRoom(room);
         }
-        if (hooks_.now() - lastvoice_.load() > timings_.hold)
-            resume_scanneo();
+        if (hooks_.now() - lastVoiceMs_.load() > timings_.hold)
+            resumeScan();
     }
     // enterRoom may have ended the scan (a disconnect on the way); no step then.
-    if (switch_scan_)
-        handle_scan_.start();
+    if (scanning_)
+        stepTimer_.start();
 }
 
-void RoomScanner::pausar_scanneo()
+void RoomScanner::pauseScan()
 {
     // The stamp before the flag: the step that sees the flag also sees a fresh stamp.
-    lastvoice_.store(hooks_.now());
-    pause_scanneo_flag_.store(true);
+    lastVoiceMs_.store(hooks_.now());
+    scanPaused_.store(true);
 }
 
 } // namespace quokka

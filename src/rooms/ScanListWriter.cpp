@@ -6,7 +6,7 @@
 
 namespace quokka {
 
-void ScanListWriter::salvar_scanneo(ConfigFile& file, const QStringList& rooms)
+void ScanListWriter::saveScanList(ConfigFile& file, const QStringList& rooms)
 {
     file.addSection(ini::kScan);
     file.setValue(ini::kScan, ini::kRooms, rooms.join(QLatin1Char(',')));

@@ -10,10 +10,10 @@ class ConfigFile;
 // The scan-list editor's one key of config.ini: SCAN `rooms`, the room names joined with ",".
 class ScanListWriter {
 public:
-    // salvar_scanneo: sets the key in the settings document (adding the section when missing) and
+    // saveScanList: sets the key in the settings document (adding the section when missing) and
     // rewrites the whole file. Throws ConfigError when the file cannot be written; the document
     // keeps the list, so the next successful write of any writer stores it.
-    static void salvar_scanneo(ConfigFile& file, const QStringList& rooms);
+    static void saveScanList(ConfigFile& file, const QStringList& rooms);
 };
 
 } // namespace quokka

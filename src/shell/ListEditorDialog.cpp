@@ -31,7 +31,7 @@ QPushButton* makeButton(const QString& text, int y, QWidget* parent)
 } // namespace
 
 ListEditorDialog::ListEditorDialog(const Texts& texts, const QString& title, const QString& listName,
-                                   const QStringList& names, const QString& iconPath, Accepted aceptar, QWidget* parent)
+                                   const QStringList& names, const QString& iconPath, Accepted onAccepted, QWidget* parent)
     : QDialog(parent)
     , list_(new QListWidget(this))
     , addButton_(makeButton(texts("BTN_LOG_ADD"), 15, this))
@@ -39,7 +39,7 @@ ListEditorDialog::ListEditorDialog(const Texts& texts, const QString& title, con
     , removeAllButton_(makeButton(texts("BTN_LOG_DEL_ALL"), 85, this))
     , acceptButton_(makeButton(texts("MY_BTN_ACEPT"), 195, this))
     , cancelButton_(makeButton(texts("MY_BTN_CANCEL"), 230, this))
-    , accepted_(std::move(aceptar))
+    , accepted_(std::move(onAccepted))
 {
     setWindowTitle(title);
     setWindowIcon(QIcon(iconPath));
@@ -59,8 +59,8 @@ ListEditorDialog::ListEditorDialog(const Texts& texts, const QString& title, con
     // add() is the subclass's: called through a lambda, it is looked up when clicked, not now.
     connect(addButton_, &QPushButton::clicked, this, [this] { add(); });
     connect(removeButton_, &QPushButton::clicked, this, &ListEditorDialog::remove);
-    connect(removeAllButton_, &QPushButton::clicked, this, &ListEditorDialog::delete_all);
-    connect(acceptButton_, &QPushButton::clicked, this, &ListEditorDialog::aceptar);
+    connect(removeAllButton_, &QPushButton::clicked, this, &ListEditorDialog::removeAllNames);
+    connect(acceptButton_, &QPushButton::clicked, this, &ListEditorDialog::acceptNames);
     connect(cancelButton_, &QPushButton::clicked, this, &ListEditorDialog::cancel);
 }
 
@@ -80,12 +80,12 @@ void ListEditorDialog::remove()
     std::unique_ptr<QListWidgetItem> taken(list_->takeItem(list_->row(selected.first())));
 }
 
-void ListEditorDialog::delete_all()
+void ListEditorDialog::removeAllNames()
 {
     list_->clear();
 }
 
-void ListEditorDialog::aceptar()
+void ListEditorDialog::acceptNames()
 {
     QStringList names = listed();
     names.removeDuplicates();

@@ -24,13 +24,13 @@ public:
     static constexpr int kMinimumNameLength = 4;
 
     ListEditorDialog(const Texts& texts, const QString& title, const QString& listName, const QStringList& names,
-                     const QString& iconPath, Accepted aceptar, QWidget* parent);
+                     const QString& iconPath, Accepted onAccepted, QWidget* parent);
 
     // The buttons' actions; Add is the subclass's.
     virtual void add() = 0;
     void remove();
-    void delete_all();
-    void aceptar();
+    void removeAllNames();
+    void acceptNames();
     void cancel();
 
     // The list as shown, duplicates included.

@@ -34,8 +34,8 @@ MainPage::MainPage(const Texts& texts, const AppPaths& paths, QWidget* parent) :
     grid_ = new QGridLayout(this);
     grid_->setContentsMargins(2, 2, 2, 2);
     grid_->setSpacing(4);
-    grid_->addWidget(makeAppVentana(texts, paths), 0, 0);
-    grid_->addWidget(makeAppDatos(), 1, 0);
+    grid_->addWidget(makeStationPanel(texts, paths), 0, 0);
+    grid_->addWidget(makeDetailsPanel(), 1, 0);
     grid_->addWidget(makeAppMyStation(texts), 0, 1);
     grid_->addWidget(makeAppConnect(), 1, 1);
     logSlot_ = new QWidget(this);
@@ -46,55 +46,55 @@ MainPage::MainPage(const Texts& texts, const AppPaths& paths, QWidget* parent) :
     grid_->addWidget(onlineSlot_, 2, 1);
 }
 
-QWidget* MainPage::makeAppVentana(const Texts& texts, const AppPaths& paths)
+QWidget* MainPage::makeStationPanel(const Texts& texts, const AppPaths& paths)
 {
     auto* panel = new QGroupBox(texts("TXT_TU_ESTACION"), this);
     panel->setObjectName(QStringLiteral("stationPanel"));
     panel->setFixedSize(437, 134);
 
-    qrz_label_ = new ClickableLabel(panel);
-    qrz_label_->setObjectName(QStringLiteral("qrz_label"));
-    qrz_label_->setFixedSize(100, 100);
-    qrz_label_->setPixmap(QPixmap(paths.resource_path(QStringLiteral("FLAG/00.png"))));
-    connect(qrz_label_, &ClickableLabel::clicked, this, &MainPage::pictureClicked);
+    pictureLabel_ = new ClickableLabel(panel);
+    pictureLabel_->setObjectName(QStringLiteral("qrz_label"));
+    pictureLabel_->setFixedSize(100, 100);
+    pictureLabel_->setPixmap(QPixmap(paths.resourcePath(QStringLiteral("FLAG/00.png"))));
+    connect(pictureLabel_, &ClickableLabel::clicked, this, &MainPage::pictureClicked);
 
-    flag_label_ = styledLabel(QStringLiteral("flag_label"), {}, panel);
-    flag_label_->setFixedSize(50, 38);
+    flagLabel_ = styledLabel(QStringLiteral("flag_label"), {}, panel);
+    flagLabel_->setFixedSize(50, 38);
 
     alarmButton_ = new QPushButton(panel);
     alarmButton_->setObjectName(QStringLiteral("alarmButton"));
     alarmButton_->setFlat(true);
-    alarmButton_->setIcon(QIcon(paths.resource_path(QStringLiteral("DATA/notifi.png"))));
+    alarmButton_->setIcon(QIcon(paths.resourcePath(QStringLiteral("DATA/notifi.png"))));
     alarmButton_->setIconSize(QSize(24, 24));
     connect(alarmButton_, &QPushButton::clicked, this, &MainPage::alarmClicked);
 
-    current_call_ = new ClickableLabel(panel);
-    styledLabel(QStringLiteral("current_call"), QStringLiteral("color: yellow; font: bold 36pt \"Helvetica\";"), panel, current_call_);
-    current_call_->setFixedWidth(210);
-    connect(current_call_, &ClickableLabel::clicked, this, &MainPage::callClicked);
-    current_id_ = styledLabel(QStringLiteral("current_id"), QStringLiteral("color: white; font: bold 24pt \"Helvetica\";"), panel);
+    callLabel_ = new ClickableLabel(panel);
+    styledLabel(QStringLiteral("current_call"), QStringLiteral("color: yellow; font: bold 36pt \"Helvetica\";"), panel, callLabel_);
+    callLabel_->setFixedWidth(210);
+    connect(callLabel_, &ClickableLabel::clicked, this, &MainPage::callClicked);
+    dmrIdLabel_ = styledLabel(QStringLiteral("current_id"), QStringLiteral("color: white; font: bold 24pt \"Helvetica\";"), panel);
 
     // Fixed places inside the panel: picture and flag on the left, callsign and DMR ID beside them.
-    qrz_label_->move(4, 24);
-    flag_label_->move(110, 24);
-    current_call_->setGeometry(207, 18, 210, 56);
-    current_id_->setGeometry(207, 74, 190, 40);
+    pictureLabel_->move(4, 24);
+    flagLabel_->move(110, 24);
+    callLabel_->setGeometry(207, 18, 210, 56);
+    dmrIdLabel_->setGeometry(207, 74, 190, 40);
     alarmButton_->setGeometry(400, 92, 30, 30);
     return panel;
 }
 
-QWidget* MainPage::makeAppDatos()
+QWidget* MainPage::makeDetailsPanel()
 {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("detailsPanel"));
     panel->setFixedSize(437, 55);
-    current_name_ = styledLabel(QStringLiteral("current_name"), QStringLiteral("color: yellow; font: bold 14pt \"Helvetica\";"), panel);
-    current_street_ = styledLabel(QStringLiteral("current_street"), QStringLiteral("color: white; font: bold 12pt \"Helvetica\";"), panel);
+    nameLabel_ = styledLabel(QStringLiteral("current_name"), QStringLiteral("color: yellow; font: bold 14pt \"Helvetica\";"), panel);
+    streetLabel_ = styledLabel(QStringLiteral("current_street"), QStringLiteral("color: white; font: bold 12pt \"Helvetica\";"), panel);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(4, 0, 4, 0);
     column->setSpacing(0);
-    column->addWidget(current_name_);
-    column->addWidget(current_street_);
+    column->addWidget(nameLabel_);
+    column->addWidget(streetLabel_);
     return panel;
 }
 
@@ -103,23 +103,23 @@ QWidget* MainPage::makeAppMyStation(const Texts& texts)
     auto* panel = new QGroupBox(texts("MY_STATION"), this);
     panel->setObjectName(QStringLiteral("myStationPanel"));
     const QString look = QStringLiteral("font: 14pt \"Helvetica\";");
-    combo_pais_ = new QComboBox(panel);
-    combo_pais_->setObjectName(QStringLiteral("combo_pais"));
-    combo_sala_ = new QComboBox(panel);
-    combo_sala_->setObjectName(QStringLiteral("combo_sala"));
-    combo_sala_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(combo_sala_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { emit roomMenuRequested(combo_sala_->mapToGlobal(pos)); });
+    countryChooser_ = new QComboBox(panel);
+    countryChooser_->setObjectName(QStringLiteral("combo_pais"));
+    roomChooser_ = new QComboBox(panel);
+    roomChooser_->setObjectName(QStringLiteral("combo_sala"));
+    roomChooser_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(roomChooser_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { emit roomMenuRequested(roomChooser_->mapToGlobal(pos)); });
     connectButton_ = new QPushButton(texts("BTN_CONNECT"), panel);
     connectButton_->setObjectName(QStringLiteral("connectButton"));
     connect(connectButton_, &QPushButton::clicked, this, &MainPage::connectClicked);
-    for (QWidget* w : {static_cast<QWidget*>(combo_pais_), static_cast<QWidget*>(combo_sala_)}) {
+    for (QWidget* w : {static_cast<QWidget*>(countryChooser_), static_cast<QWidget*>(roomChooser_)}) {
         w->setStyleSheet(look);
         w->setMinimumWidth(180);
     }
     auto* column = new QVBoxLayout(panel);
-    column->addWidget(combo_pais_);
-    column->addWidget(combo_sala_);
+    column->addWidget(countryChooser_);
+    column->addWidget(roomChooser_);
     column->addWidget(connectButton_);
     return panel;
 }
@@ -145,20 +145,20 @@ QWidget* MainPage::makeAppConnect()
 
 void MainPage::showStation(const QString& call, const QString& dmrId, const QString& name, const QString& street)
 {
-    current_call_->setText(call);
-    current_id_->setText(dmrId);
-    current_name_->setText(name);
-    current_street_->setText(street);
+    callLabel_->setText(call);
+    dmrIdLabel_->setText(dmrId);
+    nameLabel_->setText(name);
+    streetLabel_->setText(street);
 }
 
 void MainPage::showPicture(const QPixmap& picture)
 {
-    qrz_label_->setPixmap(picture);
+    pictureLabel_->setPixmap(picture);
 }
 
 void MainPage::showFlag(const QPixmap& flag)
 {
-    flag_label_->setPixmap(flag);
+    flagLabel_->setPixmap(flag);
 }
 
 void MainPage::setTransmissionLog(QWidget* log)

@@ -15,7 +15,7 @@ class AppPaths;
 class ClickableLabel;
 class Texts;
 
-// makeAppFrame: the Main tab. Who is talking (picture, flag, callsign, DMR ID, name, address), the
+// The Main tab. Who is talking (picture, flag, callsign, DMR ID, name, address), the
 // operator's own station (country, room, Connect), REC and SCAN, the transmission log and the
 // online list. It only shows; the owners of the behaviour connect to its signals.
 class MainPage : public QWidget {
@@ -23,7 +23,7 @@ class MainPage : public QWidget {
 public:
     MainPage(const Texts& texts, const AppPaths& paths, QWidget* parent = nullptr);
 
-    // The station panel (current_call, current_id, current_name, current_street).
+    // The station panel (callLabel, dmrIdLabel, nameLabel, streetLabel).
     void showStation(const QString& call, const QString& dmrId, const QString& name, const QString& street);
     void showPicture(const QPixmap& picture);
     void showFlag(const QPixmap& flag);
@@ -32,14 +32,14 @@ public:
     void setTransmissionLog(QWidget* log);
     void setOnlineList(QWidget* list);
 
-    ClickableLabel* qrz_label() const { return qrz_label_; }
-    QLabel* flag_label() const { return flag_label_; }
-    ClickableLabel* current_call() const { return current_call_; }
-    QLabel* current_id() const { return current_id_; }
-    QLabel* current_name() const { return current_name_; }
-    QLabel* current_street() const { return current_street_; }
-    QComboBox* combo_pais() const { return combo_pais_; }
-    QComboBox* combo_sala() const { return combo_sala_; }
+    ClickableLabel* pictureLabel() const { return pictureLabel_; }
+    QLabel* flagLabel() const { return flagLabel_; }
+    ClickableLabel* callLabel() const { return callLabel_; }
+    QLabel* dmrIdLabel() const { return dmrIdLabel_; }
+    QLabel* nameLabel() const { return nameLabel_; }
+    QLabel* streetLabel() const { return streetLabel_; }
+    QComboBox* countryChooser() const { return countryChooser_; }
+    QComboBox* roomChooser() const { return roomChooser_; }
     QPushButton* connectButton() const { return connectButton_; }
     QPushButton* recButton() const { return recButton_; }
     QPushButton* scanButton() const { return scanButton_; }
@@ -56,20 +56,20 @@ signals:
     void roomMenuRequested(const QPoint& globalPos);
 
 private:
-    QWidget* makeAppVentana(const Texts& texts, const AppPaths& paths);
-    QWidget* makeAppDatos();
+    QWidget* makeStationPanel(const Texts& texts, const AppPaths& paths);
+    QWidget* makeDetailsPanel();
     QWidget* makeAppMyStation(const Texts& texts);
     QWidget* makeAppConnect();
 
-    ClickableLabel* qrz_label_ = nullptr;
-    QLabel* flag_label_ = nullptr;
+    ClickableLabel* pictureLabel_ = nullptr;
+    QLabel* flagLabel_ = nullptr;
     QPushButton* alarmButton_ = nullptr;
-    ClickableLabel* current_call_ = nullptr;
-    QLabel* current_id_ = nullptr;
-    QLabel* current_name_ = nullptr;
-    QLabel* current_street_ = nullptr;
-    QComboBox* combo_pais_ = nullptr;
-    QComboBox* combo_sala_ = nullptr;
+    ClickableLabel* callLabel_ = nullptr;
+    QLabel* dmrIdLabel_ = nullptr;
+    QLabel* nameLabel_ = nullptr;
+    QLabel* streetLabel_ = nullptr;
+    QComboBox* countryChooser_ = nullptr;
+    QComboBox* roomChooser_ = nullptr;
     QPushButton* connectButton_ = nullptr;
     QPushButton* recButton_ = nullptr;
     QPushButton* scanButton_ = nullptr;

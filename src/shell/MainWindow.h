@@ -32,14 +32,14 @@ public:
     // Applies the stay-on-top setting without losing the window's place.
     void setAlwaysOnTop(bool on);
 
-    // on_closing: runs before the window goes away, so that every thread is stopped first.
+    // closeDown: runs before the window goes away, so that every thread is stopped first.
     void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
 
     // Locks the window to the size its pages ask for (the window is not resizable).
     void fixSize();
 
 signals:
-    // on_tab_change: the selected tab's index.
+    // onTabChanged: the selected tab's index.
     void tabChanged(int index);
 
 protected:

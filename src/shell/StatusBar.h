@@ -7,7 +7,7 @@ class QLabel;
 
 namespace quokka {
 
-// makeStatusBar: the UTC clock on the left, the local clock on the right.
+// The UTC clock on the left, the local clock on the right.
 class StatusBar : public QWidget {
     Q_OBJECT
 public:

@@ -13,7 +13,7 @@ Toast::Toast(QWidget* mainWindow) : QObject(mainWindow), mainWindow_(mainWindow)
     hold_.setInterval(4000);
     fade_.setInterval(100);
     connect(&hold_, &QTimer::timeout, &fade_, qOverload<>(&QTimer::start));
-    connect(&fade_, &QTimer::timeout, this, &Toast::toast_fade_away);
+    connect(&fade_, &QTimer::timeout, this, &Toast::fadeAway);
 }
 
 Toast::~Toast()
@@ -21,7 +21,7 @@ Toast::~Toast()
     destroyCurrent();
 }
 
-void Toast::popup_toast(const QString& message, const QColor& colour, int offset)
+void Toast::showToast(const QString& message, const QColor& colour, int offset)
 {
     destroyCurrent();
 
@@ -43,7 +43,7 @@ void Toast::popup_toast(const QString& message, const QColor& colour, int offset
     hold_.start();
 }
 
-void Toast::toast_fade_away()
+void Toast::fadeAway()
 {
     if (!window_) {
         fade_.stop();

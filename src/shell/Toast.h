@@ -19,14 +19,14 @@ public:
     explicit Toast(QWidget* mainWindow);
     ~Toast() override;
 
-    // popup_toast: `offset` pixels right of the main window's left edge, 360 pixels down.
-    void popup_toast(const QString& message, const QColor& colour, int offset);
+    // showToast: `offset` pixels right of the main window's left edge, 360 pixels down.
+    void showToast(const QString& message, const QColor& colour, int offset);
 
     // The toast on screen, or nullptr (for tests).
     QWidget* current() const { return window_; }
 
 private:
-    void toast_fade_away();
+    void fadeAway();
     void destroyCurrent();
 
     QWidget* mainWindow_;

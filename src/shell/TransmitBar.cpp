@@ -16,7 +16,7 @@ TransmitBar::TransmitBar(const AppPaths& paths, const QString& ownCallsign, QWid
     : QWidget(parent)
     , paths_(paths)
     , meter_(new QProgressBar(this))
-    , label_timer_(new QLabel(QStringLiteral("000"), this))
+    , timerLabel_(new QLabel(QStringLiteral("000"), this))
     , transmitButton_(new QPushButton(ownCallsign, this))
     , muteButton_(new QPushButton(this))
 {
@@ -27,9 +27,9 @@ TransmitBar::TransmitBar(const AppPaths& paths, const QString& ownCallsign, QWid
     meter_->setTextVisible(false);
     meter_->setFixedHeight(14);
 
-    label_timer_->setObjectName(QStringLiteral("label_timer"));
-    label_timer_->setAlignment(Qt::AlignCenter);
-    label_timer_->setMinimumWidth(label_timer_->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+    timerLabel_->setObjectName(QStringLiteral("label_timer"));
+    timerLabel_->setAlignment(Qt::AlignCenter);
+    timerLabel_->setMinimumWidth(timerLabel_->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
 
     transmitButton_->setObjectName(QStringLiteral("transmitButton"));
     transmitButton_->setMinimumHeight(44);
@@ -43,7 +43,7 @@ TransmitBar::TransmitBar(const AppPaths& paths, const QString& ownCallsign, QWid
     grid->setContentsMargins(4, 4, 4, 4);
     grid->addWidget(meter_, 0, 0, 1, 2);
     grid->addWidget(transmitButton_, 1, 0, 2, 1);
-    grid->addWidget(label_timer_, 1, 1, Qt::AlignCenter);
+    grid->addWidget(timerLabel_, 1, 1, Qt::AlignCenter);
     grid->addWidget(muteButton_, 2, 1, Qt::AlignCenter);
     grid->setColumnStretch(0, 1);
 
@@ -68,14 +68,14 @@ void TransmitBar::setLevel(int level)
 
 void TransmitBar::setTimer(const QString& text, bool alarm)
 {
-    label_timer_->setText(text);
-    label_timer_->setProperty("alarm", alarm);
-    label_timer_->setStyleSheet(alarm ? QStringLiteral("background: red;") : QString());
+    timerLabel_->setText(text);
+    timerLabel_->setProperty("alarm", alarm);
+    timerLabel_->setStyleSheet(alarm ? QStringLiteral("background: red;") : QString());
 }
 
 void TransmitBar::setMuted(bool muted)
 {
-    muteButton_->setIcon(QIcon(paths_.resource_path(muted ? QStringLiteral("DATA/spk_off.png") : QStringLiteral("DATA/spk_on.png"))));
+    muteButton_->setIcon(QIcon(paths_.resourcePath(muted ? QStringLiteral("DATA/spk_off.png") : QStringLiteral("DATA/spk_on.png"))));
     muteButton_->setProperty("muted", muted);
 }
 

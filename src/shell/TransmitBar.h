@@ -11,7 +11,7 @@ namespace quokka {
 
 class AppPaths;
 
-// makeTransmitFrame: the level meter, the transmit button, the timer and the mute button.
+// The level meter, the transmit button, the timer and the mute button.
 class TransmitBar : public QWidget {
     Q_OBJECT
 public:
@@ -33,7 +33,7 @@ public:
     QPushButton* transmitButton() const { return transmitButton_; }
     QPushButton* muteButton() const { return muteButton_; }
     QProgressBar* levelMeter() const { return meter_; }
-    QLabel* label_timer() const { return label_timer_; }
+    QLabel* timerLabel() const { return timerLabel_; }
 
 signals:
     void transmitClicked();
@@ -42,7 +42,7 @@ signals:
 private:
     const AppPaths& paths_;
     QProgressBar* meter_;
-    QLabel* label_timer_;
+    QLabel* timerLabel_;
     QPushButton* transmitButton_;
     QPushButton* muteButton_;
 };

@@ -26,7 +26,7 @@ struct LookupParts {
     StationPictures pictures;
     StationFlags flags;
     QImage placeholder; // FLAG/00.png
-    GuardedMap<QrzCacheEntry>& qrz_cache;
+    GuardedMap<QrzCacheEntry>& qrzCache;
     StationDirectory& directory;
     UiQueue& ui;
 };

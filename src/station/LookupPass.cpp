@@ -45,7 +45,7 @@ void LookupPass::run()
     message_.callsign = callsign;
     message_.name = request_.name;
     message_.dmrId = station.id;
-    message_.fullName = station.firstname;
+    message_.fullName = station.wholeName;
     message_.street = station.street;
     message_.flag = parts_.flags.flagFor(callsign);
 
@@ -59,7 +59,7 @@ void LookupPass::run()
         post(parts_.placeholder, false);
         return finish();
     }
-    const std::optional<QrzCacheEntry> known = parts_.qrz_cache.find(callsign);
+    const std::optional<QrzCacheEntry> known = parts_.qrzCache.find(callsign);
     if (!known) {
         post(parts_.placeholder, false);
         return fetchPage();
@@ -87,7 +87,7 @@ void LookupPass::fetchPage()
 {
     page_ = StationUrls::qrzLookupPage(parts_.services.qrz(), request_.callsign);
     if (page_.isEmpty()) {
-        parts_.qrz_cache.insertOrAssign(request_.callsign, {QString(), std::nullopt});
+        parts_.qrzCache.insertOrAssign(request_.callsign, {QString(), std::nullopt});
         return finish();
     }
     reply_ = parts_.network.get(requestFor(page_, parts_.tls, kPageTimeoutMs));
@@ -104,7 +104,7 @@ void LookupPass::onPage()
         address = StationUrls::pictureAddress(page_, QrzPage::mypicSource(reply->readAll()));
     // Found or not, the page is not asked for again during this run.
     const QString url = address.toString(QUrl::FullyEncoded);
-    parts_.qrz_cache.insertOrAssign(request_.callsign, {url, std::nullopt});
+    parts_.qrzCache.insertOrAssign(request_.callsign, {url, std::nullopt});
     if (address.isEmpty())
         return finish();
     fetchPicture(address);
@@ -127,7 +127,7 @@ void LookupPass::onPicture()
     const QString url = reply->request().url().toString(QUrl::FullyEncoded);
     const QImage scaled = StationPictures::scaledForPanel(reply->readAll());
     // Bytes that are no picture are remembered as such and never written to IMAGES/.
-    parts_.qrz_cache.insertOrAssign(request_.callsign, {url, scaled});
+    parts_.qrzCache.insertOrAssign(request_.callsign, {url, scaled});
     if (!scaled.isNull()) {
         parts_.pictures.store(request_.callsign, scaled);
         post(scaled, true);

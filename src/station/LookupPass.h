@@ -15,7 +15,7 @@ namespace quokka {
 struct LookupParts;
 
 // One lookup pass for one callsign, on the lookup thread. Everything local (name, place and DMR
-// ID from the indexed user file, the flag, a picture in IMAGES/ or in qrz_cache) is known at once
+// ID from the indexed user file, the flag, a picture in IMAGES/ or in qrzCache) is known at once
 // and posted as one "photo" message, so the panel never waits on the network. Only a station whose
 // picture is still to be fetched from QRZ is shown with the placeholder first; when the picture
 // arrives it follows as a picture-only message.

@@ -15,10 +15,10 @@
 
 namespace quokka {
 
-LookupWorker::LookupWorker(const AppPaths& paths, const Services& services, GuardedMap<QrzCacheEntry>& qrz_cache,
-                           StationDirectory& directory, LookupQueue& html_queue, UiQueue& ui,
+LookupWorker::LookupWorker(const AppPaths& paths, const Services& services, GuardedMap<QrzCacheEntry>& qrzCache,
+                           StationDirectory& directory, LookupQueue& lookupQueue, UiQueue& ui,
                            const std::atomic<bool>& paused)
-    : paths_(paths), services_(services), qrz_cache_(qrz_cache), directory_(directory), html_queue_(html_queue),
+    : paths_(paths), services_(services), qrzCache_(qrzCache), directory_(directory), lookupQueue_(lookupQueue),
       ui_(ui), paused_(paused), poll_(this)
 {
     poll_.setSingleShot(true);
@@ -50,7 +50,7 @@ void LookupWorker::begin()
     // Braces, not parentheses: clang before 16 cannot build an aggregate from a parenthesised list.
     parts_ = std::make_unique<LookupParts>(LookupParts{*network_, services_, services_.sslConfiguration(),
                                                        StationPictures(paths_.imagesDir()), std::move(flags),
-                                                       std::move(placeholder), qrz_cache_, directory_, ui_});
+                                                       std::move(placeholder), qrzCache_, directory_, ui_});
     // Index the user file now, before the first station arrives, rather than in its pass.
     directory_.reload();
     poll();
@@ -59,7 +59,7 @@ void LookupWorker::begin()
 void LookupWorker::poll()
 {
     if (!paused_.load() && !queued_) {
-        if (std::optional<LookupRequest> request = html_queue_.tryPop())
+        if (std::optional<LookupRequest> request = lookupQueue_.tryPop())
             return startPass(queued_, *request, true);
     }
     poll_.start();

@@ -33,17 +33,17 @@ public:
     static constexpr int kPollMs = 500;
     static constexpr int kDmrIdTimeoutMs = 20000;
 
-    LookupWorker(const AppPaths& paths, const Services& services, GuardedMap<QrzCacheEntry>& qrz_cache,
-                 StationDirectory& directory, LookupQueue& html_queue, UiQueue& ui, const std::atomic<bool>& paused);
+    LookupWorker(const AppPaths& paths, const Services& services, GuardedMap<QrzCacheEntry>& qrzCache,
+                 StationDirectory& directory, LookupQueue& lookupQueue, UiQueue& ui, const std::atomic<bool>& paused);
     ~LookupWorker() override;
 
     // Network, flags, user-file index; then the first look at the queue.
     void begin();
-    // callsign_send_thread: one pass now, paused or not, beside a pass that may be running.
+    // One pass now, paused or not, beside a pass that may be running.
     void lookupNow(const LookupRequest& request);
-    // consulta_radioid
+    // Asks RadioID for the callsign's DMR IDs; they arrive in dmrIdsFound.
     void queryDmrId(const QString& callsign);
-    // descargar_csv_user; the index is rebuilt before the end is reported.
+    // downloadUserFileAgain; the index is rebuilt before the end is reported.
     void downloadUserFile();
 
 signals:
@@ -56,9 +56,9 @@ private:
 
     const AppPaths& paths_;
     const Services& services_;
-    GuardedMap<QrzCacheEntry>& qrz_cache_;
+    GuardedMap<QrzCacheEntry>& qrzCache_;
     StationDirectory& directory_;
-    LookupQueue& html_queue_;
+    LookupQueue& lookupQueue_;
     UiQueue& ui_;
     const std::atomic<bool>& paused_;
 
@@ -66,7 +66,7 @@ private:
     std::unique_ptr<QNetworkAccessManager> network_;
     std::unique_ptr<LookupParts> parts_;
     QTimer poll_;
-    std::unique_ptr<LookupPass> queued_;     // the pass of a request taken from html_queue
+    std::unique_ptr<LookupPass> queued_;     // the pass of a request taken from lookupQueue
     std::unique_ptr<LookupPass> ownStation_; // the pass at the start of an own transmission
     std::unique_ptr<UserFileDownload> download_;
 };

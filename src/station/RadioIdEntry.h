@@ -7,10 +7,11 @@
 
 namespace quokka {
 
-// What the client knows of a station from the RadioID user file: an entry of radioid_cache.
+// What the client knows of a station from the RadioID user file: an entry of StationDirectory's
+// cache.
 struct RadioIdEntry {
     QString id;        // DMR ID, or the NO_ID_CALL text
-    QString firstname; // first and last name, at most 40 characters (the full name, despite the key)
+    QString wholeName; // first and last name, at most 40 characters (the full name, despite the key)
     QString street;    // city, state and country, at most 70 characters; empty when unknown
     QString name;      // the first name alone, trimmed: what the transmission log shows
 

@@ -45,7 +45,7 @@ RadioIdEntry StationDirectory::lookup(const QString& callsign)
     return cache_.insertIfAbsent(callsign, row ? RadioIdEntry::fromRow(*row) : RadioIdEntry::unknown(noIdCallText_));
 }
 
-QString StationDirectory::get_name_call(const QString& callsign) const
+QString StationDirectory::firstNameOf(const QString& callsign) const
 {
     const std::optional<RadioIdEntry> entry = cache_.find(callsign);
     return entry ? entry->name : noIdCallText_;

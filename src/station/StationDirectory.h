@@ -11,7 +11,7 @@
 
 namespace quokka {
 
-// Name, place and DMR ID of stations: radioid_cache in front of the indexed user file. Every
+// Name, place and DMR ID of stations: a cache in front of the indexed user file. Every
 // answer, found or not, is kept for the rest of the run, so a replaced user file changes nothing
 // already shown. Searches and reloads belong to the lookup thread; any thread may read the cache.
 class StationDirectory {
@@ -30,9 +30,9 @@ public:
 
     std::optional<RadioIdEntry> cached(const QString& callsign) const { return cache_.find(callsign); }
 
-    // get_name_call: the first name of the cached entry, or NO_ID_CALL when there is none. Never
+    // firstNameOf: the first name of the cached entry, or NO_ID_CALL when there is none. Never
     // searches, so the GUI thread may call it.
-    QString get_name_call(const QString& callsign) const;
+    QString firstNameOf(const QString& callsign) const;
 
     const QString& userFile() const { return userFile_; }
 
@@ -42,7 +42,7 @@ private:
 
     const QString userFile_;
     const QString noIdCallText_;
-    GuardedMap<RadioIdEntry> cache_; // radioid_cache
+    GuardedMap<RadioIdEntry> cache_;
     mutable std::mutex fileMutex_;
     std::shared_ptr<const StationFile> file_;
 };

@@ -8,8 +8,8 @@
 namespace quokka {
 
 StationFlags::StationFlags(const AppPaths& paths)
-    : StationFlags(PrefixTable::load(paths.resource_path(QStringLiteral("DATA/prefix.json"))),
-                   paths.resource_path(QStringLiteral("FLAG")))
+    : StationFlags(PrefixTable::load(paths.resourcePath(QStringLiteral("DATA/prefix.json"))),
+                   paths.resourcePath(QStringLiteral("FLAG")))
 {
 }
 

@@ -9,9 +9,9 @@
 
 namespace quokka {
 
-StationLookup::StationLookup(AppPaths paths, Services services, QString noIdCallText, LookupQueue& html_queue,
+StationLookup::StationLookup(AppPaths paths, Services services, QString noIdCallText, LookupQueue& lookupQueue,
                              UiQueue& ui, QObject* parent)
-    : QObject(parent), paths_(std::move(paths)), services_(std::move(services)), html_queue_(html_queue), ui_(ui),
+    : QObject(parent), paths_(std::move(paths)), services_(std::move(services)), lookupQueue_(lookupQueue), ui_(ui),
       directory_(QDir(paths_.databaseDir()).filePath(QStringLiteral("user.csv")), std::move(noIdCallText))
 {
     thread_.setObjectName(QStringLiteral("html_thread"));
@@ -29,7 +29,7 @@ void StationLookup::start()
 {
     if (thread_.isRunning())
         return;
-    worker_ = std::make_unique<LookupWorker>(paths_, services_, qrz_cache_, directory_, html_queue_, ui_, paused_);
+    worker_ = std::make_unique<LookupWorker>(paths_, services_, qrzCache_, directory_, lookupQueue_, ui_, paused_);
     worker_->moveToThread(&thread_);
     connect(worker_.get(), &LookupWorker::dmrIdsFound, this, &StationLookup::dmrIdsFound, Qt::QueuedConnection);
     connect(worker_.get(), &LookupWorker::userFileDownloadFinished, this, [this](bool ok, const QString& error) {
@@ -77,7 +77,7 @@ void StationLookup::queryDmrId(const QString& callsign)
                               Qt::QueuedConnection);
 }
 
-bool StationLookup::descargar_csv_user()
+bool StationLookup::downloadUserFileAgain()
 {
     if (!worker_ || downloading_)
         return false;
@@ -91,7 +91,7 @@ bool StationLookup::downloadUserFileIfMissing()
 {
     if (QFileInfo::exists(directory_.userFile()))
         return false;
-    return descargar_csv_user();
+    return downloadUserFileAgain();
 }
 
 QUrl StationLookup::qrzPage(const QString& callsign) const

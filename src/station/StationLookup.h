@@ -23,46 +23,46 @@ class LookupWorker;
 class UiQueue;
 
 // Who is on the air: picture, flag, callsign, DMR ID, name and place of every station taken from
-// html_queue, posted to the UI queue as PhotoMessage. Owns the lookup thread (one for the whole
-// run: paused, never doubled, during own transmissions), qrz_cache and radioid_cache, the indexed
-// user file, the DMR-ID query and the user-file download. Created and used on the GUI thread;
-// nothing here blocks it.
+// lookupQueue, posted to the UI queue as PhotoMessage. Owns the lookup thread (one for the whole
+// run: paused, never doubled, during own transmissions), qrzCache and the RadioID cache, the
+// indexed user file, the DMR-ID query and the user-file download. Created and used on the GUI
+// thread; nothing here blocks it.
 class StationLookup : public QObject {
     Q_OBJECT
 public:
-    StationLookup(AppPaths paths, Services services, QString noIdCallText, LookupQueue& html_queue, UiQueue& ui,
+    StationLookup(AppPaths paths, Services services, QString noIdCallText, LookupQueue& lookupQueue, UiQueue& ui,
                   QObject* parent = nullptr);
     ~StationLookup() override; // stop()
 
     // html_thread: starts the lookup thread; it indexes the user file, then takes one request from
-    // html_queue every 0.5 s. A second start() while running does nothing.
+    // lookupQueue every 0.5 s. A second start() while running does nothing.
     void start();
     // Ends the lookup thread and joins it; requests and downloads under way are cut.
     void stop();
     bool isRunning() const { return thread_.isRunning(); }
 
-    // The lookup thread takes nothing from html_queue while paused; a pass under way goes on.
+    // The lookup thread takes nothing from lookupQueue while paused; a pass under way goes on.
     void pause();
     void resume();
     bool isPaused() const { return paused_.load(); }
 
-    // Start of an own transmission: pause, and look up the own station now (callsign_send_thread)
+    // Start of an own transmission: pause, and look up the own station now
     // without waiting for the queue, so it is shown even when talkers are still queued. Call
     // resume() at the end of the transmission.
     void pauseForOwnTransmission(const QString& ownCallsign);
 
-    // get_name_call: the cached first name, or NO_ID_CALL; never searches (GUI thread).
-    QString get_name_call(const QString& callsign) const { return directory_.get_name_call(callsign); }
-    // The radioid_cache entry, for the QSO dialog.
+    // firstNameOf: the cached first name, or NO_ID_CALL; never searches (GUI thread).
+    QString firstNameOf(const QString& callsign) const { return directory_.firstNameOf(callsign); }
+    // The RadioID cache entry, for the QSO dialog.
     std::optional<RadioIdEntry> radioIdEntry(const QString& callsign) const { return directory_.cached(callsign); }
 
     // queryDmrId: the DMR IDs RadioID holds for the callsign arrive in dmrIdsFound (none: an empty
     // list; a service that cannot be reached: no signal). Needs start().
     void queryDmrId(const QString& callsign);
 
-    // descargar_csv_user: downloads the user file again. False (and nothing started) while a
+    // downloadUserFileAgain: downloads the user file again. False (and nothing started) while a
     // download runs or before start(); otherwise userFileDownloadFinished follows.
-    bool descargar_csv_user();
+    bool downloadUserFileAgain();
     // Start-up: the same when DATABASE/user.csv does not exist.
     bool downloadUserFileIfMissing();
     bool isDownloading() const { return downloading_; }
@@ -82,10 +82,10 @@ signals:
 private:
     const AppPaths paths_;
     const Services services_;
-    LookupQueue& html_queue_;
+    LookupQueue& lookupQueue_;
     UiQueue& ui_;
-    StationDirectory directory_;           // radioid_cache and the user file
-    GuardedMap<QrzCacheEntry> qrz_cache_;
+    StationDirectory directory_;           // the RadioID cache and the user file
+    GuardedMap<QrzCacheEntry> qrzCache_;
     std::atomic<bool> paused_{false};
     bool downloading_ = false;
     QThread thread_;

@@ -12,7 +12,7 @@ class QNetworkReply;
 
 namespace quokka {
 
-// descargar_csv_user: the RadioID user file streamed to DATABASE/user.tmp, which then replaces
+// downloadUserFileAgain: the RadioID user file streamed to DATABASE/user.tmp, which then replaces
 // DATABASE/user.csv in one rename. Any failure leaves user.csv as it was and removes user.tmp.
 class UserFileDownload : public QObject {
     Q_OBJECT

@@ -60,7 +60,7 @@ void PushToTalk::detachSession(LinkSession& session)
     runEffectsSoon();
 }
 
-void PushToTalk::btnTransmit()
+void PushToTalk::toggleTransmission()
 {
     toggle(Want::Toggle, false);
 }
@@ -76,7 +76,7 @@ void PushToTalk::ctrlPress(int qtKey)
         toggle(Want::Toggle, true);
 }
 
-void PushToTalk::pttVOX(bool voice)
+void PushToTalk::pttVox(bool voice)
 {
     toggle(voice ? Want::On : Want::Off, true);
 }
@@ -106,7 +106,7 @@ void PushToTalk::toggle(Want want, bool onlyWhenValid)
             // A request that is not honoured is lost, not queued.
             if (onlyWhenValid && !activity_.state().pttValid())
                 return;
-            if (switch_ptt_.load()) {
+            if (pttOn_.load()) {
                 if (want != Want::On)
                     releaseLocked();
                 break;
@@ -131,7 +131,7 @@ void PushToTalk::startLocked()
     // Without a session there is nothing to transmit on (the button is disabled then anyway).
     if (!session_)
         return;
-    start_time_ptt_ = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    pttStartSeconds_ = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
     const QString call = callsign_;
     effects_.push_back([this, call] {
         if (hooks_.pause)
@@ -139,8 +139,8 @@ void PushToTalk::startLocked()
         if (hooks_.lookup)
             hooks_.lookup(call);
     });
-    switch_ptt_.store(true);
-    qsostatus_tx_.store(true);
+    pttOn_.store(true);
+    transmitting_.store(true);
     firstFrameDue_ = true;
     session_->newSessionId();
     effects_.push_back([this, call] {
@@ -153,11 +153,11 @@ void PushToTalk::startLocked()
 
 void PushToTalk::releaseLocked()
 {
-    if (!switch_ptt_.load())
+    if (!pttOn_.load())
         return;
-    switch_ptt_.store(false);
-    qsostatus_tx_.store(false);
-    effects_.push_back([this] { activity_.changeStatusRXTX(0); });
+    pttOn_.store(false);
+    transmitting_.store(false);
+    effects_.push_back([this] { activity_.changeStatus(0); });
     if (manual_) {
         // Its loop sends the end frame right after its last voice frame.
         manual_->requestStop();
@@ -166,7 +166,7 @@ void PushToTalk::releaseLocked()
         session_->createEndFrame();
     }
     const QString call = callsign_;
-    const double start = start_time_ptt_;
+    const double start = pttStartSeconds_;
     effects_.push_back([this, call, start] {
         emit transmissionEnded(call, room_ ? room_() : QString(), start);
         if (hooks_.resume)
@@ -179,7 +179,7 @@ bool PushToTalk::sendVoice(std::span<const std::int16_t, Datagrams::kSamplesPerF
     bool announce = false;
     {
         std::lock_guard lock(mutex_);
-        if (!qsostatus_tx_.load() || !session_)
+        if (!transmitting_.load() || !session_)
             return false;
         activity_.state().TX();
         if (firstFrameDue_) {
@@ -187,9 +187,9 @@ bool PushToTalk::sendVoice(std::span<const std::int16_t, Datagrams::kSamplesPerF
             // which then would not apply it again: apply it directly, once per transmission.
             firstFrameDue_ = false;
             announce = true;
-            effects_.push_back([this] { activity_.changeStatusRXTX(2); });
+            effects_.push_back([this] { activity_.changeStatus(2); });
         }
-        session_->createNetworkpacket(frame);
+        session_->sendVoiceFrame(frame);
     }
     if (announce)
         runEffectsSoon();

@@ -20,7 +20,7 @@ class CaptureWorker;
 class LinkSession;
 struct Settings;
 
-// `btnTransmit` and its four sources: the transmit button, the Control key, VOX and a serial
+// `toggleTransmission` and its four sources: the transmit button, the Control key, VOX and a serial
 // modem line. One toggle starts a transmission (new session id, station look-ups paused, the own
 // station shown, the manual capture loop started in "Manual" mode) and ends it (idle at once, the
 // end frame, the transmission log line, look-ups resumed).
@@ -35,9 +35,9 @@ class PushToTalk : public QObject {
 public:
     // Station look-ups, each optional, called on the GUI thread.
     struct LookupHooks {
-        std::function<void()> pause;                           // done_thread set
+        std::function<void()> pause;                           // the lookups paused
         std::function<void(const QString& call)> lookup;       // the own station asked for
-        std::function<void(const QString& call)> lookupOwn;    // callsign_send_thread
+        std::function<void(const QString& call)> lookupOwn;    // the own station looked up at once
         std::function<void()> resume;                          // html_thread
     };
     // The manual capture loop of one transmission (`txAudioStream`).
@@ -57,20 +57,20 @@ public:
     void detachSession(LinkSession& session);
 
     // The toggle (transmit button). Any thread.
-    void btnTransmit();
+    void toggleTransmission();
     // Ends the transmission if one runs (the time-out, a disconnect); any thread.
     void release();
-    // A key released in the window: the Control key toggles when `key_ptt` is 1 and `ptt_valid`.
+    // A key released in the window: the Control key toggles when `key_ptt` is 1 and `pttValid()`.
     void ctrlPress(int qtKey);
-    // Edges of the capture loop, honoured only while `ptt_valid`: on starts, off ends.
-    void pttVOX(bool voice);
+    // Edges of the capture loop, honoured only while `pttValid()`: on starts, off ends.
+    void pttVox(bool voice);
     void pttSerial(bool asserted);
     // The window closes: the transmission ends on the air and the manual capture loop is joined.
     void shutdown();
 
-    bool switch_ptt() const { return switch_ptt_.load(); }
-    // `qsostatus_tx`: received voice is dropped while it holds. Any thread.
-    bool qsostatus_tx() const { return qsostatus_tx_.load(); }
+    bool pttOn() const { return pttOn_.load(); }
+    // `isTransmitting`: received voice is dropped while it holds. Any thread.
+    bool isTransmitting() const { return transmitting_.load(); }
 
     // The capture side: one captured frame, sent as a voice frame when a transmission runs (the
     // send clock stamped). False when none runs.
@@ -102,10 +102,10 @@ private:
     bool manualMode_ = true;
     ManualCaptureFactory manualFactory_;
     LinkSession* session_ = nullptr;
-    std::atomic<bool> switch_ptt_{false};
-    std::atomic<bool> qsostatus_tx_{false};
+    std::atomic<bool> pttOn_{false};
+    std::atomic<bool> transmitting_{false};
     bool firstFrameDue_ = false;
-    double start_time_ptt_ = 0;
+    double pttStartSeconds_ = 0;
     std::unique_ptr<CaptureWorker> manual_;   // the running transmission's loop
     std::unique_ptr<CaptureWorker> ending_;   // a released loop still sending its end frame
     std::deque<std::function<void()>> effects_;

@@ -71,7 +71,7 @@ void SessionCaptureWorker::txAudioVOXStream()
     input->read(frame);
 
     Vox vox(options_.voxThreshold, options_.voxDelay);
-    vox.reset(shared_.ptt.switch_ptt());
+    vox.reset(shared_.ptt.pttOn());
     bool lastLine = false;
     while (running()) {
         if (!input->read(frame)) {
@@ -84,10 +84,10 @@ void SessionCaptureWorker::txAudioVOXStream()
         if (options_.trigger == Trigger::Vox) {
             switch (vox.feed(LevelMeter::rmsOf(frame), shared_.activity.connected())) {
             case Vox::Edge::On:
-                shared_.ptt.pttVOX(true);
+                shared_.ptt.pttVox(true);
                 break;
             case Vox::Edge::Off:
-                shared_.ptt.pttVOX(false);
+                shared_.ptt.pttVox(false);
                 break;
             case Vox::Edge::None:
                 break;

@@ -2,7 +2,7 @@
 // The alarm editor on real widgets: typing, the Add rule, Remove, Remove All, and what Accept and
 // Cancel hand on.
 #include "config/lang/Texts.h"
-#include "alarms/ui/DialogAlarma.h"
+#include "alarms/ui/AlarmListDialog.h"
 #include "support/QtApp.h"
 
 #include <QLineEdit>
@@ -15,13 +15,13 @@ using namespace quokka;
 
 namespace {
 
-class DialogAlarmaTest : public ::testing::Test {
+class AlarmListDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { test::ensureApplication(); }
 
-    std::unique_ptr<DialogAlarma> open(const QStringList& watched)
+    std::unique_ptr<AlarmListDialog> open(const QStringList& watched)
     {
-        auto dialog = std::make_unique<DialogAlarma>(texts, QStringLiteral("Alarms"), watched, QString(),
+        auto dialog = std::make_unique<AlarmListDialog>(texts, QStringLiteral("Alarms"), watched, QString(),
                                                      [this](const QStringList& calls) { accepted.push_back(calls); });
         dialog->show();
         return dialog;
@@ -31,7 +31,7 @@ protected:
     std::vector<QStringList> accepted;
 };
 
-TEST_F(DialogAlarmaTest, AddsTypedCallsignsLongerThanThreeCharactersUpperCased)
+TEST_F(AlarmListDialogTest, AddsTypedCallsignsLongerThanThreeCharactersUpperCased)
 {
     struct Case {
         const char* typed;
@@ -53,7 +53,7 @@ TEST_F(DialogAlarmaTest, AddsTypedCallsignsLongerThanThreeCharactersUpperCased)
     }
 }
 
-TEST_F(DialogAlarmaTest, ReturnInTheEntryDoesNotAcceptTheDialog)
+TEST_F(AlarmListDialogTest, ReturnInTheEntryDoesNotAcceptTheDialog)
 {
     auto dialog = open({"AA1AA"});
     QTest::keyClicks(dialog->entry(), "lu1abc");
@@ -62,7 +62,7 @@ TEST_F(DialogAlarmaTest, ReturnInTheEntryDoesNotAcceptTheDialog)
     EXPECT_NE(dialog->result(), QDialog::Accepted);
 }
 
-TEST_F(DialogAlarmaTest, RemovesTheSelectedLineOrAll)
+TEST_F(AlarmListDialogTest, RemovesTheSelectedLineOrAll)
 {
     auto dialog = open({"AA1AA", "BB2BB", "CC3CC"});
     QTest::mouseClick(dialog->removeButton(), Qt::LeftButton); // nothing selected: nothing removed
@@ -74,7 +74,7 @@ TEST_F(DialogAlarmaTest, RemovesTheSelectedLineOrAll)
     EXPECT_TRUE(dialog->listed().isEmpty());
 }
 
-TEST_F(DialogAlarmaTest, AcceptHandsOnEachCallsignOnceCancelNothing)
+TEST_F(AlarmListDialogTest, AcceptHandsOnEachCallsignOnceCancelNothing)
 {
     auto dialog = open({"AA1AA"});
     for (const char* call : {"lu1abc", "aa1aa", "lu1abc"}) {

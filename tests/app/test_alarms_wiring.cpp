@@ -10,7 +10,7 @@
 #include "config/Settings.h"
 #include "config/lang/Texts.h"
 #include "alarms/ui/AlarmsLogView.h"
-#include "alarms/ui/DialogAlarma.h"
+#include "alarms/ui/AlarmListDialog.h"
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
@@ -59,12 +59,12 @@ protected:
     }
 
     // Presses the bell and, once its editor is up, lets `act` work it (ending with Accept or Cancel).
-    void withEditor(const std::function<void(DialogAlarma&)>& act)
+    void withEditor(const std::function<void(AlarmListDialog&)>& act)
     {
         bool acted = false;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (auto* dialog = qobject_cast<DialogAlarma*>(QApplication::activeModalWidget()); dialog && !acted) {
+            if (auto* dialog = qobject_cast<AlarmListDialog*>(QApplication::activeModalWidget()); dialog && !acted) {
                 acted = true;
                 act(*dialog);
             }
@@ -74,7 +74,7 @@ protected:
         EXPECT_TRUE(acted);
     }
 
-    static void add(DialogAlarma& dialog, const QString& call)
+    static void add(AlarmListDialog& dialog, const QString& call)
     {
         QTest::keyClicks(dialog.entry(), call);
         dialog.addButton()->click();
@@ -95,7 +95,7 @@ TEST_F(AlarmsWiringTest, AnAlarmShowsItsTextAfterTheSoundAndThenItsTab)
 {
     ASSERT_TRUE(device.ok());
     build(home.configPath(), {"LU1ABC"});
-    QPlainTextEdit* log = alarms->page().logmsglog();
+    QPlainTextEdit* log = alarms->page().logEdit();
     QTabWidget* tabs = window->tabs();
 
     std::vector<std::string> events;
@@ -120,7 +120,7 @@ TEST_F(AlarmsWiringTest, AnAlarmShowsItsTextAfterTheSoundAndThenItsTab)
 
     ASSERT_TRUE(test::waitFor([&] { return tabs->currentIndex() == MainWindow::TabAlarms; }, 30000));
     EXPECT_EQ(events, (std::vector<std::string>{"text", "tab"}));
-    EXPECT_EQ(playedAtText, test::wavSampleCount(paths.resource_path("DATA/alarm.wav")));
+    EXPECT_EQ(playedAtText, test::wavSampleCount(paths.resourcePath("DATA/alarm.wav")));
     EXPECT_EQ(tabAtText, MainWindow::TabMain);
     EXPECT_EQ(textAtTab, "LU1ABC\ton\t01/05/2024 13:07\tROOM A\n");
 }
@@ -131,7 +131,7 @@ TEST_F(AlarmsWiringTest, AcceptWatchesEachCallsignOnceAndStoresTheListInConfigIn
     build(home.configPath(), {"AA1AA"});
     alarms->evaluate({{"AA1AA", "ROOM A"}});
 
-    withEditor([](DialogAlarma& dialog) {
+    withEditor([](AlarmListDialog& dialog) {
         add(dialog, "lu1abc");
         add(dialog, "aa1aa");
         dialog.acceptButton()->click();
@@ -154,12 +154,12 @@ TEST_F(AlarmsWiringTest, CancelChangesNeitherTheListNorTheFile)
     alarms->evaluate({{"AA1AA", "ROOM A"}});
     const auto recordsBefore = alarms->book().records();
 
-    withEditor([](DialogAlarma& dialog) {
+    withEditor([](AlarmListDialog& dialog) {
         dialog.removeAllButton()->click();
         add(dialog, "lu1abc");
         dialog.cancelButton()->click();
     });
-    withEditor([](DialogAlarma& dialog) {
+    withEditor([](AlarmListDialog& dialog) {
         dialog.removeAllButton()->click();
         dialog.close();
     });
@@ -172,7 +172,7 @@ TEST_F(AlarmsWiringTest, AListThatCannotBeStoredIsWatchedAndTheOperatorIsTold)
 {
     build(home.file("no-such-dir/config.ini"), {});
 
-    withEditor([](DialogAlarma& dialog) {
+    withEditor([](AlarmListDialog& dialog) {
         add(dialog, "lu1abc");
         dialog.acceptButton()->click();
     });
@@ -192,7 +192,7 @@ TEST_F(AlarmsWiringTest, AReloadWithAListStartsAfreshAnEmptyKeyChangesNothing)
     Settings reloaded;
     reloaded.alarms_callsign = {"AA1AA"}; // left over from an earlier read
     alarms->reload(reloaded);
-    EXPECT_EQ(alarms->book().records().at("AA1AA").estado, "on");
+    EXPECT_EQ(alarms->book().records().at("AA1AA").onlineState, "on");
 
     reloaded.alarms = "AA1AA,BB2BB";
     reloaded.alarms_callsign = {"AA1AA", "BB2BB"};

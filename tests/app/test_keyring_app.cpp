@@ -65,7 +65,7 @@ TEST_F(AppTest, DefaultsOpenTheWindowWithItsEightTabs)
               (QStringList{"Principal", "Monitor", "Registro", "Corvane", "Alarmas", "APRS", "Configuración", "Acerca"}));
     EXPECT_EQ(client->window().minimumSize(), client->window().maximumSize()) << "not resizable";
     // The own station is looked up and shown at start-up.
-    EXPECT_TRUE(test::waitFor([&] { return client->mainPage().current_call()->text() == QStringLiteral("NOCALL"); }));
+    EXPECT_TRUE(test::waitFor([&] { return client->mainPage().callLabel()->text() == QStringLiteral("NOCALL"); }));
 }
 
 TEST_F(AppTest, TheLanguageSettingChoosesTheTabCaptions)
@@ -99,11 +99,11 @@ TEST_F(AppTest, AFailedCheckLeavesEverythingAsItWas)
     const QByteArray original = "; operator's notes\n" + network.configFor("myCall = LU1ABC");
     home.writeConfig(original);
     auto client = startClient();
-    client->settingsPage().general()->licencia()->setText(QStringLiteral("LU9XYZ"));
-    QComboBox* rxCtrl = client->settingsPage().rxControl()->combo_rxctrl();
+    client->settingsPage().general()->ownCallsignEdit()->setText(QStringLiteral("LU9XYZ"));
+    QComboBox* rxCtrl = client->settingsPage().rxControl()->rxControlChooser();
     rxCtrl->setCurrentIndex(rxCtrl->findText(QStringLiteral("Serial CD")));
 
-    client->btnSaveSetup();
+    client->saveSettings();
 
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].text, client->texts()("RXCTRL_NOT_COMPORT"));
@@ -120,12 +120,12 @@ TEST_F(AppTest, SaveWritesReappliesAndReturnsToTheMainTab)
     SettingsPage& page = client->settingsPage();
     // A fresh home downloads the station file at start-up and says so in a notice of its own, which
     // would replace the one looked at here: let it come first.
-    ASSERT_TRUE(test::waitFor([&] { return page.general()->updateuserids()->isEnabled(); }));
-    page.general()->licencia()->setText(QStringLiteral("lu2def"));
-    QComboBox* location = page.general()->combo_loc();
+    ASSERT_TRUE(test::waitFor([&] { return page.general()->updateIdsButton()->isEnabled(); }));
+    page.general()->ownCallsignEdit()->setText(QStringLiteral("lu2def"));
+    QComboBox* location = page.general()->locationChooser();
     location->setCurrentIndex(location->findText(QStringLiteral("International")));
 
-    client->btnSaveSetup();
+    client->saveSettings();
 
     EXPECT_TRUE(dialogs.shown.isEmpty());
     const QByteArray saved = home.readConfig();
@@ -141,7 +141,7 @@ TEST_F(AppTest, SaveWritesReappliesAndReturnsToTheMainTab)
     EXPECT_EQ(client->window().tabs()->currentIndex(), MainWindow::TabMain);
     ASSERT_NE(client->toast().current(), nullptr) << "a new location asks for a restart";
     EXPECT_EQ(client->toast().current()->findChild<QLabel*>()->text(), client->texts()("POPUP_SETTING_RESET"));
-    EXPECT_TRUE(test::waitFor([&] { return client->mainPage().current_call()->text() == QStringLiteral("LU2DEF"); }))
+    EXPECT_TRUE(test::waitFor([&] { return client->mainPage().callLabel()->text() == QStringLiteral("LU2DEF"); }))
         << "the own station is looked up again after a save";
 }
 
@@ -149,7 +149,7 @@ TEST_F(AppTest, SavingTheSameSettingsAsksForNoRestart)
 {
     home.writeConfig(network.configFor({}));
     auto client = startClient();
-    client->btnSaveSetup();
+    client->saveSettings();
     // Another notice (the station file arriving) may be up; the restart notice must not be.
     const QWidget* toast = client->toast().current();
     if (toast) {

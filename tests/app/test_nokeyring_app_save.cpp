@@ -26,11 +26,11 @@ TEST(SaveWithoutCredentialStore, KeepsSecretsOutOfTheFileAndSaysSo)
     ASSERT_EQ(client.start(), 0);
 
     SettingsPage& page = client.settingsPage();
-    page.general()->licencia()->setText(QStringLiteral("LU1ABC"));
-    page.platforms()->qrz_pass()->setText(QStringLiteral("s3cret-pass"));
-    page.platforms()->qrz_keyapi()->setText(QStringLiteral("ABCD-1234-EFGH"));
+    page.general()->ownCallsignEdit()->setText(QStringLiteral("LU1ABC"));
+    page.platforms()->qrzPasswordEdit()->setText(QStringLiteral("s3cret-pass"));
+    page.platforms()->qrzApiKeyEdit()->setText(QStringLiteral("ABCD-1234-EFGH"));
 
-    client.btnSaveSetup();
+    client.saveSettings();
 
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Error"));

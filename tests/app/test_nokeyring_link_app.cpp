@@ -94,9 +94,9 @@ TEST_F(LinkAppTest, ASavedKeyingLineAndItsPauseApplyWithoutARestart)
     EXPECT_FALSE(lines[0]->rts.load()) << "the keying line starts released";
 
     SettingsPage& page = client->settingsPage();
-    page.txControl()->combo_txctrl()->setCurrentText(QStringLiteral("Serial DTR"));
-    page.rxControl()->vox_return()->setValue(1);
-    client->btnSaveSetup();
+    page.txControl()->txControlChooser()->setCurrentText(QStringLiteral("Serial DTR"));
+    page.rxControl()->voxReturnBox()->setValue(1);
+    client->saveSettings();
     ASSERT_EQ(lines.size(), 1u) << "the same port stays open";
     test::ScriptedSerialLine& line = *lines[0];
     EXPECT_FALSE(line.dtr.load()) << "the new keying line is released";
@@ -114,7 +114,7 @@ TEST_F(LinkAppTest, ASavedKeyingLineAndItsPauseApplyWithoutARestart)
 
     // Lowering the line now holds it for the saved pause (asked for once the pause of the last
     // lowering is surely over).
-    const ActivityChange idle = client->activity().changeStatusRXTX(ActivityChange::Idle, steadyNowMs() + 10'000);
+    const ActivityChange idle = client->activity().changeStatus(ActivityChange::Idle, steadyNowMs() + 10'000);
     EXPECT_EQ(idle.txLine, TxLineAction::Lower);
     EXPECT_EQ(idle.holdMs, 100);
 }
@@ -150,7 +150,7 @@ TEST_F(LinkAppTest, ATalkerIsLookedUpAndItsPictureOpensTheQrzPageOnce)
     client->mainPage().connectButton()->click();
     ASSERT_TRUE(masterGot("PONG"));
     ASSERT_TRUE(network.net().botTalk(0, 300ms));
-    ASSERT_TRUE(test::waitFor([&] { return client->mainPage().current_call()->text() == QStringLiteral("EA1BOT"); }))
+    ASSERT_TRUE(test::waitFor([&] { return client->mainPage().callLabel()->text() == QStringLiteral("EA1BOT"); }))
         << "the new talker is looked up and shown";
 
     BrowserStandIn browser;
@@ -182,7 +182,7 @@ TEST_F(LinkAppTest, ARefusedLoginIsExplainedAndClosesTheClient)
 TEST_F(LinkAppTest, ConnectingWithoutARoomSendsNothing)
 {
     start();
-    client->mainPage().combo_sala()->setCurrentIndex(-1);
+    client->mainPage().roomChooser()->setCurrentIndex(-1);
     network.master().clearReceived();
     client->mainPage().connectButton()->click();
 

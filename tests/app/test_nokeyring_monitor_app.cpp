@@ -30,10 +30,10 @@ protected:
 
     void chooseFilter(const QString& country)
     {
-        QComboBox* box = page().filtro_combobox();
+        QComboBox* box = page().countryFilterBox();
         const int index = box->findText(QChar(0x3000) + country);
         ASSERT_GE(index, 0) << country.toStdString();
-        page().on_select_combobox(index);
+        page().onFilterPicked(index);
     }
 };
 
@@ -44,7 +44,7 @@ TEST_F(MonitorAppTest, ShowsTheTransmissionsWhileTheTabIsOpenAndEntersARoom)
     start();
     ASSERT_TRUE(network.net().botTalk(0, 20s));
     client->window().tabs()->setCurrentIndex(MainWindow::TabMonitor);
-    ASSERT_TRUE(test::waitFor([&] { return !client->monitor().feed().qso_activas().isEmpty(); }));
+    ASSERT_TRUE(test::waitFor([&] { return !client->monitor().feed().activeQsos().isEmpty(); }));
 
     // Nothing is shown until a filter entry is chosen.
     test::processEventsFor(1200);
@@ -58,7 +58,7 @@ TEST_F(MonitorAppTest, ShowsTheTransmissionsWhileTheTabIsOpenAndEntersARoom)
 
     // A double-click while disconnected does nothing; connected, it enters the room.
     page().logMonitor()->setCurrentItem(page().logMonitor()->topLevelItem(0));
-    page().LogMonitorOnDoubleClick();
+    page().logMonitorOnDoubleClick();
     test::processEventsFor(300);
     EXPECT_TRUE(fromClient("PONG").empty());
     pickRoom(QStringLiteral("ARGENTINA"));
@@ -66,10 +66,10 @@ TEST_F(MonitorAppTest, ShowsTheTransmissionsWhileTheTabIsOpenAndEntersARoom)
     ASSERT_TRUE(masterGot("PONG"));
     const std::size_t pongs = fromClient("PONG").size();
     page().logMonitor()->setCurrentItem(page().logMonitor()->topLevelItem(0));
-    page().LogMonitorOnDoubleClick();
+    page().logMonitorOnDoubleClick();
     ASSERT_TRUE(masterGot("PONG", pongs + 1));
     EXPECT_EQ(lastFrom("PONG"), QByteArray("PONG  LU1ABC    TEST"));
-    EXPECT_EQ(client->mainPage().combo_sala()->currentText(), QStringLiteral("TEST"));
+    EXPECT_EQ(client->mainPage().roomChooser()->currentText(), QStringLiteral("TEST"));
 
     // The Corvane tab lets the poller run on; any other tab stops it and empties the list.
     client->window().tabs()->setCurrentIndex(MainWindow::TabCorvane);

@@ -40,7 +40,7 @@ TEST_F(OnlineAppTest, TheRoomsStationsAreListedAndAWatchedOneRaisesItsAlarm)
 
     // The first poll after connecting: both stations of the room, and the alarm for the watched one.
     ASSERT_TRUE(test::waitFor([&] { return listed().contains("EA1BOT") && listed().contains("LU1ABC"); }));
-    QPlainTextEdit* log = client->alarms().page().logmsglog();
+    QPlainTextEdit* log = client->alarms().page().logEdit();
     ASSERT_TRUE(test::waitFor([&] { return !log->toPlainText().isEmpty(); }, 15000));
     const QStringList lines = log->toPlainText().split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1) << "the watched station that is not online raises nothing";

@@ -22,7 +22,7 @@ class RoomsAppTest : public test::LinkAppFixture {
 protected:
     void pickCountry(const QString& entry)
     {
-        QComboBox* box = client->mainPage().combo_pais();
+        QComboBox* box = client->mainPage().countryChooser();
         const int index = box->findText(entry);
         ASSERT_GE(index, 0) << entry.toStdString();
         box->setCurrentIndex(index);
@@ -32,8 +32,8 @@ protected:
     QStringList roomBox() const
     {
         QStringList rooms;
-        for (int i = 0; i < client->mainPage().combo_sala()->count(); ++i)
-            rooms << client->mainPage().combo_sala()->itemText(i);
+        for (int i = 0; i < client->mainPage().roomChooser()->count(); ++i)
+            rooms << client->mainPage().roomChooser()->itemText(i);
         return rooms;
     }
 };
@@ -45,18 +45,18 @@ TEST_F(RoomsAppTest, BookmarkedRoomsAreListedUnderBookmarks)
     FavouritesMenu& menu = client->roomsWiring().favouritesMenu();
 
     pickCountry(QStringLiteral("SPAIN"));
-    menu.menu_add_fav();
+    menu.addToFavourites();
     pickCountry(QStringLiteral("QUOKKA"));
     pickRoom(QStringLiteral("TEST"));
-    menu.menu_add_fav();
+    menu.addToFavourites();
 
     pickCountry(bookmarks);
     EXPECT_EQ(roomBox(), (QStringList{"SPAIN", "TEST"}));
-    EXPECT_EQ(client->mainPage().combo_sala()->currentText(), QStringLiteral("SPAIN"));
+    EXPECT_EQ(client->mainPage().roomChooser()->currentText(), QStringLiteral("SPAIN"));
 
-    menu.menu_del_fav();
+    menu.removeFromFavourites();
     EXPECT_EQ(roomBox(), QStringList{"TEST"});
-    menu.menu_del_fav();
+    menu.removeFromFavourites();
     EXPECT_TRUE(roomBox().isEmpty());
 }
 
@@ -65,22 +65,22 @@ TEST_F(RoomsAppTest, ScanningAnnouncesTheRoomsAndEndsWithTheLink)
     start("myCall = LU1ABC\ncode = 4321", "[SCAN]\nrooms = SPAIN,MEXICO\n");
     QPushButton* scan = client->mainPage().scanButton();
     scan->click();
-    EXPECT_FALSE(client->roomsWiring().scanner().switch_scan()) << "no scanning while disconnected";
+    EXPECT_FALSE(client->roomsWiring().scanner().isScanning()) << "no scanning while disconnected";
 
     pickRoom(QStringLiteral("TEST"));
     client->mainPage().connectButton()->click();
     ASSERT_TRUE(masterGot("PONG"));
     scan->click();
-    EXPECT_TRUE(client->roomsWiring().scanner().switch_scan());
-    EXPECT_EQ(client->link().room_activo(), QStringLiteral("SPAIN"));
-    EXPECT_EQ(client->mainPage().combo_sala()->currentText(), QStringLiteral("SPAIN"));
+    EXPECT_TRUE(client->roomsWiring().scanner().isScanning());
+    EXPECT_EQ(client->link().currentRoom(), QStringLiteral("SPAIN"));
+    EXPECT_EQ(client->mainPage().roomChooser()->currentText(), QStringLiteral("SPAIN"));
     EXPECT_TRUE(test::waitFor([&] { return lastFrom("PONG").endsWith(" SPAIN"); }));
     EXPECT_TRUE(test::waitFor([&] { return lastFrom("PONG").endsWith(" MEXICO"); }));
     EXPECT_FALSE(scan->styleSheet().isEmpty());
 
     client->mainPage().connectButton()->click();
     ASSERT_TRUE(masterGot("LOGOUT"));
-    EXPECT_FALSE(client->roomsWiring().scanner().switch_scan());
+    EXPECT_FALSE(client->roomsWiring().scanner().isScanning());
     EXPECT_TRUE(scan->styleSheet().isEmpty()) << "the button is white again";
 }
 

@@ -55,8 +55,8 @@ protected:
                                               std::make_unique<KeychainSecretStore>(), timings);
         client->setQuitHandler([this](int status) { quitStatus = status; });
         ASSERT_EQ(client->start(), 0);
-        ASSERT_TRUE(test::waitFor([&] { return client->mainPage().combo_sala()->count() > 0; }));
-        QComboBox* rooms = client->mainPage().combo_sala();
+        ASSERT_TRUE(test::waitFor([&] { return client->mainPage().roomChooser()->count() > 0; }));
+        QComboBox* rooms = client->mainPage().roomChooser();
         rooms->setCurrentIndex(rooms->findText(QStringLiteral("TEST")));
         emit rooms->activated(rooms->currentIndex());
         client->mainPage().connectButton()->click();
@@ -151,7 +151,7 @@ TEST_F(TransmitAppTest, VoxKeysOnAToneHoldsThroughShortPausesAndUnkeysAfterTheDe
     EXPECT_NE(sent[0].session, sent[1].session);
     ASSERT_TRUE(test::waitFor([&] { return logRows() == 2; }));
     EXPECT_EQ(logCall(0), QStringLiteral("LU1ABC"));
-    EXPECT_FALSE(client->ptt().switch_ptt());
+    EXPECT_FALSE(client->ptt().pttOn());
 }
 
 TEST_F(TransmitAppTest, ControlKeyAndButtonToggleAndReceivedVoiceIsDroppedMeanwhile)
@@ -160,7 +160,7 @@ TEST_F(TransmitAppTest, ControlKeyAndButtonToggleAndReceivedVoiceIsDroppedMeanwh
     QWindow* window = client->window().windowHandle();
     ASSERT_NE(window, nullptr);
     QTest::keyRelease(window, Qt::Key_Control);
-    ASSERT_TRUE(client->ptt().qsostatus_tx());
+    ASSERT_TRUE(client->ptt().isTransmitting());
     ASSERT_TRUE(test::waitFor([&] {
         return client->transmitBar().transmitButton()->text() == QStringLiteral("LU1ABC \u2192 TEST");
     })) << "the button shows the transmission";
@@ -172,7 +172,7 @@ TEST_F(TransmitAppTest, ControlKeyAndButtonToggleAndReceivedVoiceIsDroppedMeanwh
     EXPECT_EQ(logRows(), 0);
 
     client->transmitBar().transmitButton()->click();
-    EXPECT_FALSE(client->ptt().qsostatus_tx());
+    EXPECT_FALSE(client->ptt().isTransmitting());
     EXPECT_EQ(client->transmitBar().transmitButton()->text(), QStringLiteral("LU1ABC")) << "idle at once";
     ASSERT_TRUE(waitForEnds("LU1ABC", 1));
     test::processEventsFor(200);
@@ -184,7 +184,7 @@ TEST_F(TransmitAppTest, ControlKeyAndButtonToggleAndReceivedVoiceIsDroppedMeanwh
     EXPECT_EQ(logCall(0), QStringLiteral("LU1ABC"));
 
     QTest::keyRelease(window, Qt::Key_Shift);
-    EXPECT_FALSE(client->ptt().qsostatus_tx()) << "only the Control key toggles";
+    EXPECT_FALSE(client->ptt().isTransmitting()) << "only the Control key toggles";
 }
 
 TEST_F(TransmitAppTest, TheTimeOutEndsTheTransmissionOnTheAirAndLogsIt)
@@ -193,16 +193,16 @@ TEST_F(TransmitAppTest, TheTimeOutEndsTheTransmissionOnTheAirAndLogsIt)
     client->transmitBar().transmitButton()->click();
     ASSERT_TRUE(test::waitFor([&] { return client->activity().appliedStatus() == 2; }));
     // The clock counts down 60 s, one step per run; stepping it by hand saves the minute.
-    for (int second = 0; second < 70 && client->ptt().qsostatus_tx(); ++second)
-        client->statusClock().update_clock();
-    EXPECT_FALSE(client->ptt().qsostatus_tx());
+    for (int second = 0; second < 70 && client->ptt().isTransmitting(); ++second)
+        client->statusClock().updateClock();
+    EXPECT_FALSE(client->ptt().isTransmitting());
     ASSERT_TRUE(waitForEnds("LU1ABC", 1));
     EXPECT_TRUE(sentBy("LU1ABC")[0].wellFormed());
     ASSERT_TRUE(test::waitFor([&] { return logRows() == 1; }));
     EXPECT_EQ(logCall(0), QStringLiteral("LU1ABC"));
     // Later runs of the clock while the hold still shows "transmitting" start nothing.
-    client->statusClock().update_clock();
-    EXPECT_FALSE(client->ptt().qsostatus_tx());
+    client->statusClock().updateClock();
+    EXPECT_FALSE(client->ptt().isTransmitting());
 }
 
 TEST_F(TransmitAppTest, RecordsReceivedThenSentAudioInOrder)

@@ -123,13 +123,13 @@ TEST(AprsClient, NumbersMessagesAcrossDestinations)
     LoggedIn aprs("AprsClient.Numbers");
     ASSERT_TRUE(aprs.logIn());
 
-    EXPECT_TRUE(aprs.client->send_mensaje_confirmation(QStringLiteral("AB"), QStringLiteral("uno"), true));
-    EXPECT_TRUE(aprs.client->send_mensaje_confirmation(QStringLiteral("LU1ABC-9"), QStringLiteral("sin numero"), false));
-    EXPECT_TRUE(aprs.client->send_mensaje_confirmation(QStringLiteral("W1AW"), QStringLiteral("dos"), true));
+    EXPECT_TRUE(aprs.client->sendTextMessage(QStringLiteral("AB"), QStringLiteral("uno"), true));
+    EXPECT_TRUE(aprs.client->sendTextMessage(QStringLiteral("LU1ABC-9"), QStringLiteral("sin numero"), false));
+    EXPECT_TRUE(aprs.client->sendTextMessage(QStringLiteral("W1AW"), QStringLiteral("dos"), true));
     // Refused before it is numbered: it would break the addressee field or the line.
-    EXPECT_FALSE(aprs.client->send_mensaje_confirmation(QStringLiteral("TOOLONGCALL"), QStringLiteral("x"), true));
-    EXPECT_FALSE(aprs.client->send_mensaje_confirmation(QStringLiteral("AB"), QStringLiteral("a\r\nW1AW>APRS:x"), true));
-    EXPECT_EQ(aprs.client->MESSAGE_COUNTER(), 3);
+    EXPECT_FALSE(aprs.client->sendTextMessage(QStringLiteral("TOOLONGCALL"), QStringLiteral("x"), true));
+    EXPECT_FALSE(aprs.client->sendTextMessage(QStringLiteral("AB"), QStringLiteral("a\r\nW1AW>APRS:x"), true));
+    EXPECT_EQ(aprs.client->nextMessageNumber(), 3);
 
     ASSERT_TRUE(waitForLines(aprs.server, 5));
     test::processEventsFor(50);
@@ -153,11 +153,11 @@ TEST(AprsClient, BeaconsOnlyWithAUsableSsid)
     for (const char* ssid : {"0", "16", "eleven"}) {
         aprs.fields.ssid = QString::fromLatin1(ssid);
         aprs.client->tick(now);
-        EXPECT_EQ(aprs.client->beacon().last_send_aprs(), now) << ssid;
+        EXPECT_EQ(aprs.client->beacon().lastAttempt(), now) << ssid;
         now += 61;
     }
     // A message as a marker: had any beacon gone out, it would stand before it.
-    ASSERT_TRUE(aprs.client->send_mensaje_confirmation(QStringLiteral("AB"), QStringLiteral("marker"), false));
+    ASSERT_TRUE(aprs.client->sendTextMessage(QStringLiteral("AB"), QStringLiteral("marker"), false));
     aprs.fields.ssid = QStringLiteral("11");
     aprs.client->tick(now - 30); // not yet due
     aprs.client->tick(now);
@@ -184,13 +184,13 @@ TEST(AprsClient, ServerClosingEndsOnlyTheConnection)
     EXPECT_FALSE(aprs.client->isConnected());
 
     // Sends fail quietly; the numbered one has used its number; beacons are still tried.
-    EXPECT_FALSE(aprs.client->send_mensaje_confirmation(QStringLiteral("AB"), QStringLiteral("hola"), true));
-    EXPECT_EQ(aprs.client->MESSAGE_COUNTER(), 2);
+    EXPECT_FALSE(aprs.client->sendTextMessage(QStringLiteral("AB"), QStringLiteral("hola"), true));
+    EXPECT_EQ(aprs.client->nextMessageNumber(), 2);
     aprs.fields.latitude = QStringLiteral("1");
     aprs.fields.longitude = QStringLiteral("2");
     aprs.fields.interval = QStringLiteral("60");
     aprs.client->tick(1'700'000'000);
-    EXPECT_EQ(aprs.client->beacon().last_send_aprs(), 1'700'000'000);
+    EXPECT_EQ(aprs.client->beacon().lastAttempt(), 1'700'000'000);
     aprs.client->stop();
 }
 
@@ -202,15 +202,15 @@ TEST(AprsClient, NoConnectionWithoutAPortOrWhenOff)
     fields.port = QStringLiteral("14580x");
     AprsClient badPort(QStringLiteral("N0CALL"), QStringLiteral("https://www.qrz.com"), [&] { return fields; });
     EXPECT_TRUE(badPort.start());
-    EXPECT_TRUE(badPort.aprs_activo());
-    EXPECT_FALSE(badPort.send_mensaje_confirmation(QStringLiteral("AB"), QStringLiteral("hola"), false));
+    EXPECT_TRUE(badPort.turnedOn());
+    EXPECT_FALSE(badPort.sendTextMessage(QStringLiteral("AB"), QStringLiteral("hola"), false));
 
     AprsFields off = fields;
     off.on = false;
     AprsClient offClient(QStringLiteral("N0CALL"), QStringLiteral("https://www.qrz.com"), [&] { return off; });
     EXPECT_FALSE(offClient.start());
     offClient.tick(1'700'000'000);
-    EXPECT_EQ(offClient.beacon().last_send_aprs(), 0);
+    EXPECT_EQ(offClient.beacon().lastAttempt(), 0);
 }
 
 TEST(AprsClient, StopEndsAWorkerStillConnecting)

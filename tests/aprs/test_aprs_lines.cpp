@@ -112,7 +112,7 @@ TEST(AprsPacket, ReadsMessagesAnswersAndIgnoresTheRest)
         EXPECT_EQ(packet->kind, c.kind);
         EXPECT_EQ(packet->from, QLatin1String(c.from));
         EXPECT_EQ(packet->addressee, QLatin1String(c.addressee));
-        EXPECT_EQ(packet->message_text, QLatin1String(c.text));
+        EXPECT_EQ(packet->messageText, QLatin1String(c.text));
         EXPECT_EQ(packet->msgNo, QLatin1String(c.number));
         EXPECT_EQ(packet->raw, QLatin1String(c.line));
     }
@@ -198,7 +198,7 @@ TEST(Beacon, FirstTickIsDueThenOncePerIntervalEvenWhenRefused)
     const qint64 start = 1'700'000'000;
     fields.ssid = QStringLiteral("0"); // refused, but the attempt still counts
     EXPECT_FALSE(beacon.step(start, fields).has_value());
-    EXPECT_EQ(beacon.last_send_aprs(), start);
+    EXPECT_EQ(beacon.lastAttempt(), start);
 
     fields.ssid = QStringLiteral("11");
     EXPECT_FALSE(beacon.step(start + 1, fields).has_value());
@@ -206,7 +206,7 @@ TEST(Beacon, FirstTickIsDueThenOncePerIntervalEvenWhenRefused)
     const std::optional<QByteArray> line = beacon.step(start + 61, fields);
     ASSERT_TRUE(line.has_value());
     EXPECT_TRUE(line->startsWith("N0CALL-11>APZQKA,TCPIP*:@"));
-    EXPECT_EQ(beacon.last_send_aprs(), start + 61);
+    EXPECT_EQ(beacon.lastAttempt(), start + 61);
 
     fields.interval = QStringLiteral("soon");
     EXPECT_FALSE(beacon.due(start + 10'000, fields.interval));

@@ -86,7 +86,7 @@ TEST(AprsPage, ShowsWhatArrivesWithAToastOnlyFromOtherTabs)
     ASSERT_TRUE(test::waitFor([&] { return tab.chat().size() == 1; }));
     EXPECT_EQ(tab.toastText(), QStringLiteral("Got APRS message from W1AW-7\t: hello"));
 
-    tab.toast->popup_toast(QStringLiteral("other"), Qt::red, 0);
+    tab.toast->showToast(QStringLiteral("other"), Qt::red, 0);
     tab.aprsTabCurrent = true;
     tab.server.send("W1AW>APRS::N0CALL   :rej00001\r\n"
                      "K1ABC>APRS::N0CALL   :while looking\r\n"

@@ -19,9 +19,9 @@ TEST(UiQueue, HandsOverOneMessagePerRunInOrder)
     });
     worker.join();
     for (int run = 1; run <= 3; ++run) {
-        queue.process_queue();
+        queue.processQueue();
         EXPECT_EQ(shown.size(), run);
     }
-    queue.process_queue();
+    queue.processQueue();
     EXPECT_EQ(shown, (QStringList{"LU1AAA", "LU2BBB", "LU3CCC"}));
 }

@@ -19,10 +19,10 @@ struct CorvaneNetwork {
     testnet::CorvaneControl& corvane() { return network.net().corvane(); }
 };
 
-inline testnet::CorvaneSpot spot(const char* callsign, const char* actividad, const char* created_at = "2024-05-01T18:30:00.123Z")
+inline testnet::CorvaneSpot spot(const char* callsign, const char* activityText, const char* createdAtUtc = "2024-05-01T18:30:00.123Z")
 {
-    return {QString::fromUtf8(callsign), QString::fromUtf8(actividad), QStringLiteral("01/05/2024"),
-            QStringLiteral("TG 91"), QStringLiteral("DMR"), QString::fromLatin1(created_at)};
+    return {QString::fromUtf8(callsign), QString::fromUtf8(activityText), QStringLiteral("01/05/2024"),
+            QStringLiteral("TG 91"), QStringLiteral("DMR"), QString::fromLatin1(createdAtUtc)};
 }
 
 } // namespace quokka::test

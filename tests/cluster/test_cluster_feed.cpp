@@ -34,7 +34,7 @@ protected:
     QStringList callsigns() const
     {
         QStringList calls;
-        for (const ClusterSpot& spot : feed.clusters_activos())
+        for (const ClusterSpot& spot : feed.activeSpots())
             calls << spot.callsign;
         return calls;
     }
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(ClusterFeedTest, SpotsKeepTheFeedsOrderAndARecordLackingAMemberCostsOnlyItself)
 {
-    EXPECT_TRUE(feed.clusters_activos().isEmpty()) << "nothing before the first answer";
+    EXPECT_TRUE(feed.activeSpots().isEmpty()) << "nothing before the first answer";
     net.corvane().setFeedResponse({200, R"([
         {"callsign": "LU1AAA", "actividad": "  Net tonight \n", "fecha": "01/05/2024", "lugar": "TG 7",
          "tipo_lugar": "DMR", "created_at": "2024-05-01T18:30:00.123Z", "id": 9},
@@ -63,10 +63,10 @@ TEST_F(ClusterFeedTest, SpotsKeepTheFeedsOrderAndARecordLackingAMemberCostsOnlyI
     ASSERT_EQ(nextOutcome(), Outcome::Replaced);
 
     ASSERT_EQ(callsigns(), QStringList({"LU1AAA", "LU3CCC"}));
-    const ClusterSpot& first = feed.clusters_activos()[0];
+    const ClusterSpot& first = feed.activeSpots()[0];
     EXPECT_EQ(first, (ClusterSpot{"LU1AAA", "Net tonight", "01/05/2024", "TG 7", "DMR", "2024-05-01T18:30:00.123Z"}));
-    EXPECT_EQ(feed.clusters_activos()[1].fecha, "20240501");
-    EXPECT_EQ(feed.clusters_activos()[1].lugar, "722");
+    EXPECT_EQ(feed.activeSpots()[1].spotDate, "20240501");
+    EXPECT_EQ(feed.activeSpots()[1].roomOrTalkgroup, "722");
 }
 
 // After a good feed, one bad answer: whether the spots stay and whether polling goes on.
@@ -108,7 +108,7 @@ TEST_F(ClusterFeedTest, EachAnswerKeepsOrEndsThePollerAsItShould)
 
         // Leaving the tab: a running poller empties the spots; an ended one has nobody to do it.
         feed.follow(PollerStep::Stop);
-        EXPECT_EQ(feed.clusters_activos().isEmpty(), c.stillPolling);
+        EXPECT_EQ(feed.activeSpots().isEmpty(), c.stillPolling);
         feed.stop();
         outcomes.clear();
     }
@@ -119,19 +119,19 @@ TEST_F(ClusterFeedTest, StoppingEndsThePollerAtOnceAndEmptiesTheSpots)
     net.corvane().setSpots({test::spot("LU1AAA", "one")});
     feed.start();
     ASSERT_EQ(nextOutcome(), Outcome::Replaced);
-    ASSERT_EQ(feed.clusters_activos().size(), 1);
+    ASSERT_EQ(feed.activeSpots().size(), 1);
 
     feed.stop();
     EXPECT_FALSE(feed.isPolling());
-    EXPECT_TRUE(feed.clusters_activos().isEmpty());
+    EXPECT_TRUE(feed.activeSpots().isEmpty());
     const std::size_t asked = net.corvane().feedRequests();
     test::processEventsFor(300); // six intervals
     EXPECT_EQ(net.corvane().feedRequests(), asked) << "a stopped poller asks no more";
-    EXPECT_TRUE(feed.clusters_activos().isEmpty());
+    EXPECT_TRUE(feed.activeSpots().isEmpty());
 
     feed.start();
     EXPECT_EQ(nextOutcome(), Outcome::Replaced);
-    EXPECT_EQ(feed.clusters_activos().size(), 1);
+    EXPECT_EQ(feed.activeSpots().size(), 1);
 }
 
 TEST_F(ClusterFeedTest, StartingAgainWhilePollingLeavesOnePoller)
@@ -176,9 +176,9 @@ TEST_F(ClusterFeedTest, TheCorvaneTabStartsItTheMonitorTabKeepsItAnyOtherStopsIt
         feed.follow(pollerStepOnTab(step.tab, Corvane, Monitor));
         EXPECT_EQ(feed.isPolling(), step.polling);
         if (!step.polling)
-            EXPECT_TRUE(feed.clusters_activos().isEmpty());
+            EXPECT_TRUE(feed.activeSpots().isEmpty());
         else
-            EXPECT_TRUE(test::waitFor([&] { return feed.clusters_activos().size() == 1; }));
+            EXPECT_TRUE(test::waitFor([&] { return feed.activeSpots().size() == 1; }));
     }
     static_assert(pollerStepOnTab(Monitor, Monitor, Corvane) == PollerStep::Start);
     static_assert(pollerStepOnTab(Corvane, Monitor, Corvane) == PollerStep::Keep);

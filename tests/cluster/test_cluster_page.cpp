@@ -8,7 +8,7 @@
 #include "cluster/CorvaneNetwork.h"
 #include "cluster/SpotPublisher.h"
 #include "cluster/ui/ClusterPage.h"
-#include "cluster/ui/MyDialogCluster.h"
+#include "cluster/ui/SpotDialog.h"
 #include "cluster/ui/TwoDigitSpinBox.h"
 #include "config/lang/Texts.h"
 #include "support/QtApp.h"
@@ -58,14 +58,14 @@ protected:
     {
         net.corvane().setSpots(spots);
         feed.start();
-        ASSERT_TRUE(test::waitFor([&] { return feed.clusters_activos().size() == qsizetype(spots.size()); }));
-        page->presentadatosCluster();
+        ASSERT_TRUE(test::waitFor([&] { return feed.activeSpots().size() == qsizetype(spots.size()); }));
+        page->redrawSpots();
     }
 
     // The publish button, with the window filled as `typed` and Accept pressed; `keep` sees it after.
-    void publish(const Typed& typed, const std::function<void(MyDialogCluster&)>& keep = {})
+    void publish(const Typed& typed, const std::function<void(SpotDialog&)>& keep = {})
     {
-        page->setDialogRunner([&](MyDialogCluster& window) {
+        page->setDialogRunner([&](SpotDialog& window) {
             window.show();
             window.platformEdit()->setText(typed.platform);
             window.roomEdit()->setText(typed.room);
@@ -114,7 +114,7 @@ QStringList row(QTreeWidget* list, int index)
 TEST_F(ClusterPageTest, TheListShowsTheFeedFirstRecordOnTopAndEmptiesWithIt)
 {
     QTreeWidget* list = page->logCluster();
-    page->presentadatosCluster();
+    page->redrawSpots();
     EXPECT_EQ(list->topLevelItemCount(), 0) << "nothing before the first answer";
 
     showSpots({test::spot("LU1AAA", " first \n"), test::spot("LU2BBB", "second"), test::spot("LU3CCC", "third")});
@@ -123,7 +123,7 @@ TEST_F(ClusterPageTest, TheListShowsTheFeedFirstRecordOnTopAndEmptiesWithIt)
     EXPECT_EQ(row(list, 2)[0], "LU3CCC");
 
     feed.stop();
-    page->presentadatosCluster();
+    page->redrawSpots();
     EXPECT_EQ(list->topLevelItemCount(), 0);
 }
 
@@ -132,7 +132,7 @@ TEST_F(ClusterPageTest, ADoubleClickShowsTheSelectedSpotReadOnly)
     showSpots({test::spot("lu1aaa", "first", "2024-05-01T18:30:00.123Z"),
                test::spot("LU2BBB", "second", "2024-06-02T07:05:59.999999Z")});
     std::vector<std::pair<QString, ClusterSpot>> seen;
-    page->setDialogRunner([&](MyDialogCluster& window) {
+    page->setDialogRunner([&](SpotDialog& window) {
         ASSERT_TRUE(window.isViewMode());
         for (QLineEdit* field : {window.stationEdit(), window.dateText(), window.platformEdit(), window.roomEdit(),
                                  window.publishedEdit()})
@@ -165,7 +165,7 @@ TEST_F(ClusterPageTest, ADoubleClickShowsTheSelectedSpotReadOnly)
     QTest::mouseDClick(page->logCluster()->viewport(), Qt::LeftButton, {}, first.center());
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].second.callsign, "LU1AAA") << "shown in upper case";
-    EXPECT_EQ(seen[1].second.created_at, "01/05/2024 18:30");
+    EXPECT_EQ(seen[1].second.createdAtUtc, "01/05/2024 18:30");
 }
 
 TEST_F(ClusterPageTest, PublishedIsTheUtcTimeAsSentOrTheTextAsItCame)
@@ -181,14 +181,14 @@ TEST_F(ClusterPageTest, PublishedIsTheUtcTimeAsSentOrTheTextAsItCame)
     };
     for (const auto& [createdAt, shown] : cases) {
         ClusterSpot data{"LU1AAA", "x", "01/05/2024", "TG 91", "DMR", QString::fromLatin1(createdAt)};
-        MyDialogCluster window({texts, dialogs, kLogo, kIcon, {}}, "View", data);
+        SpotDialog window({texts, dialogs, kLogo, kIcon, {}}, "View", data);
         EXPECT_EQ(window.publishedEdit()->text(), QString::fromLatin1(shown)) << createdAt;
     }
 }
 
 TEST_F(ClusterPageTest, HourAndMinuteRefuseEveryKeystrokeLeadingOutOfRange)
 {
-    MyDialogCluster window({texts, dialogs, kLogo, kIcon, {}}, "Post", "lu1abc", QDate(2024, 5, 1));
+    SpotDialog window({texts, dialogs, kLogo, kIcon, {}}, "Post", "lu1abc", QDate(2024, 5, 1));
     EXPECT_EQ(window.stationEdit()->text(), "LU1ABC");
     EXPECT_EQ(window.datePicker()->text(), "01/05/2024");
     struct Case {
@@ -221,20 +221,20 @@ TEST_F(ClusterPageTest, HourAndMinuteRefuseEveryKeystrokeLeadingOutOfRange)
 
 TEST_F(ClusterPageTest, EscapeClosesFromAOneLineFieldOnly)
 {
-    using Pick = std::function<QWidget*(MyDialogCluster&)>;
+    using Pick = std::function<QWidget*(SpotDialog&)>;
     const std::tuple<const char*, Pick, bool> cases[] = {
-        {"station", [](MyDialogCluster& w) { return w.stationEdit(); }, true},
-        {"platform", [](MyDialogCluster& w) { return w.platformEdit(); }, true},
-        {"room", [](MyDialogCluster& w) { return w.roomEdit(); }, true},
-        {"published", [](MyDialogCluster& w) { return w.publishedEdit(); }, true},
-        {"comments", [](MyDialogCluster& w) { return w.commentsEdit(); }, false},
-        {"date", [](MyDialogCluster& w) { return w.datePicker(); }, false},
-        {"hour", [](MyDialogCluster& w) { return w.hourBox(); }, false},
-        {"minute", [](MyDialogCluster& w) { return w.minuteBox(); }, false},
+        {"station", [](SpotDialog& w) { return w.stationEdit(); }, true},
+        {"platform", [](SpotDialog& w) { return w.platformEdit(); }, true},
+        {"room", [](SpotDialog& w) { return w.roomEdit(); }, true},
+        {"published", [](SpotDialog& w) { return w.publishedEdit(); }, true},
+        {"comments", [](SpotDialog& w) { return w.commentsEdit(); }, false},
+        {"date", [](SpotDialog& w) { return w.datePicker(); }, false},
+        {"hour", [](SpotDialog& w) { return w.hourBox(); }, false},
+        {"minute", [](SpotDialog& w) { return w.minuteBox(); }, false},
     };
     for (const auto& [name, pick, closes] : cases) {
         SCOPED_TRACE(name);
-        MyDialogCluster window({texts, dialogs, kLogo, kIcon, {}}, "Post", "lu1abc", QDate(2024, 5, 1));
+        SpotDialog window({texts, dialogs, kLogo, kIcon, {}}, "Post", "lu1abc", QDate(2024, 5, 1));
         window.show();
         QWidget* field = pick(window);
         field->setFocus();
@@ -249,7 +249,7 @@ TEST_F(ClusterPageTest, ThePublishButtonDoesNothingWhileDisconnected)
 {
     connected = false;
     bool opened = false;
-    page->setDialogRunner([&](MyDialogCluster&) { opened = true; });
+    page->setDialogRunner([&](SpotDialog&) { opened = true; });
     page->publishButton()->click();
     EXPECT_FALSE(opened);
 }
@@ -272,7 +272,7 @@ TEST_F(ClusterPageTest, AFieldTestFailureKeepsTheWindowOpenAndSendsNothing)
         typed.platform = QString::fromLatin1(c.platform);
         typed.room = QString::fromLatin1(c.room);
         typed.comments = QString::fromLatin1(c.comments);
-        publish(typed, [&](MyDialogCluster& window) {
+        publish(typed, [&](SpotDialog& window) {
             EXPECT_TRUE(window.isVisible());
             EXPECT_FALSE(window.confirmedForm());
             EXPECT_EQ(window.platformEdit()->text(), typed.platform) << "kept as typed";
@@ -288,7 +288,7 @@ TEST_F(ClusterPageTest, AFieldTestFailureKeepsTheWindowOpenAndSendsNothing)
     // Answering No closes the window without sending.
     dialogs.shown.clear();
     dialogs.answers = {false};
-    publish(Typed{}, [](MyDialogCluster& window) { EXPECT_FALSE(window.isVisible()); });
+    publish(Typed{}, [](SpotDialog& window) { EXPECT_FALSE(window.isVisible()); });
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].kind, Shown::Question);
     EXPECT_EQ(dialogs.shown[0].text, texts("MSG_PUBLICAR"));
@@ -321,7 +321,7 @@ TEST_F(ClusterPageTest, ThePostedFormIsExactAndTheServicesStatusDecidesTheBox)
         dialogs.answers = {true};
         const std::size_t before = net.corvane().posts().size();
 
-        publish(Typed{}, [](MyDialogCluster& window) { EXPECT_FALSE(window.isVisible()); });
+        publish(Typed{}, [](SpotDialog& window) { EXPECT_FALSE(window.isVisible()); });
         ASSERT_TRUE(waitForAnswer());
 
         const std::vector<testnet::CorvanePost> posts = net.corvane().posts();

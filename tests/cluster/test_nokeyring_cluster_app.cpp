@@ -7,7 +7,7 @@
 #include "audio/FileAudioDevice.h"
 #include "cluster/ClusterFeed.h"
 #include "cluster/ui/ClusterPage.h"
-#include "cluster/ui/MyDialogCluster.h"
+#include "cluster/ui/SpotDialog.h"
 #include "config/KeychainSecretStore.h"
 #include "link/LinkController.h"
 #include "support/LocalNetwork.h"
@@ -61,29 +61,29 @@ TEST_F(ClusterAppTest, TheSpotsArePolledWhileTheCorvaneOrAfterItTheMonitorTabIsS
     EXPECT_FALSE(feed().isPolling()) << "not before the tab is opened";
 
     window.selectTab(MainWindow::TabCorvane);
-    ASSERT_TRUE(test::waitFor([&] { return feed().clusters_activos().size() == 1; }));
-    client->clusterPage().presentadatosCluster();
+    ASSERT_TRUE(test::waitFor([&] { return feed().activeSpots().size() == 1; }));
+    client->clusterPage().redrawSpots();
     ASSERT_EQ(client->clusterPage().logCluster()->topLevelItemCount(), 1);
     EXPECT_EQ(client->clusterPage().logCluster()->topLevelItem(0)->text(1), "Net tonight");
 
     window.selectTab(MainWindow::TabMonitor);
     EXPECT_TRUE(feed().isPolling());
-    EXPECT_EQ(feed().clusters_activos().size(), 1);
+    EXPECT_EQ(feed().activeSpots().size(), 1);
 
     window.selectTab(MainWindow::TabLogbook);
     EXPECT_FALSE(feed().isPolling());
-    EXPECT_TRUE(feed().clusters_activos().isEmpty());
+    EXPECT_TRUE(feed().activeSpots().isEmpty());
     window.selectTab(MainWindow::TabMonitor);
     EXPECT_FALSE(feed().isPolling()) << "the Monitor tab keeps a poller, it starts none";
 
     window.selectTab(MainWindow::TabCorvane);
-    EXPECT_TRUE(test::waitFor([&] { return feed().clusters_activos().size() == 1; }));
+    EXPECT_TRUE(test::waitFor([&] { return feed().activeSpots().size() == 1; }));
 }
 
 TEST_F(ClusterAppTest, ASpotIsPublishedOnlyWhileConnected)
 {
     int windows = 0;
-    client->clusterPage().setDialogRunner([&](MyDialogCluster& window) {
+    client->clusterPage().setDialogRunner([&](SpotDialog& window) {
         ++windows;
         EXPECT_EQ(window.stationEdit()->text(), "LU1ABC");
         EXPECT_EQ(window.datePicker()->date(), QDate::currentDate());
@@ -96,11 +96,11 @@ TEST_F(ClusterAppTest, ASpotIsPublishedOnlyWhileConnected)
     client->clusterPage().publishButton()->click();
     EXPECT_EQ(windows, 0) << "disconnected";
 
-    QComboBox* rooms = client->mainPage().combo_sala();
+    QComboBox* rooms = client->mainPage().roomChooser();
     ASSERT_TRUE(test::waitFor([&] { return rooms->findText("TEST") >= 0; }));
     rooms->setCurrentIndex(rooms->findText("TEST"));
     client->mainPage().connectButton()->click();
-    ASSERT_TRUE(client->link().switch_connect());
+    ASSERT_TRUE(client->link().isLinkConnected());
 
     dialogs.answers = {true};
     client->clusterPage().publishButton()->click();

@@ -74,7 +74,7 @@ TEST_F(KeyringSecrets, SavePutsTheFourSecretsInTheStoreAndNeverInTheFile)
     ConfigFile file(path());
     file.ensureExists();
     Settings inForce;
-    SettingsReader::readconfig(file, inForce, devices, store);
+    SettingsReader::readSettings(file, inForce, devices, store);
 
     Settings values = inForce;
     values.pass_code = QStringLiteral("8642");
@@ -93,7 +93,7 @@ TEST_F(KeyringSecrets, SavePutsTheFourSecretsInTheStoreAndNeverInTheFile)
     // A later start reads them back from the store.
     ConfigFile nextStart(path());
     Settings fresh;
-    const auto read = SettingsReader::readconfig(nextStart, fresh, devices, store);
+    const auto read = SettingsReader::readSettings(nextStart, fresh, devices, store);
     EXPECT_FALSE(read.secretStoreError);
     EXPECT_EQ(fresh.pass_code, "8642");
     EXPECT_EQ(fresh.passeQSL, "eqsl-pass");
@@ -110,7 +110,7 @@ TEST_F(KeyringSecrets, CodeOfAnOldFileIsUsedThenMovesToTheStoreAtTheNextSave)
     }
     ConfigFile file(path());
     Settings inForce;
-    SettingsReader::readconfig(file, inForce, devices, store);
+    SettingsReader::readSettings(file, inForce, devices, store);
     EXPECT_EQ(inForce.pass_code, "5555");
 
     ASSERT_TRUE(SettingsWriter::save(file, inForce, store).secretsStored());
@@ -125,7 +125,7 @@ TEST_F(KeyringSecrets, CodeOfAnOldFileIsUsedThenMovesToTheStoreAtTheNextSave)
     }
     ConfigFile nextStart(path());
     Settings fresh;
-    SettingsReader::readconfig(nextStart, fresh, devices, store);
+    SettingsReader::readSettings(nextStart, fresh, devices, store);
     EXPECT_EQ(fresh.pass_code, "5555");
 }
 

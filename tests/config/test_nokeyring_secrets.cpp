@@ -63,7 +63,7 @@ TEST_F(NoKeyring, OldFileSecretsAreReadAndTheMissingStoreReported)
     writeFile("[DEFAULTS]\ncode = 5555\npassQRZ = from-file\n");
     ConfigFile file(path());
     Settings s;
-    const auto result = SettingsReader::readconfig(file, s, devices, store);
+    const auto result = SettingsReader::readSettings(file, s, devices, store);
     EXPECT_TRUE(result.secretStoreError);
     EXPECT_EQ(s.pass_code, "5555");
     EXPECT_EQ(s.passQRZ, "from-file");
@@ -75,7 +75,7 @@ TEST_F(NoKeyring, SaveStoresTheOtherSettingsReportsTheStoreAndWritesNoSecret)
     writeFile("[DEFAULTS]\nmyCall = LU1ABC\ncode = 5555\n");
     ConfigFile file(path());
     Settings inForce;
-    SettingsReader::readconfig(file, inForce, devices, store);
+    SettingsReader::readSettings(file, inForce, devices, store);
 
     Settings values = inForce;
     values.my_call = QStringLiteral("LU9NEW");
@@ -98,7 +98,7 @@ TEST_F(NoKeyring, SaveStoresTheOtherSettingsReportsTheStoreAndWritesNoSecret)
 
     // Re-applying after the save keeps the credentials just entered for the rest of the run.
     inForce = values;
-    const auto reread = SettingsReader::readconfig(file, inForce, devices, store);
+    const auto reread = SettingsReader::readSettings(file, inForce, devices, store);
     EXPECT_TRUE(reread.secretStoreError);
     EXPECT_EQ(inForce.my_call, "LU9NEW");
     EXPECT_EQ(inForce.pass_code, "8642");

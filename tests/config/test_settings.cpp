@@ -75,7 +75,7 @@ protected:
     {
         writeFile(text);
         ConfigFile file(path());
-        SettingsReader::readconfig(file, settings, devices, secrets);
+        SettingsReader::readSettings(file, settings, devices, secrets);
     }
 
     Settings read(const QByteArray& text)
@@ -98,7 +98,7 @@ TEST_F(SettingsFile, FirstStartCreatesAnEmptyFileAndTakesEveryDefault)
     EXPECT_EQ(QFileInfo(file.path()).size(), 0);
 
     Settings s;
-    const auto result = SettingsReader::readconfig(file, s, devices, secrets);
+    const auto result = SettingsReader::readSettings(file, s, devices, secrets);
     EXPECT_FALSE(result.secretStoreError);
 
     EXPECT_EQ(s.my_call, "NOCALL");
@@ -243,7 +243,7 @@ TEST_F(SettingsFile, DmrIdWithLettersIsAnInvalidFileAndLeavesTheSettingsAlone)
     Settings s;
     const Settings before = s;
     try {
-        SettingsReader::readconfig(file, s, devices, secrets);
+        SettingsReader::readSettings(file, s, devices, secrets);
         FAIL() << "read without error";
     } catch (const ConfigError& e) {
         EXPECT_EQ(e.description(), "The value '72ab' of dmrID in [DEFAULTS] is not a whole number");
@@ -342,7 +342,7 @@ TEST_F(SettingsFile, SaveOnAFreshFileWritesSectionsAndKeysInOrderAndSecretsToThe
     ConfigFile file(path());
     file.ensureExists();
     Settings inForce;
-    SettingsReader::readconfig(file, inForce, devices, secrets);
+    SettingsReader::readSettings(file, inForce, devices, secrets);
 
     const Settings values = pageValues();
     const auto result = SettingsWriter::save(file, values, secrets);
@@ -399,7 +399,7 @@ TEST_F(SettingsFile, SaveOnAFreshFileWritesSectionsAndKeysInOrderAndSecretsToThe
 
     // Reading back gives what was saved, trimmed where Save trims.
     inForce = values;
-    SettingsReader::readconfig(file, inForce, devices, secrets);
+    SettingsReader::readSettings(file, inForce, devices, secrets);
     Settings expected = values;
     expected.rxctrl_port_seteo = "";
     expected.room_auto_seteo = "Sala 1";
@@ -435,7 +435,7 @@ TEST_F(SettingsFile, SaveKeepsWineAlarmsRoomsAndUnknownKeysDropsCommentsAndOldSe
     ConfigFile file(path());
     const DeviceLists same{{"0:default"}, {"0:default"}};
     Settings inForce;
-    SettingsReader::readconfig(file, inForce, same, secrets);
+    SettingsReader::readSettings(file, inForce, same, secrets);
     EXPECT_EQ(inForce.pass_code, "1111");
     EXPECT_EQ(inForce.passQRZ, "old-qrz");
 

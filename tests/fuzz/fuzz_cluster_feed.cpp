@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (error.error == QJsonParseError::NoError && document.isArray()) {
         for (const QJsonValue& record : document.array()) {
             if (const std::optional<quokka::ClusterSpot> spot = quokka::ClusterSpot::fromJson(record))
-                (void)quokka::publishedText(spot->created_at);
+                (void)quokka::publishedText(spot->createdAtUtc);
         }
     }
     // The time alone, on text no JSON parser had to accept first.

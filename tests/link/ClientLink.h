@@ -66,7 +66,7 @@ struct ClientLink {
     bool connectAndJoin(const QString& room = QStringLiteral("TEST"))
     {
         roomBox = room;
-        if (!link.accion_on())
+        if (!link.connectToMaster())
             return false;
         return waitFor([&] {
             const auto station = master().station("NOCALL");

@@ -115,7 +115,7 @@ TEST(ActivityState, DirectChangeIsNotATransitionOfTheTimer)
     // the last sent frame runs out.
     state.TX(T0);
     ASSERT_EQ(state.step(T0)->status, 2);
-    EXPECT_EQ(state.changeStatusRXTX(0, T0 + 20).status, 0);
+    EXPECT_EQ(state.changeStatus(0, T0 + 20).status, 0);
     EXPECT_EQ(state.appliedStatus(), 2);
     EXPECT_FALSE(state.step(T0 + 300));
     const auto idle = state.step(T0 + 600);
@@ -144,7 +144,7 @@ TEST(ActivityState, SerialLineFollowsReceptionAndKeepsItsReturnPause)
     state.RX(T0 + 700);
     EXPECT_FALSE(state.step(T0 + 700));
     EXPECT_FALSE(state.step(T0 + 1099));
-    EXPECT_EQ(state.changeStatusRXTX(1, T0 + 1000).txLine, TxLineAction::None);
+    EXPECT_EQ(state.changeStatus(1, T0 + 1000).txLine, TxLineAction::None);
     change = state.step(T0 + 1100);
     ASSERT_TRUE(change);
     EXPECT_EQ(change->status, 1);
@@ -192,11 +192,11 @@ TEST(ActivityTimer, DrivesTheConfiguredLineAndResetsTheMeter)
         state.setTxControl(TxControlLine(port, c.mode), 0);
 
         meter.set(55);
-        timer.changeStatusRXTX(1);
+        timer.changeStatus(1);
         EXPECT_EQ(port->rts.load(), c.rtsWhileReceiving) << qPrintable(c.mode);
         EXPECT_EQ(port->dtr.load(), c.dtrWhileReceiving) << qPrintable(c.mode);
         EXPECT_EQ(meter.value(), 55);
-        timer.changeStatusRXTX(0);
+        timer.changeStatus(0);
         EXPECT_FALSE(port->rts.load());
         EXPECT_FALSE(port->dtr.load());
         EXPECT_EQ(meter.value(), 0);

@@ -26,7 +26,7 @@ TEST(KeepAlive, TimerReportsTheLossOnceAndStopsItself)
     test::ensureApplication();
     KeepAlive keepAlive(60ms, 20ms);
     QSignalSpy lost(&keepAlive, &KeepAlive::linkLost);
-    keepAlive.Start_timer();
+    keepAlive.startWatchdog();
     EXPECT_TRUE(keepAlive.running());
     EXPECT_TRUE(test::waitFor([&] { return lost.size() == 1; }));
     EXPECT_FALSE(keepAlive.running());
@@ -39,8 +39,8 @@ TEST(KeepAlive, StoppedWatchdogNeverReportsALoss)
     test::ensureApplication();
     KeepAlive keepAlive(30ms, 10ms);
     QSignalSpy lost(&keepAlive, &KeepAlive::linkLost);
-    keepAlive.Start_timer();
-    keepAlive.Stop_timer();
+    keepAlive.startWatchdog();
+    keepAlive.stopWatchdog();
     test::processEventsFor(100);
     EXPECT_EQ(lost.size(), 0);
 }

@@ -45,7 +45,7 @@ TEST(LinkController, LogsInAnswersAckWithOneInfoAndEveryPingWithThePongOfTheCurr
     QSignalSpy connected(&c.link, &LinkController::connected);
     ASSERT_TRUE(c.connectAndJoin("TEST"));
     EXPECT_EQ(connected.size(), 1);
-    EXPECT_TRUE(c.link.switch_connect());
+    EXPECT_TRUE(c.link.isLinkConnected());
     EXPECT_TRUE(c.activity.pttValid());
     const quint16 port = c.clientPort();
     const auto station = c.master().station("NOCALL");
@@ -74,8 +74,8 @@ TEST(LinkController, LogsInAnswersAckWithOneInfoAndEveryPingWithThePongOfTheCurr
     ASSERT_TRUE(c.master().received().waitUntil([&](const auto& all) { return countFrom(all, "INFO", port) == 3; }, 5s));
     EXPECT_EQ(countFrom(received(c), "LOGIN", port), 1);
 
-    c.link.btnconect();
-    EXPECT_FALSE(c.link.switch_connect());
+    c.link.toggleConnection();
+    EXPECT_FALSE(c.link.isLinkConnected());
     EXPECT_FALSE(c.activity.pttValid());
     EXPECT_EQ(c.link.session(), nullptr);
     ASSERT_TRUE(c.master().received().waitUntil([&](const auto& all) { return countFrom(all, "LOGOUT", port) == 1; }, 5s));
@@ -87,10 +87,10 @@ TEST(LinkController, BlankRoomConnectsNothing)
     QSignalSpy noRoom(&c.link, &LinkController::noRoomSelected);
     QSignalSpy connected(&c.link, &LinkController::connected);
     c.roomBox = "   ";
-    EXPECT_FALSE(c.link.accion_on());
+    EXPECT_FALSE(c.link.connectToMaster());
     EXPECT_EQ(noRoom.size(), 1);
     EXPECT_EQ(connected.size(), 0);
-    EXPECT_FALSE(c.link.switch_connect());
+    EXPECT_FALSE(c.link.isLinkConnected());
     EXPECT_EQ(c.link.session(), nullptr);
     EXPECT_FALSE(c.activity.pttValid());
 }
@@ -102,7 +102,7 @@ TEST(LinkController, RefusalReportsTheReasonCode)
         ClientLink c;
         c.master().setLoginResponse(LoginResponse::refuse(quint8(code)));
         QSignalSpy refused(&c.link, &LinkController::refused);
-        ASSERT_TRUE(c.link.accion_on());
+        ASSERT_TRUE(c.link.connectToMaster());
         ASSERT_TRUE(waitFor([&] { return refused.size() == 1; })) << code;
         const int reason = refused.at(0).at(0).toInt();
         EXPECT_EQ(reason, code);
@@ -111,7 +111,7 @@ TEST(LinkController, RefusalReportsTheReasonCode)
         EXPECT_FALSE(c.link.keepAlive().running());
         // Closing as the program does after the box: LOGOUT still goes out.
         const quint16 port = c.master().received().all().front().senderPort;
-        c.link.on_closing();
+        c.link.closeDown();
         EXPECT_TRUE(c.master().received().waitUntil([&](const auto& all) { return countFrom(all, "LOGOUT", port) == 1; }, 5s));
     }
 }
@@ -161,8 +161,8 @@ TEST(LinkController, SilentMasterLosesTheLinkThenLogsOutAndInAgainOnANewSocket)
     const auto all = received(c);
     EXPECT_EQ(countFrom(all, "LOGIN", firstPort), 1);
     EXPECT_EQ(countFrom(all, "LOGIN", secondPort), 1);
-    EXPECT_EQ(c.link.room_activo(), "TEST");
-    c.link.on_closing();
+    EXPECT_EQ(c.link.currentRoom(), "TEST");
+    c.link.closeDown();
 }
 
 TEST(LinkController, HandConnectDuringTheReconnectWaitMakesTheOnlySession)
@@ -172,17 +172,17 @@ TEST(LinkController, HandConnectDuringTheReconnectWaitMakesTheOnlySession)
     ClientLink c(timings);
     QSignalSpy reconnecting(&c.link, &LinkController::reconnecting);
     c.master().setLoginResponse(LoginResponse::silent()); // never pings: the link is lost
-    ASSERT_TRUE(c.link.accion_on());
+    ASSERT_TRUE(c.link.connectToMaster());
     ASSERT_TRUE(waitFor([&] { return reconnecting.size() == 1; }));
     c.master().setLoginResponse(LoginResponse::accept());
 
-    c.link.btnconect(); // the operator connects by hand
-    EXPECT_TRUE(c.link.switch_connect());
+    c.link.toggleConnection(); // the operator connects by hand
+    EXPECT_TRUE(c.link.isLinkConnected());
     EXPECT_FALSE(c.link.reconnectPending());
     ASSERT_TRUE(waitFor([&] { return c.master().station("NOCALL").has_value(); }));
     processEventsFor(600); // past the reconnect's own time
     EXPECT_EQ(countFrom(received(c), "LOGIN"), 2);
-    c.link.on_closing();
+    c.link.closeDown();
 }
 
 TEST(LinkController, DisconnectDuringTheLossGraceStopsTheReconnect)
@@ -192,12 +192,12 @@ TEST(LinkController, DisconnectDuringTheLossGraceStopsTheReconnect)
     ClientLink c(timings);
     QSignalSpy reconnecting(&c.link, &LinkController::reconnecting);
     c.master().setLoginResponse(LoginResponse::silent());
-    ASSERT_TRUE(c.link.accion_on());
+    ASSERT_TRUE(c.link.connectToMaster());
     ASSERT_TRUE(waitFor([&] { return c.link.session() && c.link.session()->stopRequested(); }));
-    c.link.btnconect(); // the operator disconnects before the client does it itself
+    c.link.toggleConnection(); // the operator disconnects before the client does it itself
     processEventsFor(800);
     EXPECT_EQ(reconnecting.size(), 0);
-    EXPECT_FALSE(c.link.switch_connect());
+    EXPECT_FALSE(c.link.isLinkConnected());
     EXPECT_EQ(countFrom(received(c), "LOGIN"), 1);
 }
 
@@ -210,13 +210,13 @@ TEST(LinkController, AutoStartConnectsOnceAndNeverDisconnectsAHandConnection)
     ASSERT_TRUE(waitFor([&] { return connected.size() == 1; }));
     EXPECT_TRUE(roomApplied);
 
-    c.link.accion_off();
-    c.link.accion_on();
+    c.link.disconnectFromMaster();
+    c.link.connectToMaster();
     c.link.autoStart({});
     processEventsFor(300);
-    EXPECT_TRUE(c.link.switch_connect());
+    EXPECT_TRUE(c.link.isLinkConnected());
     EXPECT_EQ(connected.size(), 2);
-    c.link.on_closing();
+    c.link.closeDown();
 }
 
 TEST(LinkController, SessionThreadsEndWithTheSession)
@@ -228,7 +228,7 @@ TEST(LinkController, SessionThreadsEndWithTheSession)
     ASSERT_TRUE(c.connectAndJoin());
     EXPECT_EQ(started.size(), 1);
     EXPECT_EQ(running.load(), 1);
-    c.link.accion_off();
+    c.link.disconnectFromMaster();
     EXPECT_EQ(running.load(), 0);
 }
 
@@ -238,10 +238,10 @@ TEST(LinkController, SilentMasterDoesNotKeepTheReceiveThreadFromStopping)
     timings.pingTimeout = 60s;
     ClientLink c(timings);
     c.master().setLoginResponse(LoginResponse::silent());
-    ASSERT_TRUE(c.link.accion_on());
+    ASSERT_TRUE(c.link.connectToMaster());
     ASSERT_TRUE(c.master().received().waitUntil([&](const auto& all) { return countFrom(all, "LOGIN") == 1; }, 5s));
     // The receive thread sits in its receive now; the disconnect joins it.
-    c.link.accion_off();
+    c.link.disconnectFromMaster();
     EXPECT_EQ(c.link.session(), nullptr);
 }
 
@@ -252,10 +252,10 @@ TEST(LinkController, SoundOutputThatCannotOpenIsReportedAndNothingIsSent)
     options.deviceOut = 9999;
     c.link.setReceiveOptions(options);
     QSignalSpy failed(&c.link, &LinkController::audioOutputFailed);
-    ASSERT_TRUE(c.link.accion_on());
+    ASSERT_TRUE(c.link.connectToMaster());
     ASSERT_TRUE(waitFor([&] { return failed.size() == 1; }));
     EXPECT_FALSE(failed.at(0).at(0).toString().isEmpty());
     processEventsFor(200);
     EXPECT_EQ(countFrom(received(c), "LOGIN"), 0);
-    c.link.on_closing();
+    c.link.closeDown();
 }

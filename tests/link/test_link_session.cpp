@@ -19,7 +19,7 @@ LoopbackBlock blockForThisTest()
     return LoopbackBlock::unique(QString::fromLatin1(info->test_suite_name()) + '.' + QString::fromLatin1(info->name()));
 }
 
-LinkIdentity nocall()
+LinkIdentity noCallIdentity()
 {
     return {"NOCALL", "1234", "Hola desde testnet", 2140258};
 }
@@ -48,7 +48,7 @@ struct SessionFixture : ::testing::Test {
     MasterControl& master() { return net.master(0); }
     std::unique_ptr<LinkSession> open(const QString& room)
     {
-        return std::make_unique<LinkSession>(nocall(), master().address(), room);
+        return std::make_unique<LinkSession>(noCallIdentity(), master().address(), room);
     }
 
     TestNetwork net;
@@ -63,13 +63,13 @@ TEST_F(SessionFixture, FirstTwoFramesOfEachTransmissionFollowAPmsgAndTheEndFrame
     ASSERT_NE(port, 0);
     const int id = session->newSessionId();
     for (int i = 0; i < 3; ++i)
-        session->createNetworkpacket(frameOf(i + 1));
+        session->sendVoiceFrame(frameOf(i + 1));
     session->createEndFrame();
     EXPECT_EQ(session->sessionID(), id + 1);
     EXPECT_EQ(session->txSequenceCounter(), 0);
-    session->createNetworkpacket(frameOf(9));
-    session->createNetworkpacket(frameOf(9));
-    session->createNetworkpacket(frameOf(9));
+    session->sendVoiceFrame(frameOf(9));
+    session->sendVoiceFrame(frameOf(9));
+    session->sendVoiceFrame(frameOf(9));
 
     ASSERT_TRUE(master().received().waitUntil([&](const auto& all) { return fromPort(all, port).size() == 11; }, 5s));
     const auto got = fromPort(master().received().all(), port);
@@ -108,7 +108,7 @@ TEST_F(SessionFixture, FramesFromTwoThreadsStayWholeAndCountedOnce)
     constexpr int kPerThread = 60;
     auto sender = [&](int value) {
         for (int i = 0; i < kPerThread; ++i) {
-            session->createNetworkpacket(frameOf(value));
+            session->sendVoiceFrame(frameOf(value));
             std::this_thread::sleep_for(1ms); // keeps the master's socket buffer from overflowing
         }
     };
@@ -181,7 +181,7 @@ TEST_F(SessionFixture, ReceiveReturnsOnTimeOutAndOnInterrupt)
 
 TEST(LinkSession, NewSessionIdsLieBetween1And253)
 {
-    LinkSession session(nocall(), QHostAddress("127.0.0.1"), "TEST");
+    LinkSession session(noCallIdentity(), QHostAddress("127.0.0.1"), "TEST");
     std::set<int> seen;
     for (int i = 0; i < 3000; ++i) {
         const int id = session.newSessionId();
@@ -195,7 +195,7 @@ TEST(LinkSession, NewSessionIdsLieBetween1And253)
 
 TEST(LinkSession, ATransmissionNeverTakesTheIdOfTheOneBefore)
 {
-    LinkSession session(nocall(), QHostAddress("127.0.0.1"), "TEST");
+    LinkSession session(noCallIdentity(), QHostAddress("127.0.0.1"), "TEST");
     int previous = 0;
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {

@@ -115,7 +115,7 @@ TEST(ReceiveAudio, BotsTransmissionIsPlayedSampleForSample)
 
     ASSERT_TRUE(c.net.botTalk(0, 700ms));
     ASSERT_TRUE(waitFor([&] { return ended.size() == 1; }));
-    c.link.accion_off(); // closes the sound output
+    c.link.disconnectFromMaster(); // closes the sound output
 
     Samples expected = silence(kCushion);
     int frames = 0;
@@ -160,7 +160,7 @@ TEST(ReceiveAudio, EndFrameLogsAndBeepsUnlessMuted)
         c.inject(frame(" NO-CALL", 5, 1, pcmOf(voice)));
         c.inject(frame(" NO-CALL", 5, 16, QByteArray(320, '\0')));
         drain(c);
-        c.link.accion_off();
+        c.link.disconnectFromMaster();
 
         ASSERT_EQ(ended.size(), 1) << k.what;
         EXPECT_EQ(ended.at(0).at(0).value<TransmissionEnd>().call, "NOCALL") << k.what;
@@ -205,7 +205,7 @@ TEST(ReceiveAudio, FrameOf349BytesIsHeardOfButNeverPlayed)
     c.inject(frame("EA1ABC", 7, 1, QByteArray(320, '\0')));
     drain(c);
     EXPECT_EQ(c.meter.value(), 0);
-    c.link.accion_off();
+    c.link.disconnectFromMaster();
     EXPECT_EQ(c.audio.played(), concat({silence(kCushion), Samples(160, 32767), silence(160)}))
         << "the cushion is laid before the first frame that is played";
 }
@@ -229,7 +229,7 @@ TEST(ReceiveAudio, OnlyTheSessionIdMarksANewTalker)
     EXPECT_EQ(talker.at(0).at(0).toString(), "EA1ABC");
     EXPECT_EQ(talker.at(1).at(0).toString(), "EA1ABC");
     EXPECT_EQ(ended.size(), 2);
-    c.link.accion_off();
+    c.link.disconnectFromMaster();
 }
 
 TEST(ReceiveAudio, NothingIsTakenWhileTransmitting)
@@ -248,6 +248,6 @@ TEST(ReceiveAudio, NothingIsTakenWhileTransmitting)
     EXPECT_EQ(ended.size(), 0);
     EXPECT_EQ(recorded.payloads.load(), 0);
     EXPECT_FALSE(c.activity.step(steadyNowMs()));
-    c.link.accion_off();
+    c.link.disconnectFromMaster();
     EXPECT_TRUE(c.audio.played().empty());
 }

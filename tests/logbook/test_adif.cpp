@@ -18,7 +18,7 @@ LogRecord contact(const QString& callsign, const QString& comment, const QString
     record.time = time;
     record.band = QStringLiteral("2m");
     record.comment = comment;
-    record.frecuency = QStringLiteral("144.000");
+    record.frequencyMhz = QStringLiteral("144.000");
     return record;
 }
 
@@ -31,9 +31,9 @@ const QString kExample = QStringLiteral(
 TEST(Adif, FileTextMatchesTheReferenceRecordByteForByte)
 {
     const std::vector<LogRecord> one{contact(QStringLiteral("OTHER"), QStringLiteral("hi"))};
-    EXPECT_EQ(adif::crear_adif(QStringLiteral("NOCALL"), one, adif::Kind::File).toUtf8(), (kExample + "\n").toUtf8());
-    EXPECT_EQ(adif::crear_adif_tuple(QStringLiteral("NOCALL"), one), QStringList{kExample});
-    EXPECT_EQ(adif::crear_adif(QStringLiteral("NOCALL"), {}, adif::Kind::File), QString());
+    EXPECT_EQ(adif::adifFileText(QStringLiteral("NOCALL"), one, adif::Kind::File).toUtf8(), (kExample + "\n").toUtf8());
+    EXPECT_EQ(adif::qrzRecordTexts(QStringLiteral("NOCALL"), one), QStringList{kExample});
+    EXPECT_EQ(adif::adifFileText(QStringLiteral("NOCALL"), {}, adif::Kind::File), QString());
 }
 
 TEST(Adif, EveryFieldIsWrittenEvenWhenEmpty)
@@ -41,7 +41,7 @@ TEST(Adif, EveryFieldIsWrittenEvenWhenEmpty)
     const std::vector<LogRecord> three{contact(QStringLiteral(" EA1ABC "), QString()),
                                        contact(QStringLiteral("LU1XYZ"), QStringLiteral("  ")),
                                        contact(QStringLiteral("CX2AB"), QStringLiteral("x"))};
-    const QString file = adif::crear_adif(QStringLiteral("NOCALL"), three, adif::Kind::File);
+    const QString file = adif::adifFileText(QStringLiteral("NOCALL"), three, adif::Kind::File);
     const QStringList lines = file.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 4) << "three lines, each ended by a line feed";
     EXPECT_TRUE(lines[3].isEmpty());
@@ -54,10 +54,10 @@ TEST(Adif, EveryFieldIsWrittenEvenWhenEmpty)
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("<comment:0><eor>")));
     EXPECT_FALSE(file.contains(QStringLiteral("not exported")));
 
-    const QString eqsl = adif::crear_adif(QStringLiteral("NOCALL"), three, adif::Kind::Eqsl);
+    const QString eqsl = adif::adifFileText(QStringLiteral("NOCALL"), three, adif::Kind::Eqsl);
     EXPECT_TRUE(eqsl.split(QLatin1Char('\n'))[0].endsWith(QStringLiteral("<qslmsg:0><eor>")));
     EXPECT_FALSE(eqsl.contains(QStringLiteral("<comment:")));
-    EXPECT_TRUE(adif::crear_adif_tuple(QStringLiteral("NOCALL"), three)[0].endsWith(QStringLiteral("<comment:0><eor>")));
+    EXPECT_TRUE(adif::qrzRecordTexts(QStringLiteral("NOCALL"), three)[0].endsWith(QStringLiteral("<comment:0><eor>")));
 }
 
 TEST(Adif, LengthsCountCharacters)

@@ -27,7 +27,7 @@ LogRecord contact(const char* callsign, const char* date, const char* time, cons
     record.date = QString::fromLatin1(date);
     record.time = QString::fromLatin1(time);
     record.band = QString::fromLatin1(band);
-    record.frecuency = QString::fromLatin1(frequency);
+    record.frequencyMhz = QString::fromLatin1(frequency);
     record.comment = QString::fromLatin1(comment);
     return record;
 }

@@ -22,7 +22,7 @@ LogRecord contact(const char* callsign, const char* date = "05/03/2024", const c
     record.time = QStringLiteral("14:07");
     record.band = QStringLiteral("2m");
     record.comment = QString::fromUtf8(comment);
-    record.frecuency = QStringLiteral("144.000");
+    record.frequencyMhz = QStringLiteral("144.000");
     return record;
 }
 

@@ -7,9 +7,9 @@
 #include "logbook/LogbookDb.h"
 #include "logbook/LogbookModel.h"
 #include "logbook/ui/BandBox.h"
-#include "logbook/ui/DialogInformacion.h"
+#include "logbook/ui/InformationDialog.h"
 #include "logbook/ui/LogbookPage.h"
-#include "logbook/ui/MyDialog.h"
+#include "logbook/ui/QsoDialog.h"
 #include "support/LocalNetwork.h"
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
@@ -42,7 +42,7 @@ LogRecord contact(const char* callsign, const char* date = "05/03/2024", const c
     record.time = QStringLiteral("14:07");
     record.band = QString::fromLatin1(band);
     record.comment = QString::fromLatin1(comment);
-    record.frecuency = QString::fromLatin1(qstrcmp(band, "2m") == 0 ? "144.000" : "420.000");
+    record.frequencyMhz = QString::fromLatin1(qstrcmp(band, "2m") == 0 ? "144.000" : "420.000");
     return record;
 }
 
@@ -66,7 +66,7 @@ protected:
         auto page = std::make_unique<LogbookPage>(texts, dialogs, db, toast, [this] { return accounts; }, network,
                                                   UploadEndpoints::fromServices(Services::fromDocument(
                                                       IniDocument::parse(QString::fromUtf8(net.servicesSection())), {})));
-        page->setDialogRunner([this](MyDialog& dialog) {
+        page->setDialogRunner([this](QsoDialog& dialog) {
             ++dialogRuns;
             if (runner)
                 runner(dialog);
@@ -127,7 +127,7 @@ protected:
     testnet::LogbookServices& server = net.logbook();
     UploadAccounts accounts;
 
-    std::function<void(MyDialog&)> runner;
+    std::function<void(QsoDialog&)> runner;
     int dialogRuns = 0;
     QString savePath;
     int chooserCalls = 0;
@@ -149,7 +149,7 @@ TEST_F(LogbookPageTest, FirstStartCreatesTheFileAndTheOldestRecordIsSelectedOnce
     EXPECT_EQ(page->selectedRow(), 0);
     EXPECT_EQ(page->model()->data(page->model()->index(2, LogbookModel::CallsignColumn)), QStringLiteral("CX2AB"));
     EXPECT_TRUE(page->logLogBook()->isColumnHidden(LogbookModel::CommentColumn));
-    page->readrecorddatabase();
+    page->reloadRecords();
     EXPECT_EQ(page->selectedRow(), -1) << "later refills select nothing by themselves";
 }
 
@@ -157,7 +157,7 @@ TEST_F(LogbookPageTest, AddPrefillsFromTheNewestRecordAndSelectsTheNewRow)
 {
     auto page = pageWith({contact("EA1ABC", "01/01/2024", "2m", "old"), contact("LU1XYZ", "02/01/2024", "70cm", "73")});
     QDateTime before;
-    runner = [&](MyDialog& dialog) {
+    runner = [&](QsoDialog& dialog) {
         const QDateTime after = QDateTime::currentDateTimeUtc();
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Add to Logbook"));
         EXPECT_TRUE(dialog.callsignEdit()->text().isEmpty());
@@ -194,7 +194,7 @@ TEST_F(LogbookPageTest, DuplicateQuestionShowsTheEarliestContactAndNoChangesNoth
     auto page = pageWith({contact("EA1ABC", "01/01/2024", "70cm"), contact("EA1ABC", "02/02/2024", "2m")});
     const QString question = QStringLiteral("There is already a registered contact with the station EA1ABC\n\n"
                                             "Fecha: 01/01/2024\nHora: 14:07\nBanda: 70cm\n\n¿ Desea continuar ?");
-    runner = [&](MyDialog& dialog) {
+    runner = [&](QsoDialog& dialog) {
         dialog.callsignEdit()->setText(QStringLiteral("EA1ABC"));
         dialog.commentEdit()->setText(QStringLiteral("again"));
         dialogs.answers = {false};
@@ -210,7 +210,7 @@ TEST_F(LogbookPageTest, DuplicateQuestionShowsTheEarliestContactAndNoChangesNoth
     EXPECT_TRUE(toastText().isEmpty());
 
     dialogs.shown.clear();
-    runner = [&](MyDialog& dialog) {
+    runner = [&](QsoDialog& dialog) {
         dialog.callsignEdit()->setText(QStringLiteral("EA1ABC"));
         dialogs.answers = {true, false}; // go on, but do not save
         dialog.ok();
@@ -231,12 +231,12 @@ TEST_F(LogbookPageTest, EditKeepsTheEditedRowSelectedAndNeverAsksAboutDuplicates
     page->selectItemBook(LogbookPage::SelectMode::Bottom, -2);
     ASSERT_EQ(page->selectedRow(), 1);
 
-    runner = [](MyDialog& dialog) { dialog.cancel(); };
+    runner = [](QsoDialog& dialog) { dialog.cancel(); };
     page->editDialog();
     EXPECT_EQ(page->selectedRow(), 1);
     EXPECT_TRUE(toastText().isEmpty());
 
-    runner = [&](MyDialog& dialog) {
+    runner = [&](QsoDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Edit a record"));
         EXPECT_EQ(dialog.fields().callsign, QStringLiteral("LU1XYZ"));
         EXPECT_EQ(dialog.dateEdit()->text(), QStringLiteral("02/02/2024"));
@@ -303,7 +303,7 @@ TEST_F(LogbookPageTest, NewClearsTheLogAndIdsGoOnRising)
     page->newDialog();
     EXPECT_TRUE(dialogs.shown.isEmpty()) << "an empty list asks nothing";
 
-    runner = [&](MyDialog& dialog) {
+    runner = [&](QsoDialog& dialog) {
         dialog.callsignEdit()->setText(QStringLiteral("CX2AB"));
         dialog.bandBox()->setEditText(QStringLiteral("2m"));
         dialog.frequencyEdit()->setText(QStringLiteral("144.000"));
@@ -319,7 +319,7 @@ TEST_F(LogbookPageTest, QuickAddsFillTheStationAndSkipTheOwnCallsign)
 {
     auto page = pageWith({contact("EA1ABC")});
     QStringList opened;
-    runner = [&](MyDialog& dialog) {
+    runner = [&](QsoDialog& dialog) {
         opened << dialog.callsignEdit()->text() + '/' + dialog.nameEdit()->text();
         EXPECT_EQ(dialog.frequencyEdit()->text(), QStringLiteral("144.000"));
         dialogs.answers = {true};
@@ -356,10 +356,10 @@ TEST_F(LogbookPageTest, AdifExportWritesTheFileAndSaysWhere)
     page->adifDialog();
     QFile written(savePath);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), adif::crear_adif(QStringLiteral("NOCALL"), db.records().value(), adif::Kind::File).toUtf8());
+    EXPECT_EQ(written.readAll(), adif::adifFileText(QStringLiteral("NOCALL"), db.records().value(), adif::Kind::File).toUtf8());
     EXPECT_EQ(toastText(), QStringLiteral("The ADIF file was created in ") + QString(savePath).replace('/', '\\'));
 
-    toast.popup_toast(QString(), Qt::blue, 0);
+    toast.showToast(QString(), Qt::blue, 0);
     savePath = QDir(home.path()).filePath(QStringLiteral("missing/dir/log.adi"));
     page->adifDialog();
     EXPECT_TRUE(toastText().isEmpty()) << "a file that cannot be written gets no toast";
@@ -444,7 +444,7 @@ TEST_F(LogbookPageTest, UploadsShowWhatTheServicesAnswer)
     EXPECT_EQ(informed, QStringList{"QRZ response QSO uploaded to QRZ (LOGID 11)\nQSO uploaded to QRZ (LOGID 12)\n"});
 }
 
-class MyDialogTest : public LogbookPageTest {
+class QsoDialogTest : public LogbookPageTest {
 protected:
     void SetUp() override
     {
@@ -453,9 +453,9 @@ protected:
     }
 };
 
-TEST_F(MyDialogTest, FailedChecksShowTheirBoxAndFocusTheirField)
+TEST_F(QsoDialogTest, FailedChecksShowTheirBoxAndFocusTheirField)
 {
-    MyDialog dialog(texts, dialogs, db, QStringLiteral("Add to Logbook"));
+    QsoDialog dialog(texts, dialogs, db, QStringLiteral("Add to Logbook"));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     EXPECT_EQ(QApplication::focusWidget(), dialog.callsignEdit());
@@ -506,9 +506,9 @@ TEST_F(MyDialogTest, FailedChecksShowTheirBoxAndFocusTheirField)
     EXPECT_TRUE(db.records().value().empty());
 }
 
-TEST_F(MyDialogTest, BandPickedFromTheListSetsItsFrequencyTypingDoesNot)
+TEST_F(QsoDialogTest, BandPickedFromTheListSetsItsFrequencyTypingDoesNot)
 {
-    MyDialog dialog(texts, dialogs, db, QStringLiteral("Add to Logbook"));
+    QsoDialog dialog(texts, dialogs, db, QStringLiteral("Add to Logbook"));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     BandBox* band = dialog.bandBox();
@@ -539,9 +539,9 @@ TEST_F(MyDialogTest, BandPickedFromTheListSetsItsFrequencyTypingDoesNot)
     EXPECT_TRUE(dialog.isVisible()) << "Return saves nothing behind the operator's back";
 }
 
-TEST_F(MyDialogTest, CallsignIsUpperCasedAndEscapeCancels)
+TEST_F(QsoDialogTest, CallsignIsUpperCasedAndEscapeCancels)
 {
-    MyDialog dialog(texts, dialogs, db, QStringLiteral("Add to Logbook"));
+    QsoDialog dialog(texts, dialogs, db, QStringLiteral("Add to Logbook"));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     QTest::keyClicks(dialog.callsignEdit(), QStringLiteral("ea1abc"));
@@ -554,9 +554,9 @@ TEST_F(MyDialogTest, CallsignIsUpperCasedAndEscapeCancels)
     EXPECT_TRUE(db.records().value().empty());
 }
 
-TEST_F(MyDialogTest, AFailedSaveKeepsTheDialogAndWhatWasTyped)
+TEST_F(QsoDialogTest, AFailedSaveKeepsTheDialogAndWhatWasTyped)
 {
-    MyDialog dialog(texts, dialogs, db, QStringLiteral("Add to Logbook"));
+    QsoDialog dialog(texts, dialogs, db, QStringLiteral("Add to Logbook"));
     dialog.show();
     dialog.callsignEdit()->setText(QStringLiteral("EA1ABC"));
     dialog.bandBox()->setEditText(QStringLiteral("2m"));
@@ -574,10 +574,10 @@ TEST_F(MyDialogTest, AFailedSaveKeepsTheDialogAndWhatWasTyped)
     EXPECT_FALSE(db.exists()) << "no empty database is made up in its place";
 }
 
-TEST_F(MyDialogTest, InformationDialogShowsTheWholeAnswer)
+TEST_F(QsoDialogTest, InformationDialogShowsTheWholeAnswer)
 {
     const QString text = QStringLiteral("QSO uploaded to QRZ (LOGID 1)\nQRZ has send the following reason:x\n");
-    DialogInformacion info(texts, QStringLiteral("QRZ response "), text);
+    InformationDialog info(texts, QStringLiteral("QRZ response "), text);
     EXPECT_EQ(info.windowTitle(), QStringLiteral("QRZ response "));
     EXPECT_EQ(info.textArea()->toPlainText(), text);
     EXPECT_TRUE(info.textArea()->isReadOnly());

@@ -16,7 +16,7 @@ LogRecord typed(const char* callsign, const char* date, const char* time, const 
     record.date = QString::fromUtf8(date);
     record.time = QString::fromUtf8(time);
     record.band = QString::fromUtf8(band);
-    record.frecuency = QString::fromUtf8(frequency);
+    record.frequencyMhz = QString::fromUtf8(frequency);
     return record;
 }
 
@@ -52,7 +52,7 @@ TEST(QsoValidation, FirstFailureInOrderWithItsField)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.fields.callsign + '|' + c.fields.date + '|' + c.fields.time + '|' + c.fields.band + '|'
-                      + c.fields.frecuency)
+                      + c.fields.frequencyMhz)
                          .toStdString());
         const std::optional<QsoCheckFailure> got = checkQsoFields(c.fields);
         ASSERT_EQ(got.has_value(), c.expected.has_value()) << (got ? got->textKey : "valid");
@@ -73,7 +73,7 @@ TEST(QsoValidation, StoredFormsAreTrimmedWithTwoDigitDateAndTime)
     EXPECT_EQ(stored.date, QStringLiteral("01/02/2024"));
     EXPECT_EQ(stored.time, QStringLiteral("09:05"));
     EXPECT_EQ(stored.band, QStringLiteral("70cm"));
-    EXPECT_EQ(stored.frecuency, QStringLiteral("420.000"));
+    EXPECT_EQ(stored.frequencyMhz, QStringLiteral("420.000"));
     EXPECT_EQ(stored.comment, QStringLiteral("hi"));
 }
 

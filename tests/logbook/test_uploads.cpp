@@ -27,7 +27,7 @@ LogRecord contact(const QString& callsign, const QString& comment)
     record.date = QStringLiteral("05/03/2024");
     record.time = QStringLiteral("14:07");
     record.band = QStringLiteral("2m");
-    record.frecuency = QStringLiteral("144.000");
+    record.frequencyMhz = QStringLiteral("144.000");
     record.comment = comment;
     return record;
 }
@@ -209,7 +209,7 @@ TEST_F(UploadTest, EqslFailureShowsNothing)
 
 TEST_F(UploadTest, QrzSendsOneFormPerRecordAndCollectsTheResults)
 {
-    const QStringList records = adif::crear_adif_tuple(
+    const QStringList records = adif::qrzRecordTexts(
         QStringLiteral("NOCALL"), {contact(QStringLiteral("EA1ABC"), QStringLiteral("a&b=c+d #")),
                                    contact(QStringLiteral("LU1XYZ"), QString()), contact(QStringLiteral("CX2AB"), QString())});
     server.queueQrz(ServiceAnswer::reply(200, "STATUS=OK&LOGID=101&COUNT=1"));

@@ -56,18 +56,18 @@ TEST(CountryFilter, ChoosingTogglesTheEntryAndItsCheckMark)
 {
     CountryFilter filter;
     filter.setValues({kSpace + QStringLiteral("ALL"), kSpace + QStringLiteral("ARGENTINA"), kSpace + QStringLiteral("SPAIN")});
-    EXPECT_TRUE(filter.selected_country().isEmpty());
+    EXPECT_TRUE(filter.selectedCountries().isEmpty());
 
     filter.choose(kSpace + QStringLiteral("SPAIN"));
     filter.choose(kSpace + QStringLiteral("ALL"));
-    EXPECT_EQ(filter.selected_country(), QStringList({"all", "spain"}));
-    EXPECT_EQ(filter.selected_values(), QStringList({kSpace + QStringLiteral("ALL"), kSpace + QStringLiteral("SPAIN")}));
+    EXPECT_EQ(filter.selectedCountries(), QStringList({"all", "spain"}));
+    EXPECT_EQ(filter.selectedEntries(), QStringList({kSpace + QStringLiteral("ALL"), kSpace + QStringLiteral("SPAIN")}));
     EXPECT_EQ(filter.entries(), QStringList({kCheck + QStringLiteral("ALL"), kSpace + QStringLiteral("ARGENTINA"),
                                              kCheck + QStringLiteral("SPAIN")}));
 
     // The box shows the checked text; choosing it again deselects the entry.
     filter.choose(kCheck + QStringLiteral("SPAIN"));
-    EXPECT_EQ(filter.selected_country(), QStringList({"all"}));
+    EXPECT_EQ(filter.selectedCountries(), QStringList({"all"}));
     EXPECT_EQ(filter.entries()[2], kSpace + QStringLiteral("SPAIN"));
 
     // A new directory keeps the choice.

@@ -68,7 +68,7 @@ TEST_F(OnlineStationsTest, TheMonitorMapsEveryRoomAndTheOneShotListsTheChosenRoo
 
     stations.endMonitorAfterCycle();
     room = QStringLiteral("SPAIN");
-    stations.RunCALLOnline();
+    stations.refreshOnce();
     ASSERT_TRUE(test::waitFor([&] { return !lists.empty() && lists.back() == QStringList({"EA2BOT"}); }));
     ASSERT_TRUE(test::waitFor([&] { return !stations.monitorRunning(); }));
     const std::size_t polls = maps.size();
@@ -93,7 +93,7 @@ TEST_F(OnlineStationsTest, AnswersThatAreNoListEmptyItForTheMonitorOnly)
     std::vector<OnlineMap> againMaps;
     QObject::connect(&again, &OnlineStations::listChanged, [&](const QStringList& calls) { againLists.push_back(calls); });
     QObject::connect(&again, &OnlineStations::polled, [&](const OnlineMap& map) { againMaps.push_back(map); });
-    again.RunCALLOnline();
+    again.refreshOnce();
     again.startMonitor();
     ASSERT_TRUE(test::waitFor([&] { return !againMaps.empty(); }));
     EXPECT_TRUE(againMaps.back().empty());

@@ -73,7 +73,7 @@ TEST_F(DirectoryLoading, MasterListFromTheDirectoryHost)
     const Services services = servicesFrom(net.servicesSection());
     QNetworkAccessManager network;
 
-    const MasterListLoad load = cargarservidores(network, services);
+    const MasterListLoad load = loadMasterList(network, services);
     EXPECT_TRUE(load.reached);
     ASSERT_TRUE(load.masters);
     EXPECT_EQ(*load.masters, (MasterList{{"Testnet 1", block.host(2).toString()}, {"Testnet 2", block.host(3).toString()}}));
@@ -95,7 +95,7 @@ TEST_F(DirectoryLoading, MasterListAnswersThatAreNoListLeaveItUnchanged)
     for (const HttpResponse& answer : answers) {
         net.setDirectoryOverride(QStringLiteral("/masters.json"), answer);
         testing::internal::CaptureStdout();
-        const MasterListLoad load = cargarservidores(network, services);
+        const MasterListLoad load = loadMasterList(network, services);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << answer.body.constData();
         EXPECT_TRUE(load.reached) << answer.body.constData();
         EXPECT_FALSE(load.masters) << answer.body.constData();
@@ -113,7 +113,7 @@ TEST_F(DirectoryLoading, UnreachableOrUntrustedDirectoryHostEndsStartUp)
 
     for (const Services* services : {&nobody, &untrusted}) {
         testing::internal::CaptureStdout();
-        const MasterListLoad load = cargarservidores(network, *services);
+        const MasterListLoad load = loadMasterList(network, *services);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to establish a new connection with masters.json\n");
         EXPECT_FALSE(load.reached);
         EXPECT_FALSE(load.masters);
@@ -134,7 +134,7 @@ TEST_F(DirectoryLoading, RoomDirectoryKeepsThePreviousOneWhenTheMasterFails)
     const QString master = block.host(2).toString();
     const RoomList offered = asRoomList(config.masters[0].rooms);
 
-    directory.cargarsalas(master, true);
+    directory.loadRooms(master, true);
     EXPECT_TRUE(directory.isLoading());
     EXPECT_EQ(probe.next(), RoomDirectory::LoadOutcome::Replaced);
     EXPECT_EQ(directory.rooms(), offered);
@@ -143,7 +143,7 @@ TEST_F(DirectoryLoading, RoomDirectoryKeepsThePreviousOneWhenTheMasterFails)
     // Answers that are no directory keep the one there is, and the boxes are rebuilt from it.
     for (const HttpResponse& answer : {HttpResponse{500, "oops", "text/plain"}, HttpResponse{200, "[{\"room\": "}}) {
         net.master().setHttpOverride(QStringLiteral("/api/rooms4.json"), answer);
-        directory.cargarsalas(master, false);
+        directory.loadRooms(master, false);
         EXPECT_EQ(probe.next(), RoomDirectory::LoadOutcome::KeptPrevious) << answer.body.constData();
         EXPECT_EQ(directory.rooms(), offered);
     }
@@ -151,7 +151,7 @@ TEST_F(DirectoryLoading, RoomDirectoryKeepsThePreviousOneWhenTheMasterFails)
 
     // A master that cannot be reached: the console line, and the boxes are left alone.
     testing::internal::CaptureStdout();
-    directory.cargarsalas(block.host(9).toString(), true);
+    directory.loadRooms(block.host(9).toString(), true);
     EXPECT_EQ(probe.next(), RoomDirectory::LoadOutcome::Unreachable);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to establish a new connection with rooms4.json\n");
     EXPECT_EQ(directory.rooms(), offered);
@@ -169,17 +169,17 @@ TEST_F(DirectoryLoading, EmptyOrUnusableDirectoryAtStartLeavesTheBoxesAlone)
     const QString master = block.host(2).toString();
 
     net.master().setHttpOverride(QStringLiteral("/api/rooms4.json"), {200, "[]"});
-    directory.cargarsalas(master, true);
+    directory.loadRooms(master, true);
     EXPECT_EQ(probe.next(), RoomDirectory::LoadOutcome::Replaced);
     net.master().setHttpOverride(QStringLiteral("/api/rooms4.json"), {503, "busy", "text/plain"});
-    directory.cargarsalas(master, true);
+    directory.loadRooms(master, true);
     EXPECT_EQ(probe.next(), RoomDirectory::LoadOutcome::KeptPrevious);
     EXPECT_TRUE(directory.rooms().isEmpty());
     EXPECT_TRUE(probe.ready.isEmpty());
 
     // A master setting that is no host name is never sent anywhere.
     testing::internal::CaptureStdout();
-    directory.cargarsalas(QStringLiteral("evil/../path?x=1"), true);
+    directory.loadRooms(QStringLiteral("evil/../path?x=1"), true);
     EXPECT_EQ(probe.next(), RoomDirectory::LoadOutcome::Unreachable);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to establish a new connection with rooms4.json\n");
 }
@@ -197,8 +197,8 @@ TEST_F(DirectoryLoading, LaterLoadReplacesOneStillRunning)
     RoomDirectory directory(network, services);
     DirectoryProbe probe(directory);
 
-    directory.cargarsalas(block.host(2).toString(), true);
-    directory.cargarsalas(block.host(3).toString(), true);
+    directory.loadRooms(block.host(2).toString(), true);
+    directory.loadRooms(block.host(3).toString(), true);
     EXPECT_EQ(probe.next(), RoomDirectory::LoadOutcome::Replaced);
     test::processEventsFor(300);
     EXPECT_EQ(probe.outcomes.size(), 1);
@@ -207,7 +207,7 @@ TEST_F(DirectoryLoading, LaterLoadReplacesOneStillRunning)
     // A directory closed while it loads hears nothing more.
     {
         RoomDirectory closing(network, services);
-        closing.cargarsalas(block.host(2).toString(), true);
+        closing.loadRooms(block.host(2).toString(), true);
     }
     test::processEventsFor(300);
 }

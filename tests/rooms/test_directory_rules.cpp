@@ -116,7 +116,7 @@ TEST(CountryList, GetCountryMatchesRoomExactlyWithinCountries)
         {{}, "TECH", 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(get_country(rooms, c.countries, c.room).size(), c.found) << c.room.toStdString();
+        EXPECT_EQ(entriesForRoom(rooms, c.countries, c.room).size(), c.found) << c.room.toStdString();
 }
 
 TEST(RoomChoices, RoomsShownByCountryEntry)
@@ -151,7 +151,7 @@ TEST(RoomChoices, SelectionAndAutoStartRoom)
         const char* name;
         QString autoRoom;
         QString entry;
-        bool cargainicial;
+        bool initialLoad;
         QString selected;
         QString autoSelected;
     };
@@ -167,7 +167,7 @@ TEST(RoomChoices, SelectionAndAutoStartRoom)
     for (const Case& c : cases) {
         RoomBoxContext context = contextFor(techAndLocal());
         context.room_auto_seteo = c.autoRoom;
-        const RoomBoxChoices choices = setSalasCombo(context, c.entry, c.cargainicial);
+        const RoomBoxChoices choices = choicesForEntry(context, c.entry, c.initialLoad);
         EXPECT_EQ(choices.selected, c.selected) << c.name;
         EXPECT_EQ(choices.autoStartSelected, c.autoSelected) << c.name;
         EXPECT_EQ(choices.autoStartRooms, (QStringList{"", "LOCAL1", "TECH"})) << c.name;
@@ -211,17 +211,17 @@ TEST(RoomChange, CountryChoiceEntersItsFirstRoomOnlyWhenThereIsOne)
             .sendPong = [&](const QString& room) { pongs << room; },
             .refreshOnline = [&] { ++refreshes; },
         });
-        const CountryChange change = pais_changed(contextFor(techAndLocal()), c.entry);
+        const CountryChange change = countryChanged(contextFor(techAndLocal()), c.entry);
         if (change.enter)
-            changer.change_sala(*change.enter);
+            changer.changeRoom(*change.enter);
         EXPECT_EQ(current, c.roomAfter) << c.name;
         EXPECT_EQ(pongs, c.pongs) << c.name;
         EXPECT_EQ(refreshes, c.refreshes) << c.name;
     }
 
     // A blank room box changes nothing, even with hooks missing.
-    EXPECT_FALSE(RoomChanger({}).change_sala(QStringLiteral("   ")));
-    EXPECT_TRUE(RoomChanger({}).change_sala(QStringLiteral(" TECH ")));
+    EXPECT_FALSE(RoomChanger({}).changeRoom(QStringLiteral("   ")));
+    EXPECT_TRUE(RoomChanger({}).changeRoom(QStringLiteral(" TECH ")));
     EXPECT_EQ(roomToEnter(QStringLiteral(" TECH ")), QStringLiteral("TECH"));
 }
 

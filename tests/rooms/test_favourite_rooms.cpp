@@ -20,12 +20,12 @@ const QString kMasterB = QStringLiteral("master-b.example");
 
 class FavouriteRoomsTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(LogbookDb(file).crearbasededatos()); }
+    void SetUp() override { ASSERT_TRUE(LogbookDb(file).createDatabase()); }
 
     QStringList names(const QString& master) const
     {
         QStringList rooms;
-        for (const FavouriteRoom& row : favourites.cargarfavoritosdatabase(master))
+        for (const FavouriteRoom& row : favourites.favouritesOf(master))
             rooms << row.room;
         return rooms;
     }
@@ -37,21 +37,21 @@ protected:
 
 TEST_F(FavouriteRoomsTest, EachMasterKeepsItsOwnRoomsOnceEach)
 {
-    EXPECT_TRUE(favourites.agregar_favoritos(QStringLiteral("SPAIN"), kMasterA));
-    EXPECT_TRUE(favourites.agregar_favoritos(QStringLiteral(" SPAIN "), QStringLiteral(" ") + kMasterA));
-    EXPECT_TRUE(favourites.agregar_favoritos(QStringLiteral("ARGENTINA"), kMasterA));
-    EXPECT_TRUE(favourites.agregar_favoritos(QStringLiteral("SPAIN"), kMasterB));
+    EXPECT_TRUE(favourites.addFavourite(QStringLiteral("SPAIN"), kMasterA));
+    EXPECT_TRUE(favourites.addFavourite(QStringLiteral(" SPAIN "), QStringLiteral(" ") + kMasterA));
+    EXPECT_TRUE(favourites.addFavourite(QStringLiteral("ARGENTINA"), kMasterA));
+    EXPECT_TRUE(favourites.addFavourite(QStringLiteral("SPAIN"), kMasterB));
 
     EXPECT_EQ(names(kMasterA), (QStringList{"ARGENTINA", "SPAIN"})) << "one row per room, ordered by room";
     EXPECT_EQ(names(kMasterB), QStringList{"SPAIN"});
     EXPECT_TRUE(names(QStringLiteral("elsewhere")).isEmpty());
 
-    const std::optional<FavouriteRoom> found = favourites.existefavorito(QStringLiteral("SPAIN"), kMasterA);
+    const std::optional<FavouriteRoom> found = favourites.findFavourite(QStringLiteral("SPAIN"), kMasterA);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->room, QStringLiteral("SPAIN"));
-    EXPECT_FALSE(favourites.existefavorito(QStringLiteral("MEXICO"), kMasterA));
+    EXPECT_FALSE(favourites.findFavourite(QStringLiteral("MEXICO"), kMasterA));
 
-    EXPECT_TRUE(favourites.eliminar_favoritos(QStringLiteral("SPAIN"), kMasterA));
+    EXPECT_TRUE(favourites.removeFavourite(QStringLiteral("SPAIN"), kMasterA));
     EXPECT_EQ(names(kMasterA), QStringList{"ARGENTINA"});
     EXPECT_EQ(names(kMasterB), QStringList{"SPAIN"}) << "the other master keeps its favourite";
 }
@@ -59,9 +59,9 @@ TEST_F(FavouriteRoomsTest, EachMasterKeepsItsOwnRoomsOnceEach)
 TEST_F(FavouriteRoomsTest, NamesThatLookLikeSqlAreStoredAsText)
 {
     const QString hostile = QStringLiteral("X'); DELETE FROM favoritos; --");
-    EXPECT_TRUE(favourites.agregar_favoritos(QStringLiteral("SPAIN"), kMasterA));
-    EXPECT_TRUE(favourites.agregar_favoritos(hostile, kMasterA));
-    EXPECT_TRUE(favourites.eliminar_favoritos(hostile, kMasterA));
+    EXPECT_TRUE(favourites.addFavourite(QStringLiteral("SPAIN"), kMasterA));
+    EXPECT_TRUE(favourites.addFavourite(hostile, kMasterA));
+    EXPECT_TRUE(favourites.removeFavourite(hostile, kMasterA));
     EXPECT_EQ(names(kMasterA), QStringList{"SPAIN"});
 }
 
@@ -70,9 +70,9 @@ TEST(FavouriteRoomsNoFile, AMissingDatabaseIsNeitherCreatedNorReported)
     QTemporaryDir dir;
     const QString file = LogbookDb::fileIn(dir.path());
     FavouriteRooms favourites(file);
-    EXPECT_FALSE(favourites.agregar_favoritos(QStringLiteral("SPAIN"), kMasterA));
-    EXPECT_FALSE(favourites.eliminar_favoritos(QStringLiteral("SPAIN"), kMasterA));
-    EXPECT_TRUE(favourites.cargarfavoritosdatabase(kMasterA).isEmpty());
+    EXPECT_FALSE(favourites.addFavourite(QStringLiteral("SPAIN"), kMasterA));
+    EXPECT_FALSE(favourites.removeFavourite(QStringLiteral("SPAIN"), kMasterA));
+    EXPECT_TRUE(favourites.favouritesOf(kMasterA).isEmpty());
     EXPECT_FALSE(QFile::exists(file));
 }
 
@@ -82,22 +82,22 @@ protected:
     void SetUp() override
     {
         FavouriteRoomsTest::SetUp();
-        pais.addItems({QStringLiteral("ALL"), QStringLiteral("BOOKMARKS"), QStringLiteral("SPAIN")});
-        sala.addItems({QStringLiteral("DEVTEST"), QStringLiteral("SPAIN"), QStringLiteral("TEST")});
+        countryCombo.addItems({QStringLiteral("ALL"), QStringLiteral("BOOKMARKS"), QStringLiteral("SPAIN")});
+        roomCombo.addItems({QStringLiteral("DEVTEST"), QStringLiteral("SPAIN"), QStringLiteral("TEST")});
     }
 
     void show(const char* country, const char* room)
     {
-        pais.setCurrentText(QString::fromLatin1(country));
-        sala.setCurrentIndex(sala.findText(QString::fromLatin1(room)));
+        countryCombo.setCurrentText(QString::fromLatin1(country));
+        roomCombo.setCurrentIndex(roomCombo.findText(QString::fromLatin1(room)));
     }
 
     // Widgets need the application before they are built.
     bool application = (test::ensureApplication(), true);
-    QComboBox pais;
-    QComboBox sala;
+    QComboBox countryCombo;
+    QComboBox roomCombo;
     int favouritesShown = 0;
-    FavouritesMenu menu{{pais, sala, favourites, QStringLiteral("BOOKMARKS"), [] { return kMasterA; },
+    FavouritesMenu menu{{countryCombo, roomCombo, favourites, QStringLiteral("BOOKMARKS"), [] { return kMasterA; },
                          [this] { ++favouritesShown; }}};
 };
 
@@ -108,32 +108,32 @@ TEST_F(FavouritesMenuTest, AddsOnlyFromACountryAndRemovesOnlyFromTheFavourites)
     EXPECT_EQ(menu.menu().actions().at(1)->text(), QStringLiteral("Eliminar de Favoritos"));
 
     show("BOOKMARKS", "SPAIN");
-    menu.menu_add_fav();
+    menu.addToFavourites();
     EXPECT_TRUE(names(kMasterA).isEmpty()) << "no adding while the favourites are listed";
 
     show("ALL", "DEVTEST");
-    menu.menu_add_fav();
+    menu.addToFavourites();
     EXPECT_TRUE(names(kMasterA).isEmpty()) << "the developers' room is never a favourite";
 
     show("ALL", "SPAIN");
-    menu.menu_add_fav();
-    menu.menu_del_fav();
+    menu.addToFavourites();
+    menu.removeFromFavourites();
     EXPECT_EQ(names(kMasterA), QStringList{"SPAIN"}) << "no removing while a country is chosen";
     EXPECT_EQ(favouritesShown, 0);
 
     show("BOOKMARKS", "SPAIN");
-    menu.menu_del_fav();
+    menu.removeFromFavourites();
     EXPECT_TRUE(names(kMasterA).isEmpty());
     EXPECT_EQ(favouritesShown, 1) << "the favourites are listed again after a removal";
 }
 
 TEST_F(FavouritesMenuTest, AnEmptyRoomBoxOpensNoMenu)
 {
-    sala.setCurrentIndex(-1);
-    menu.popup_salas(QPoint(10, 10));
+    roomCombo.setCurrentIndex(-1);
+    menu.openAt(QPoint(10, 10));
     EXPECT_FALSE(menu.menu().isVisible());
     show("ALL", "SPAIN");
-    menu.popup_salas(QPoint(10, 10));
+    menu.openAt(QPoint(10, 10));
     EXPECT_TRUE(menu.menu().isVisible());
     menu.menu().hide();
 }

@@ -23,7 +23,7 @@ protected:
     void step(Millis elapsed = 1000)
     {
         clock += elapsed;
-        scanner.scanner_room();
+        scanner.scanStep();
     }
 
     QString last() const { return entered.isEmpty() ? QString() : entered.back(); }
@@ -38,43 +38,43 @@ protected:
 TEST_F(RoomScannerTest, TheButtonNeedsALinkAndARoomList)
 {
     connected = false;
-    scanner.btnscan();
-    EXPECT_FALSE(scanner.switch_scan());
+    scanner.toggleScan();
+    EXPECT_FALSE(scanner.isScanning());
 
     connected = true;
     scanner.setRooms({});
-    scanner.btnscan();
-    EXPECT_FALSE(scanner.switch_scan()) << "an empty list does not start";
+    scanner.toggleScan();
+    EXPECT_FALSE(scanner.isScanning()) << "an empty list does not start";
 
     scanner.setRooms({QStringLiteral("SPAIN")});
     QSignalSpy changes(&scanner, &RoomScanner::scanningChanged);
-    scanner.btnscan();
-    EXPECT_TRUE(scanner.switch_scan());
+    scanner.toggleScan();
+    EXPECT_TRUE(scanner.isScanning());
     EXPECT_EQ(entered, QStringList{"SPAIN"}) << "the first room is entered at once";
-    scanner.btnscan();
-    EXPECT_FALSE(scanner.switch_scan());
+    scanner.toggleScan();
+    EXPECT_FALSE(scanner.isScanning());
     ASSERT_EQ(changes.size(), 2);
     EXPECT_FALSE(changes.at(1).at(0).toBool());
 }
 
 TEST_F(RoomScannerTest, VisitsOneRoomPerStepAndKeepsItsPlaceAcrossStops)
 {
-    scanner.scanner_start();
+    scanner.startScan();
     step();
     EXPECT_EQ(entered, (QStringList{"SPAIN", "MEXICO"}));
-    scanner.scanner_stop();
+    scanner.stopScan();
     step();
     EXPECT_EQ(entered.size(), 2) << "no steps while stopped";
 
-    scanner.scanner_start();
+    scanner.startScan();
     step();
     EXPECT_EQ(entered, (QStringList{"SPAIN", "MEXICO", "TEST", "SPAIN"})) << "after the last room the first";
 }
 
 TEST_F(RoomScannerTest, VoiceHoldsTheRoomUntilItHasBeenQuietForMoreThanFiveSeconds)
 {
-    scanner.scanner_start(); // SPAIN
-    scanner.pausar_scanneo();
+    scanner.startScan(); // SPAIN
+    scanner.pauseScan();
     for (int second = 1; second <= 5; ++second)
         step();
     EXPECT_EQ(entered, QStringList{"SPAIN"}) << "held for five seconds after the voice";
@@ -87,9 +87,9 @@ TEST_F(RoomScannerTest, VoiceHoldsTheRoomUntilItHasBeenQuietForMoreThanFiveSecon
 
 TEST_F(RoomScannerTest, AStartWhileHeldCountsAsActivity)
 {
-    scanner.pausar_scanneo(); // voice heard before the scanner runs
+    scanner.pauseScan(); // voice heard before the scanner runs
     clock += 60'000;
-    scanner.scanner_start();
+    scanner.startScan();
     EXPECT_TRUE(entered.isEmpty()) << "still held from the earlier voice";
     for (int second = 1; second <= 6; ++second)
         step();
@@ -100,7 +100,7 @@ TEST_F(RoomScannerTest, AStartWhileHeldCountsAsActivity)
 
 TEST_F(RoomScannerTest, AShortenedListStartsAgainAndAnEmptiedOneStops)
 {
-    scanner.scanner_start(); // SPAIN
+    scanner.startScan(); // SPAIN
     step();                  // MEXICO, next is TEST
     scanner.setRooms({QStringLiteral("ARGENTINA"), QStringLiteral("LOCAL1")});
     step();
@@ -108,12 +108,12 @@ TEST_F(RoomScannerTest, AShortenedListStartsAgainAndAnEmptiedOneStops)
 
     scanner.setRooms({});
     step();
-    EXPECT_FALSE(scanner.switch_scan());
+    EXPECT_FALSE(scanner.isScanning());
 }
 
 TEST_F(RoomScannerTest, NoRoomChangesWhileDisconnected)
 {
-    scanner.scanner_start();
+    scanner.startScan();
     connected = false;
     step();
     EXPECT_EQ(entered, QStringList{"SPAIN"});
@@ -125,9 +125,9 @@ TEST(RoomScannerTimer, StepsOnItsOwnWhileScanning)
     QStringList entered;
     RoomScanner scanner({[] { return true; }, [&](const QString& room) { entered << room; }}, {10ms, 5000});
     scanner.setRooms({QStringLiteral("SPAIN"), QStringLiteral("MEXICO")});
-    scanner.scanner_start();
+    scanner.startScan();
     EXPECT_TRUE(test::waitFor([&] { return entered.size() >= 3; }));
-    scanner.scanner_stop();
+    scanner.stopScan();
     const qsizetype count = entered.size();
     test::processEventsFor(50);
     EXPECT_EQ(entered.size(), count) << "a stop cancels the pending step";

@@ -3,7 +3,7 @@
 #include "config/ConfigFile.h"
 #include "config/lang/Texts.h"
 #include "rooms/ScanListWriter.h"
-#include "rooms/ui/DialogScanneo.h"
+#include "rooms/ui/ScanListDialog.h"
 #include "support/QtApp.h"
 
 #include <QComboBox>
@@ -16,12 +16,12 @@ using namespace quokka;
 
 namespace {
 
-TEST(DialogScanneoTest, AddsRoomNamesLongerThanThreeAndAcceptsThemOnceEach)
+TEST(ScanListDialogTest, AddsRoomNamesLongerThanThreeAndAcceptsThemOnceEach)
 {
     test::ensureApplication();
     Texts texts{Texts::Language::English};
     std::optional<QStringList> accepted;
-    DialogScanneo dialog(texts, texts("TXT_SCAN"), {QString(), QStringLiteral("ABC"), QStringLiteral("SPAIN"), QStringLiteral("TEST")},
+    ScanListDialog dialog(texts, texts("TXT_SCAN"), {QString(), QStringLiteral("ABC"), QStringLiteral("SPAIN"), QStringLiteral("TEST")},
                          {QStringLiteral("MEXICO")}, QString(), [&](const QStringList& rooms) { accepted = rooms; });
 
     for (const char* room : {"", "ABC", "SPAIN", "TEST", "SPAIN"}) {
@@ -34,19 +34,19 @@ TEST(DialogScanneoTest, AddsRoomNamesLongerThanThreeAndAcceptsThemOnceEach)
     dialog.remove();
     EXPECT_EQ(dialog.listed(), (QStringList{"MEXICO", "SPAIN", "SPAIN"}));
 
-    dialog.aceptar();
+    dialog.acceptNames();
     ASSERT_TRUE(accepted);
     EXPECT_EQ(*accepted, (QStringList{"MEXICO", "SPAIN"}));
 }
 
-TEST(DialogScanneoTest, CancelChangesNothing)
+TEST(ScanListDialogTest, CancelChangesNothing)
 {
     test::ensureApplication();
     Texts texts{Texts::Language::English};
     bool called = false;
-    DialogScanneo dialog(texts, texts("TXT_SCAN"), {QString(), QStringLiteral("SPAIN")}, {QStringLiteral("MEXICO")},
+    ScanListDialog dialog(texts, texts("TXT_SCAN"), {QString(), QStringLiteral("SPAIN")}, {QStringLiteral("MEXICO")},
                          QString(), [&](const QStringList&) { called = true; });
-    dialog.delete_all();
+    dialog.removeAllNames();
     EXPECT_TRUE(dialog.listed().isEmpty());
     dialog.cancel();
     EXPECT_FALSE(called);
@@ -63,8 +63,8 @@ TEST(ScanListWriterTest, StoresTheRoomsInTheirSectionAndKeepsTheRest)
     }
     ConfigFile config(path);
     config.read();
-    ScanListWriter::salvar_scanneo(config, {QStringLiteral("SPAIN"), QStringLiteral("TEST")});
-    ScanListWriter::salvar_scanneo(config, {QStringLiteral("MEXICO"), QStringLiteral("SPAIN")});
+    ScanListWriter::saveScanList(config, {QStringLiteral("SPAIN"), QStringLiteral("TEST")});
+    ScanListWriter::saveScanList(config, {QStringLiteral("MEXICO"), QStringLiteral("SPAIN")});
 
     ConfigFile reread(path);
     reread.read();

@@ -61,11 +61,11 @@ TEST_F(SettingsPageTest, RxControlEnablesItsControls)
     for (const Row& row : {Row{"Serial CTS", false, true}, Row{"Manual", false, false}, Row{"VOX", true, false},
                            Row{"Serial CD", false, true}, Row{"Serial DSR", false, true}}) {
         SCOPED_TRACE(row.choice);
-        pick(rx->combo_rxctrl(), QString::fromLatin1(row.choice));
-        EXPECT_EQ(rx->vox_threshold()->isEnabled(), row.vox);
-        EXPECT_EQ(rx->vox_delay()->isEnabled(), row.vox);
-        EXPECT_EQ(rx->vox_return()->isEnabled(), row.vox);
-        EXPECT_EQ(rx->combo_rs232_rx()->isEnabled(), row.port);
+        pick(rx->rxControlChooser(), QString::fromLatin1(row.choice));
+        EXPECT_EQ(rx->voxThresholdBox()->isEnabled(), row.vox);
+        EXPECT_EQ(rx->voxDelayBox()->isEnabled(), row.vox);
+        EXPECT_EQ(rx->voxReturnBox()->isEnabled(), row.vox);
+        EXPECT_EQ(rx->rxPortChooser()->isEnabled(), row.port);
     }
 }
 
@@ -73,17 +73,17 @@ TEST_F(SettingsPageTest, TxControlEnablesThePortChooser)
 {
     auto page = makePage();
     TxControlPage* tx = page->txControl();
-    EXPECT_FALSE(tx->combo_rs232_tx()->isEnabled()) << "Manual at start";
-    pick(tx->combo_txctrl(), QStringLiteral("Serial DTR"));
-    EXPECT_TRUE(tx->combo_rs232_tx()->isEnabled());
-    pick(tx->combo_txctrl(), QStringLiteral("Manual"));
-    EXPECT_FALSE(tx->combo_rs232_tx()->isEnabled());
+    EXPECT_FALSE(tx->txPortChooser()->isEnabled()) << "Manual at start";
+    pick(tx->txControlChooser(), QStringLiteral("Serial DTR"));
+    EXPECT_TRUE(tx->txPortChooser()->isEnabled());
+    pick(tx->txControlChooser(), QStringLiteral("Manual"));
+    EXPECT_FALSE(tx->txPortChooser()->isEnabled());
 }
 
 TEST_F(SettingsPageTest, CallsignIsUpperCasedAsItIsTyped)
 {
     auto page = makePage();
-    QLineEdit* call = page->general()->licencia();
+    QLineEdit* call = page->general()->ownCallsignEdit();
     call->clear();
     QTest::keyClicks(call, QStringLiteral("lu1abc/p"));
     EXPECT_EQ(call->text(), QStringLiteral("LU1ABC/P"));
@@ -113,31 +113,31 @@ TEST_F(SettingsPageTest, SaveChecksInOrderAndMovesTheFocus)
     const QList<Row> rows = {
         {"all fine", [](SettingsPage&) {}, {}, nullptr, -1},
         {"serial rx without port",
-         [this](SettingsPage& p) { pick(p.rxControl()->combo_rxctrl(), "Serial CTS"); },
-         english("RXCTRL_NOT_COMPORT"), [](SettingsPage& p) -> QWidget* { return p.rxControl()->combo_rs232_rx(); },
+         [this](SettingsPage& p) { pick(p.rxControl()->rxControlChooser(), "Serial CTS"); },
+         english("RXCTRL_NOT_COMPORT"), [](SettingsPage& p) -> QWidget* { return p.rxControl()->rxPortChooser(); },
          SettingsPage::RxCtrl},
         {"serial tx without port and rx fine",
-         [this](SettingsPage& p) { pick(p.txControl()->combo_txctrl(), "Serial RTS"); },
-         english("TXCTRL_NOT_COMPORT"), [](SettingsPage& p) -> QWidget* { return p.txControl()->combo_rs232_tx(); },
+         [this](SettingsPage& p) { pick(p.txControl()->txControlChooser(), "Serial RTS"); },
+         english("TXCTRL_NOT_COMPORT"), [](SettingsPage& p) -> QWidget* { return p.txControl()->txPortChooser(); },
          SettingsPage::TxCtrl},
         {"rx is checked before tx",
          [this](SettingsPage& p) {
-             pick(p.rxControl()->combo_rxctrl(), "Serial DSR");
-             pick(p.txControl()->combo_txctrl(), "Serial DTR");
+             pick(p.rxControl()->rxControlChooser(), "Serial DSR");
+             pick(p.txControl()->txControlChooser(), "Serial DTR");
          },
-         english("RXCTRL_NOT_COMPORT"), [](SettingsPage& p) -> QWidget* { return p.rxControl()->combo_rs232_rx(); },
+         english("RXCTRL_NOT_COMPORT"), [](SettingsPage& p) -> QWidget* { return p.rxControl()->rxPortChooser(); },
          SettingsPage::RxCtrl},
-        {"auto start without room", [](SettingsPage& p) { p.autoStart()->chkbox_auto()->setChecked(true); },
-         english("AUTO_NOT_ROOM"), [](SettingsPage& p) -> QWidget* { return p.autoStart()->combo_sala_auto(); },
+        {"auto start without room", [](SettingsPage& p) { p.autoStart()->autoStartBox()->setChecked(true); },
+         english("AUTO_NOT_ROOM"), [](SettingsPage& p) -> QWidget* { return p.autoStart()->autoRoomChooser(); },
          SettingsPage::Auto},
         {"aprs on with a short port",
          [](SettingsPage& p) {
              AprsSettingsPage* a = p.aprs();
-             a->chkbox_aprs()->setChecked(true);
-             a->Aprs_Server()->setText("  rotate.aprs2.net ");
-             a->Aprs_Port()->setText(" 145 ");
-             a->Aprs_lat()->setText("-34.5");
-             a->Aprs_lon()->setText("-58.25");
+             a->aprsOnBox()->setChecked(true);
+             a->serverEdit()->setText("  rotate.aprs2.net ");
+             a->portEdit()->setText(" 145 ");
+             a->latitudeEdit()->setText("-34.5");
+             a->longitudeEdit()->setText("-58.25");
          },
          english("APRS_NOT_SETUP"), nullptr, SettingsPage::Aprs},
     };
@@ -146,7 +146,7 @@ TEST_F(SettingsPageTest, SaveChecksInOrderAndMovesTheFocus)
         auto page = makePage();
         page->show();
         QApplication::setActiveWindow(page.get());
-        page->noteb()->setCurrentIndex(SettingsPage::General);
+        page->pageTabs()->setCurrentIndex(SettingsPage::General);
         row.edit(*page);
         test::ScriptedDialogs dialogs;
         const bool ok = page->validate(dialogs);
@@ -158,7 +158,7 @@ TEST_F(SettingsPageTest, SaveChecksInOrderAndMovesTheFocus)
         ASSERT_EQ(dialogs.shown.size(), 1);
         EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Error"));
         EXPECT_EQ(dialogs.shown[0].text, row.expectedText);
-        EXPECT_EQ(page->noteb()->currentIndex(), row.expectedPage);
+        EXPECT_EQ(page->pageTabs()->currentIndex(), row.expectedPage);
         if (row.focus) {
             EXPECT_TRUE(test::waitFor([&] { return row.focus(*page)->hasFocus(); }, 1000));
         }
@@ -172,8 +172,8 @@ TEST_F(SettingsPageTest, ValuesToStoreFollowThePages)
     settings.room_auto_seteo = QStringLiteral("ARGENTINA");
     auto page = makePage();
     // A port is stored only while its control is a serial line.
-    pick(page->rxControl()->combo_rxctrl(), QStringLiteral("VOX"));
-    page->aprs()->Aprs_ssid()->setText(QStringLiteral(" 9 "));
+    pick(page->rxControl()->rxControlChooser(), QStringLiteral("VOX"));
+    page->aprs()->ssidEdit()->setText(QStringLiteral(" 9 "));
     const Settings stored = page->valuesToStore(settings);
     EXPECT_EQ(stored.rxctrl_seteo, QStringLiteral("VOX"));
     EXPECT_TRUE(stored.rxctrl_port_seteo.isEmpty());

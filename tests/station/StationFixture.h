@@ -87,7 +87,7 @@ public:
         std::optional<PhotoMessage> found;
         waitFor([&] {
             while (ui.pending() > 0)
-                ui.process_queue();
+                ui.processQueue();
             for (; taken_ < shown.size(); ++taken_) {
                 if (shown[taken_].callsign == callsign && shown[taken_].pictureOnly == pictureOnly) {
                     found = shown[taken_++];
@@ -113,7 +113,7 @@ public:
     {
         processEventsFor(milliseconds);
         while (ui.pending() > 0)
-            ui.process_queue();
+            ui.processQueue();
     }
 
     UiQueue ui;

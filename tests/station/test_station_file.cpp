@@ -126,7 +126,7 @@ TEST(RadioIdEntry, JoinsAndCutsTheColumns)
                          QString(80, QLatin1Char('C'))};
     const RadioIdEntry entry = RadioIdEntry::fromRow(row);
     EXPECT_EQ(entry.id, QStringLiteral("2140001"));
-    EXPECT_EQ(entry.firstname, (QStringLiteral("  Ana   ") + QString(40, QLatin1Char('L'))).left(40));
+    EXPECT_EQ(entry.wholeName, (QStringLiteral("  Ana   ") + QString(40, QLatin1Char('L'))).left(40));
     EXPECT_EQ(entry.street, (QStringLiteral("Oviedo Asturias ") + QString(80, QLatin1Char('C'))).left(70));
     EXPECT_EQ(entry.name, QStringLiteral("Ana"));
 
@@ -134,9 +134,9 @@ TEST(RadioIdEntry, JoinsAndCutsTheColumns)
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
     StationRow wide;
     wide.firstName = QString(38, QLatin1Char('x')) + QLatin1Char(' ') + emoji;
-    EXPECT_EQ(RadioIdEntry::fromRow(wide).firstname, wide.firstName);
+    EXPECT_EQ(RadioIdEntry::fromRow(wide).wholeName, wide.firstName);
     wide.firstName = QString(39, QLatin1Char('x')) + emoji;
-    EXPECT_EQ(RadioIdEntry::fromRow(wide).firstname, wide.firstName); // 40 characters, 41 code units
+    EXPECT_EQ(RadioIdEntry::fromRow(wide).wholeName, wide.firstName); // 40 characters, 41 code units
 
     EXPECT_EQ(RadioIdEntry::unknown(QStringLiteral("Unknown")),
               (RadioIdEntry{QStringLiteral("Unknown"), QStringLiteral("Unknown"), QString(), QStringLiteral("Unknown")}));

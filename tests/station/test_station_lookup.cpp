@@ -56,7 +56,7 @@ TEST_F(StationLookupTest, QrzPictureIsShownWrittenAs100x100PngAndReadFromThereLa
         const auto again = run.next(QStringLiteral("EA1PIC"));
         ASSERT_TRUE(again);
         EXPECT_EQ(again->picture.size(), QSize(100, 100));
-        EXPECT_EQ(run.lookup.get_name_call(QStringLiteral("EA1PIC")), QStringLiteral("Pia"));
+        EXPECT_EQ(run.lookup.firstNameOf(QStringLiteral("EA1PIC")), QStringLiteral("Pia"));
     }
     EXPECT_EQ(requestsFor(*net, QStringLiteral("/lookup/EA1PIC")), 1u);
     EXPECT_EQ(requestsFor(*net, QStringLiteral("/pics/EA1PIC")), 1u);
@@ -203,15 +203,15 @@ TEST_F(StationLookupTest, NameAndIdFromTheFirstRowAndUnknownInTheActiveLanguage)
     EXPECT_EQ(two->dmrId, QStringLiteral("2140200"));
     EXPECT_EQ(two->fullName, QStringLiteral(" Ana  First"));
     EXPECT_EQ(two->street, QStringLiteral("Gijon Asturias Spain"));
-    EXPECT_EQ(run.lookup.get_name_call(QStringLiteral("EA1TWO")), QStringLiteral("Ana"));
+    EXPECT_EQ(run.lookup.firstNameOf(QStringLiteral("EA1TWO")), QStringLiteral("Ana"));
 
     const auto none = run.next(QStringLiteral("EA1NONE"));
     ASSERT_TRUE(none);
     EXPECT_EQ(none->dmrId, unknown);
     EXPECT_EQ(none->fullName, unknown);
     EXPECT_TRUE(none->street.isEmpty());
-    EXPECT_EQ(run.lookup.get_name_call(QStringLiteral("EA1NONE")), unknown);
-    EXPECT_EQ(run.lookup.get_name_call(QStringLiteral("EA1NEVER")), unknown); // never searches
+    EXPECT_EQ(run.lookup.firstNameOf(QStringLiteral("EA1NONE")), unknown);
+    EXPECT_EQ(run.lookup.firstNameOf(QStringLiteral("EA1NEVER")), unknown); // never searches
     EXPECT_FALSE(run.lookup.radioIdEntry(QStringLiteral("EA1NEVER")));
 }
 
@@ -245,8 +245,8 @@ TEST_F(StationLookupTest, UserFileDownloadReplacesTheFileOrKeepsTheOldOne)
     QSignalSpy finished(&run.lookup, &StationLookup::userFileDownloadFinished);
 
     net->setWebOverride(QStringLiteral("/static/user.csv"), {500, "broken", "text/plain"});
-    ASSERT_TRUE(run.lookup.descargar_csv_user());
-    EXPECT_FALSE(run.lookup.descargar_csv_user()); // one at a time
+    ASSERT_TRUE(run.lookup.downloadUserFileAgain());
+    EXPECT_FALSE(run.lookup.downloadUserFileAgain()); // one at a time
     ASSERT_TRUE(waitFor([&] { return finished.size() == 1; }, 15000));
     EXPECT_FALSE(finished[0][0].toBool());
     EXPECT_FALSE(finished[0][1].toString().isEmpty());
@@ -254,7 +254,7 @@ TEST_F(StationLookupTest, UserFileDownloadReplacesTheFileOrKeepsTheOldOne)
     EXPECT_FALSE(QFileInfo::exists(home_ + QStringLiteral("/DATABASE/user.tmp")));
 
     net->clearWebOverride(QStringLiteral("/static/user.csv"));
-    ASSERT_TRUE(run.lookup.descargar_csv_user());
+    ASSERT_TRUE(run.lookup.downloadUserFileAgain());
     ASSERT_TRUE(waitFor([&] { return finished.size() == 2; }, 15000));
     EXPECT_TRUE(finished[1][0].toBool()) << finished[1][1].toString().toStdString();
     EXPECT_TRUE(readFile(userFile()).contains("2149999,EA1NEW,Nina,New,Lugo,Galicia,Spain"));
@@ -345,7 +345,7 @@ TEST_F(StationLookupTest, StopDoesNotWaitForAServiceThatNeverAnswers)
     const auto shown = run->next(QStringLiteral("EA1PIC"));
     ASSERT_TRUE(shown); // shown at once, the picture still on its way
     EXPECT_EQ(shown->dmrId, QStringLiteral("2140100"));
-    ASSERT_TRUE(run->lookup.descargar_csv_user());
+    ASSERT_TRUE(run->lookup.downloadUserFileAgain());
     run->settle(300); // both requests under way
     run.reset(); // joins the lookup thread with a page fetch and a download under way
     EXPECT_EQ(readFile(userFile()), kUserFile);

@@ -53,36 +53,36 @@ TEST_F(StationPanelTest, ShowsTheStationAndOpensItsPageOnAClick)
     StationPanel panel(page, [](const QString& call) { return StationUrls::qrzLookupPage(QStringLiteral("https://qrz.test"), call); });
     BrowserProbe browser;
 
-    QTest::mouseClick(page.qrz_label(), Qt::LeftButton);
+    QTest::mouseClick(page.pictureLabel(), Qt::LeftButton);
     EXPECT_TRUE(browser.opened.isEmpty()); // nothing shown yet
 
     PhotoMessage station{QStringLiteral("EA8/G4ABC"), filled({64, 48}, Qt::blue), QString(), filled({30, 20}, Qt::red),
                          QStringLiteral("2345678"), QStringLiteral("Gary Abbott"), QStringLiteral("Arona Tenerife Spain")};
     panel.show(station);
-    EXPECT_EQ(page.current_call()->text(), QStringLiteral("EA8/G4ABC"));
-    EXPECT_EQ(page.current_id()->text(), QStringLiteral("2345678"));
-    EXPECT_EQ(page.current_name()->text(), QStringLiteral("Gary Abbott"));
-    EXPECT_EQ(page.current_street()->text(), QStringLiteral("Arona Tenerife Spain"));
-    EXPECT_EQ(page.qrz_label()->pixmap().size(), QSize(64, 48));
-    EXPECT_EQ(page.flag_label()->pixmap().size(), QSize(30, 20));
+    EXPECT_EQ(page.callLabel()->text(), QStringLiteral("EA8/G4ABC"));
+    EXPECT_EQ(page.dmrIdLabel()->text(), QStringLiteral("2345678"));
+    EXPECT_EQ(page.nameLabel()->text(), QStringLiteral("Gary Abbott"));
+    EXPECT_EQ(page.streetLabel()->text(), QStringLiteral("Arona Tenerife Spain"));
+    EXPECT_EQ(page.pictureLabel()->pixmap().size(), QSize(64, 48));
+    EXPECT_EQ(page.flagLabel()->pixmap().size(), QSize(30, 20));
 
     // A late picture of another station changes nothing; one of the shown station replaces its picture.
     PhotoMessage late{.callsign = QStringLiteral("EA1OLD"), .picture = filled({100, 100}, Qt::green)};
     late.pictureOnly = true;
     panel.show(late);
-    EXPECT_EQ(page.qrz_label()->pixmap().size(), QSize(64, 48));
-    EXPECT_EQ(page.current_call()->text(), QStringLiteral("EA8/G4ABC"));
+    EXPECT_EQ(page.pictureLabel()->pixmap().size(), QSize(64, 48));
+    EXPECT_EQ(page.callLabel()->text(), QStringLiteral("EA8/G4ABC"));
     late.callsign = QStringLiteral("EA8/G4ABC");
     panel.show(late);
-    EXPECT_EQ(page.qrz_label()->pixmap().size(), QSize(100, 100));
+    EXPECT_EQ(page.pictureLabel()->pixmap().size(), QSize(100, 100));
 
-    QTest::mouseClick(page.qrz_label(), Qt::LeftButton);
+    QTest::mouseClick(page.pictureLabel(), Qt::LeftButton);
     ASSERT_EQ(browser.opened.size(), 1);
     EXPECT_EQ(browser.opened[0].toString(QUrl::FullyEncoded), QStringLiteral("https://qrz.test/lookup/EA8%2FG4ABC"));
 
     // No flag known: the flag place is cleared.
     panel.show({.callsign = QStringLiteral("W1AW"), .picture = filled({100, 100}, Qt::gray)});
-    EXPECT_TRUE(page.flag_label()->pixmap().isNull());
+    EXPECT_TRUE(page.flagLabel()->pixmap().isNull());
     EXPECT_EQ(panel.shownCallsign(), QStringLiteral("W1AW"));
 }
 
@@ -98,14 +98,14 @@ TEST_F(StationPanelTest, DmrIdQueryAndUserFileUpdateOnTheSettingsPage)
     StationFileControls controls(run.lookup, page, toast, dialogs, texts, &window);
 
     emit page.queryDmrIdRequested(QStringLiteral("EA1ABC"));
-    ASSERT_TRUE(waitFor([&] { return page.combo_dmrid()->count() == 2; }, 15000));
-    EXPECT_EQ(page.combo_dmrid()->itemText(0), QStringLiteral("2140001"));
-    EXPECT_EQ(page.combo_dmrid()->currentText(), QStringLiteral("2140001"));
+    ASSERT_TRUE(waitFor([&] { return page.dmrIdChooser()->count() == 2; }, 15000));
+    EXPECT_EQ(page.dmrIdChooser()->itemText(0), QStringLiteral("2140001"));
+    EXPECT_EQ(page.dmrIdChooser()->currentText(), QStringLiteral("2140001"));
 
     // The first start has no user file: it is fetched, and the button waits for it.
     ASSERT_TRUE(run.lookup.downloadUserFileIfMissing());
-    EXPECT_FALSE(page.updateuserids()->isEnabled());
-    ASSERT_TRUE(waitFor([&] { return page.updateuserids()->isEnabled(); }, 15000));
+    EXPECT_FALSE(page.updateIdsButton()->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return page.updateIdsButton()->isEnabled(); }, 15000));
     EXPECT_TRUE(readFile(userFile()).contains("2140002,EA1ABC"));
     ASSERT_NE(toast.current(), nullptr);
     EXPECT_EQ(toast.current()->findChild<QLabel*>()->text(), QStringLiteral("The user IDs file was updated"));
@@ -114,9 +114,9 @@ TEST_F(StationPanelTest, DmrIdQueryAndUserFileUpdateOnTheSettingsPage)
     // A failed download: an error box, the button back, the file as it was.
     const QByteArray before = readFile(userFile());
     net->setWebOverride(QStringLiteral("/static/user.csv"), {404, "gone", "text/plain"});
-    page.updateuserids()->click();
-    EXPECT_FALSE(page.updateuserids()->isEnabled());
-    ASSERT_TRUE(waitFor([&] { return page.updateuserids()->isEnabled(); }, 15000));
+    page.updateIdsButton()->click();
+    EXPECT_FALSE(page.updateIdsButton()->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return page.updateIdsButton()->isEnabled(); }, 15000));
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].kind, ScriptedDialogs::Shown::Error);
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Error"));

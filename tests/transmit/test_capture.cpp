@@ -35,7 +35,7 @@ protected:
         if (!pulse.ok())
             GTEST_SKIP() << pulse.whyNot().toStdString();
         activity.setConnected(true);
-        timer.changeStatusRXTX(0); // idle and connected: push-to-talk requests are honoured
+        timer.changeStatus(0); // idle and connected: push-to-talk requests are honoured
         ASSERT_TRUE(activity.pttValid());
     }
 
@@ -116,12 +116,12 @@ TEST_P(SerialEdges, TheNamedModemLineKeysAndUnkeysTheTransmission)
             ((*line).*other).store(true);
     }
     test::processEventsFor(300);
-    EXPECT_FALSE(ptt.switch_ptt());
+    EXPECT_FALSE(ptt.pttOn());
     EXPECT_TRUE(sent().empty());
 
     ((*line).*GetParam().line).store(true);
     ASSERT_TRUE(waitForVoice(10));
-    EXPECT_TRUE(ptt.qsostatus_tx());
+    EXPECT_TRUE(ptt.isTransmitting());
     ((*line).*GetParam().line).store(false);
     ASSERT_TRUE(waitForEnd(1));
     test::processEventsFor(200);
@@ -157,17 +157,17 @@ TEST_F(CaptureTest, ALineAssertedAtConnectKeysAtOnceAndAnEdgeWhileReceivingIsLos
     }
     ASSERT_TRUE(waitForEnd(1, 1000));
     EXPECT_TRUE(sent()[0].wellFormed());
-    EXPECT_FALSE(ptt.switch_ptt());
+    EXPECT_FALSE(ptt.pttOn());
 
     line->cd = false;
-    timer.changeStatusRXTX(1); // receiving: push-to-talk is not honoured
+    timer.changeStatus(1); // receiving: push-to-talk is not honoured
     auto worker = sessionWorker(Trigger::SerialCd, line);
     test::processEventsFor(200);
     line->cd = true;
     test::processEventsFor(300);
-    timer.changeStatusRXTX(0);
+    timer.changeStatus(0);
     test::processEventsFor(300);
-    EXPECT_FALSE(ptt.switch_ptt()) << "the edge is lost, not queued";
+    EXPECT_FALSE(ptt.pttOn()) << "the edge is lost, not queued";
     EXPECT_EQ(sent().size(), 1u);
 }
 
@@ -176,7 +176,7 @@ TEST_F(CaptureTest, AMissingPortPollsNothing)
     configure(QStringLiteral("Serial CD"));
     auto worker = sessionWorker(Trigger::SerialCd, nullptr);
     test::processEventsFor(300);
-    EXPECT_FALSE(ptt.switch_ptt());
+    EXPECT_FALSE(ptt.pttOn());
     EXPECT_TRUE(sent().empty());
 }
 
@@ -188,15 +188,15 @@ TEST_F(CaptureTest, ManualModeSendsTheEndFrameAfterTheLastVoiceFrameEvenOnAQuick
     pulse.speak(test::PulseAudioDevice::tone(3000, 440, 8000));
     test::processEventsFor(300);
 
-    ptt.btnTransmit();
-    EXPECT_TRUE(ptt.qsostatus_tx());
+    ptt.toggleTransmission();
+    EXPECT_TRUE(ptt.isTransmitting());
     ASSERT_TRUE(waitForVoice(10));
     EXPECT_GT(meter.value(), 0);
     // Released and pressed again at once: the first loop's end frame still goes first.
-    ptt.btnTransmit();
-    ptt.btnTransmit();
+    ptt.toggleTransmission();
+    ptt.toggleTransmission();
     ASSERT_TRUE(waitForVoice(5, 2));
-    ptt.btnTransmit();
+    ptt.toggleTransmission();
     ASSERT_TRUE(waitForEnd(2));
     test::processEventsFor(200);
 
@@ -226,10 +226,10 @@ TEST_F(CaptureTest, PlaysAWholeWavFileIncludingItsLastBlock)
     }
     pulse.startListening();
     test::processEventsFor(300);
-    EXPECT_TRUE(WavPlayer::play_wave(path));
+    EXPECT_TRUE(WavPlayer::playWave(path));
     test::processEventsFor(300);
     const std::vector<std::int16_t> heard = pulse.stopListening();
     EXPECT_EQ(std::count(heard.begin(), heard.end(), std::int16_t(1234)), kFrames);
 
-    EXPECT_FALSE(WavPlayer::play_wave(dir.filePath(QStringLiteral("missing.wav"))));
+    EXPECT_FALSE(WavPlayer::playWave(dir.filePath(QStringLiteral("missing.wav"))));
 }

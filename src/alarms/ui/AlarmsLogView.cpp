@@ -10,28 +10,28 @@
 
 namespace quokka {
 
-AlarmsLogView::AlarmsLogView(QWidget* parent) : QWidget(parent), logmsglog_(new QPlainTextEdit(this))
+AlarmsLogView::AlarmsLogView(QWidget* parent) : QWidget(parent), logEdit_(new QPlainTextEdit(this))
 {
-    logmsglog_->setObjectName(QStringLiteral("logmsglog"));
-    logmsglog_->setReadOnly(true);
-    logmsglog_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    logmsglog_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    logmsglog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    logmsglog_->setFont(QFont(QStringLiteral("Helvetica"), 14, QFont::Bold));
-    logmsglog_->setStyleSheet(QStringLiteral("QPlainTextEdit { color: yellow; background-color: %1; }")
+    logEdit_->setObjectName(QStringLiteral("logmsglog"));
+    logEdit_->setReadOnly(true);
+    logEdit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    logEdit_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    logEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    logEdit_->setFont(QFont(QStringLiteral("Helvetica"), 14, QFont::Bold));
+    logEdit_->setStyleSheet(QStringLiteral("QPlainTextEdit { color: yellow; background-color: %1; }")
                                   .arg(QLatin1String(kBackgroundColor)));
-    const QFontMetrics metrics(logmsglog_->font());
-    logmsglog_->setFixedHeight(kVisibleLines * metrics.lineSpacing() + 2 * logmsglog_->frameWidth()
-                               + 2 * int(logmsglog_->document()->documentMargin()));
+    const QFontMetrics metrics(logEdit_->font());
+    logEdit_->setFixedHeight(kVisibleLines * metrics.lineSpacing() + 2 * logEdit_->frameWidth()
+                               + 2 * int(logEdit_->document()->documentMargin()));
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(logmsglog_);
+    layout->addWidget(logEdit_);
     layout->addStretch();
 }
 
 void AlarmsLogView::showLog(const QString& text)
 {
-    logmsglog_->setPlainText(text);
+    logEdit_->setPlainText(text);
 }
 
 } // namespace quokka

@@ -7,7 +7,7 @@ class QPlainTextEdit;
 
 namespace quokka {
 
-// makeAlarmsLogFrame: the Alarms tab, the alarm log as read-only text (empty until the first alarm).
+// The Alarms tab, the alarm log as read-only text (empty until the first alarm).
 class AlarmsLogView : public QWidget {
     Q_OBJECT
 public:
@@ -18,10 +18,10 @@ public:
     // Replaces the whole text with the log.
     void showLog(const QString& text);
 
-    QPlainTextEdit* logmsglog() const { return logmsglog_; }
+    QPlainTextEdit* logEdit() const { return logEdit_; }
 
 private:
-    QPlainTextEdit* logmsglog_;
+    QPlainTextEdit* logEdit_;
 };
 
 } // namespace quokka

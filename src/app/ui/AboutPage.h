@@ -9,7 +9,7 @@ namespace quokka {
 
 class Texts;
 
-// makeAboutFrame: the credits and terms of the About tab, in the interface language.
+// The credits and terms of the About tab, in the interface language.
 class AboutPage : public QFrame {
     Q_OBJECT
 public:

@@ -11,7 +11,7 @@
 #include "alarms/AlarmBell.h"
 #include "alarms/AlarmListWriter.h"
 #include "alarms/ui/AlarmsLogView.h"
-#include "alarms/ui/DialogAlarma.h"
+#include "alarms/ui/AlarmListDialog.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -23,7 +23,7 @@ AlarmsWiring::AlarmsWiring(const Context& context, const Settings& settings)
     , dialogs_(context.dialogs)
     , window_(context.window)
     , config_(context.config)
-    , iconPath_(context.paths.resource_path(QStringLiteral("DATA/icon.ico")))
+    , iconPath_(context.paths.resourcePath(QStringLiteral("DATA/icon.ico")))
 {
     page_ = new AlarmsLogView;
     context.window.setPage(MainWindow::TabAlarms, page_);
@@ -33,7 +33,7 @@ AlarmsWiring::AlarmsWiring(const Context& context, const Settings& settings)
     QPointer<AlarmsLogView> page = page_;
     MainWindow* window = &context.window;
     bell_ = std::make_unique<AlarmBell>(
-        context.paths.resource_path(QStringLiteral("DATA/alarm.wav")), [page, window](const QString& text) {
+        context.paths.resourcePath(QStringLiteral("DATA/alarm.wav")), [page, window](const QString& text) {
             QMetaObject::invokeMethod(
                 page.data(),
                 [page, window, text] {
@@ -45,7 +45,7 @@ AlarmsWiring::AlarmsWiring(const Context& context, const Settings& settings)
                 Qt::QueuedConnection);
         });
 
-    QObject::connect(context.mainPage.alarmButton(), &QPushButton::clicked, page_, [this] { setcampanita(); });
+    QObject::connect(context.mainPage.alarmButton(), &QPushButton::clicked, page_, [this] { editWatchedCallsigns(); });
 }
 
 AlarmsWiring::~AlarmsWiring()
@@ -53,21 +53,21 @@ AlarmsWiring::~AlarmsWiring()
     stop();
 }
 
-void AlarmsWiring::setcampanita()
+void AlarmsWiring::editWatchedCallsigns()
 {
-    DialogAlarma dialog(texts_, texts_("TXT_ALARM"), book_.watched(), iconPath_,
+    AlarmListDialog dialog(texts_, texts_("TXT_ALARM"), book_.watched(), iconPath_,
                         [this](const QStringList& callsigns) {
                             book_.rebuild(callsigns);
-                            salvar_alarmas();
+                            saveAlarmList();
                         },
                         &window_);
     dialog.exec();
 }
 
-void AlarmsWiring::salvar_alarmas()
+void AlarmsWiring::saveAlarmList()
 {
     try {
-        AlarmListWriter::salvar_alarmas(config_, book_.watched());
+        AlarmListWriter::saveAlarmList(config_, book_.watched());
     } catch (const ConfigError& error) {
         // The list is watched all the same and rides along with the next write of config.ini; the
         // operator learns that it is not on disk yet.

@@ -37,8 +37,8 @@ public:
     AlarmsWiring(const AlarmsWiring&) = delete;
     AlarmsWiring& operator=(const AlarmsWiring&) = delete;
 
-    // setcampanita: the bell button's editor; returns when it is closed.
-    void setcampanita();
+    // editWatchedCallsigns: the bell button's editor; returns when it is closed.
+    void editWatchedCallsigns();
 
     // After every poll of the online list, on the GUI thread, with that poll's map; returns at
     // once. When stations came or went, the sound plays on the bell's thread and only then the
@@ -56,7 +56,7 @@ public:
     AlarmsLogView& page() const { return *page_; }
 
 private:
-    void salvar_alarmas();
+    void saveAlarmList();
 
     const Texts& texts_;
     Dialogs& dialogs_;

@@ -78,7 +78,7 @@ AppContext::AppContext(AppPaths paths, Dialogs& dialogs, std::unique_ptr<SecretS
 
 AppContext::~AppContext()
 {
-    on_closing();
+    closeDown();
     // Pages hold references to the pieces below them; they go first.
     window_.reset();
 }
@@ -118,7 +118,7 @@ int AppContext::start()
         printError(config_.invalidFileMessage(error.description()));
         return 1;
     }
-    puertos_com_ = load_port_com(settings_.wine_seteo, serial_.discover);
+    serialPortNames_ = startupSerialPorts(settings_.wine_seteo, serial_.discover);
 
     texts_ = Texts(Texts::languageFor(settings_.lang_seteo));
     buildWindow();
@@ -130,13 +130,13 @@ int AppContext::start()
 
     uiQueue_.start();
     activityTimer_->start();
-    html_queue_.push({settings_.callsign, QString()});
+    lookupQueue_.push({settings_.callsign, QString()});
 
     monitor_->start();
     logbook_->startUp();
     stations_->start();
     checkVersion();
-    rooms_->cargarsalas(settings_.ip_address, true);
+    rooms_->loadRooms(settings_.ip_address, true);
     if (settings_.chkbox_auto_seteo == 1)
         link_->autoStart([] {});
     aprs_->start();
@@ -146,7 +146,7 @@ int AppContext::start()
 void AppContext::buildStationLookup()
 {
     stations_ = std::make_unique<StationWiring>(StationWiring::Context{
-        paths_, services_, texts_, html_queue_, uiQueue_, *window_, *mainPage_, *settingsPage_->general(), *toast_,
+        paths_, services_, texts_, lookupQueue_, uiQueue_, *window_, *mainPage_, *settingsPage_->general(), *toast_,
         dialogs_, *ptt_, *link_});
 }
 
@@ -166,9 +166,9 @@ void AppContext::buildAprs()
 void AppContext::buildCluster()
 {
     cluster_ = std::make_unique<ClusterWiring>(ClusterWiring::Context{
-        texts_, dialogs_, *window_, network_, services_, paths_, [this] { return link_->switch_connect(); },
+        texts_, dialogs_, *window_, network_, services_, paths_, [this] { return link_->isLinkConnected(); },
         [this] { return settings_.callsign; }});
-    QObject::connect(window_.get(), &MainWindow::tabChanged, window_.get(), [this](int index) { on_tab_change(index); });
+    QObject::connect(window_.get(), &MainWindow::tabChanged, window_.get(), [this](int index) { onTabChanged(index); });
 }
 
 void AppContext::buildRooms()
@@ -219,10 +219,10 @@ void AppContext::buildMonitor()
 {
     monitor_ = std::make_unique<MonitorWiring>(MonitorWiring::Context{
         texts_, *window_, network_, services_, *rooms_, *roomBoxes_, [this] { return settings_.ip_address; },
-        [this] { return link_->switch_connect(); }});
+        [this] { return link_->isLinkConnected(); }});
 }
 
-void AppContext::on_tab_change(int index)
+void AppContext::onTabChanged(int index)
 {
     monitor_->follow(index);
     cluster_->follow(index);
@@ -257,37 +257,37 @@ void AppContext::buildLink()
     activityTimer_ = std::make_unique<ActivityTimer>(activity_, meter_);
     link_ = std::make_unique<LinkController>(*activityTimer_, meter_, timings_);
     link_->applySettings(settings_);
-    link_->setRoomBox([this] { return mainPage_->combo_sala()->currentText(); });
+    link_->setRoomBox([this] { return mainPage_->roomChooser()->currentText(); });
     rooms_ = std::make_unique<RoomDirectory>(network_, services_);
 
     RoomChanger changer({[this](const QString& room) { link_->setRoom(room); },
-                         [this] { return link_->switch_connect(); }, {}, [this] { online_->refresh(); }});
-    roomBoxes_ = new RoomBoxesPresenter(*rooms_, *mainPage_->combo_pais(), *mainPage_->combo_sala(),
+                         [this] { return link_->isLinkConnected(); }, {}, [this] { online_->refresh(); }});
+    roomBoxes_ = new RoomBoxesPresenter(*rooms_, *mainPage_->countryChooser(), *mainPage_->roomChooser(),
                                         *settingsPage_->autoStart(), [this] { return roomBoxContext(); },
                                         std::move(changer), window_.get());
     linkPresenter_ = new LinkPresenter({*link_, *activityTimer_, meter_, *window_, *mainPage_, *transmissionLog_, *transmitBar_, dialogs_,
                                         texts_, [this] { return settings_.callsign; },
-                                        [this](const QString& call) { return stations_->lookup().get_name_call(call); },
+                                        [this](const QString& call) { return stations_->lookup().firstNameOf(call); },
                                         [this](int status) { closeProgram(status); }},
                                        window_.get());
 }
 
 void AppContext::closeProgram(int status)
 {
-    on_closing();
+    closeDown();
     quit_(status);
 }
 
 void AppContext::buildWindow()
 {
     window_ = std::make_unique<MainWindow>(texts_);
-    window_->setWindowIcon(QIcon(paths_.resource_path(QStringLiteral("DATA/icon.ico"))));
+    window_->setWindowIcon(QIcon(paths_.resourcePath(QStringLiteral("DATA/icon.ico"))));
     toast_ = new Toast(window_.get());
 
-    settingsPage_ = new SettingsPage(texts_, devices_, puertos_com_);
+    settingsPage_ = new SettingsPage(texts_, devices_, serialPortNames_);
     window_->setPage(MainWindow::TabSettings, settingsPage_);
     settingsPage_->load(settings_);
-    QObject::connect(settingsPage_, &SettingsPage::saveRequested, window_.get(), [this] { btnSaveSetup(); });
+    QObject::connect(settingsPage_, &SettingsPage::saveRequested, window_.get(), [this] { saveSettings(); });
     buildMainTab();
     buildStationLookup();
     buildMonitor();
@@ -299,7 +299,7 @@ void AppContext::buildWindow()
     window_->setPage(MainWindow::TabAbout, new AboutPage(texts_));
 
     window_->setAlwaysOnTop(settings_.alway_on_top == 1);
-    window_->setCloseHandler([this] { on_closing(); });
+    window_->setCloseHandler([this] { closeDown(); });
     window_->fixSize();
 }
 
@@ -313,7 +313,7 @@ void AppContext::buildMainTab()
     window_->setTransmitBar(transmitBar_);
     statusBar_ = new StatusBar;
     window_->setStatusBar(statusBar_);
-    QObject::connect(transmitBar_, &TransmitBar::muteClicked, window_.get(), [this] { setmute(); });
+    QObject::connect(transmitBar_, &TransmitBar::muteClicked, window_.get(), [this] { toggleMute(); });
     buildLink();
     buildOnline();
 
@@ -321,14 +321,14 @@ void AppContext::buildMainTab()
                                          {[this] { return activity_.appliedStatus(); }, [this] { return shownTimeout(); },
                                           [this] { return settings_.loc_seteo; }},
                                          window_.get());
-    statusClock_->update_clock();
+    statusClock_->updateClock();
     statusClock_->start();
     buildTransmit();
 }
 
 void AppContext::buildTransmit()
 {
-    ptt_ = std::make_unique<PushToTalk>(*activityTimer_, [this] { return link_->room_activo(); });
+    ptt_ = std::make_unique<PushToTalk>(*activityTimer_, [this] { return link_->currentRoom(); });
     ptt_->applySettings(settings_);
     ptt_->setManualCaptureFactory([this](LinkSession& session) {
         return std::make_unique<CaptureWorker>(session, CaptureWorker::Shared{*ptt_, meter_, recorder_}, captureInput());
@@ -345,22 +345,22 @@ void AppContext::buildTransmit()
     });
 
     ReceiveHooks hooks;
-    hooks.transmitting = [ptt = ptt_.get()] { return ptt->qsostatus_tx(); };
+    hooks.transmitting = [ptt = ptt_.get()] { return ptt->isTransmitting(); };
     // The scanner is built after the link; the hook looks it up when voice arrives.
     hooks.voicePayload = [this] {
         if (roomsWiring_)
-            roomsWiring_->scanner().pausar_scanneo();
+            roomsWiring_->scanner().pauseScan();
     };
     hooks.record = [this](std::span<const char> payload) { recorder_.appendBytes(payload); };
     link_->setReceiveHooks(std::move(hooks));
 
-    QObject::connect(transmitBar_, &TransmitBar::transmitClicked, ptt_.get(), [this] { ptt_->btnTransmit(); });
+    QObject::connect(transmitBar_, &TransmitBar::transmitClicked, ptt_.get(), [this] { ptt_->toggleTransmission(); });
     QObject::connect(statusClock_, &StatusClockDriver::timeUp, ptt_.get(), [this] { ptt_->release(); });
     // A transmission never outlives its link: the end frame goes out before the LOGOUT.
     QObject::connect(link_.get(), &LinkController::disconnected, ptt_.get(), [this] { ptt_->release(); });
     QObject::connect(ptt_.get(), &PushToTalk::transmissionEnded, linkPresenter_,
                      [this](const QString& call, const QString&, double start) {
-                         linkPresenter_->log_end_of_transmission(call, start);
+                         linkPresenter_->logTransmission(call, start);
                      });
     QObject::connect(ptt_.get(), &PushToTalk::audioInputFailed, window_.get(), [this](const QString& error) {
         dialogs_.showError(window_.get(), QStringLiteral("Error configurando audio"), error);
@@ -373,11 +373,11 @@ void AppContext::buildTransmit()
 int AppContext::shownTimeout() const
 {
     bool ok = false;
-    const int seconds = settingsPage_->txControl()->combo_tot()->currentText().toInt(&ok);
+    const int seconds = settingsPage_->txControl()->timeoutChooser()->currentText().toInt(&ok);
     return ok ? seconds : 180;
 }
 
-void AppContext::setmute()
+void AppContext::toggleMute()
 {
     const bool muted = !link_->muted();
     link_->setMuted(muted);
@@ -393,12 +393,12 @@ void AppContext::applySerialControl()
 {
     // The keying line lets go of its port first, so that the port can be opened again.
     activity_.setTxControl({}, 0);
-    for (const QString& error : serialPorts_.apply(settings_, puertos_com_, texts_))
+    for (const QString& error : serialPorts_.apply(settings_, serialPortNames_, texts_))
         dialogs_.showError(window_.get(), QStringLiteral("Error"), error);
     activity_.setTxControl(TxControlLine(serialPorts_.tx(), settings_.txctrl_seteo), settings_.return_seteo);
 }
 
-void AppContext::btnSaveSetup()
+void AppContext::saveSettings()
 {
     if (!settingsPage_->validate(dialogs_))
         return;
@@ -417,20 +417,20 @@ void AppContext::btnSaveSetup()
                            texts_("SECRETS_NOT_STORED") + QStringLiteral("\n\n") + *saved.secretStoreError);
 
     if (SettingsWriter::restartNeeded(settings_, values))
-        toast_->popup_toast(texts_("POPUP_SETTING_RESET"), Qt::red, 170);
+        toast_->showToast(texts_("POPUP_SETTING_RESET"), Qt::red, 170);
 
     // The saved values carry the credentials on when the store could not take them.
     settings_ = values;
-    reloadconfig();
+    reloadConfig();
     if (closed_)
         return;
     window_->selectTab(MainWindow::TabMain);
 }
 
-void AppContext::reloadconfig()
+void AppContext::reloadConfig()
 {
     try {
-        SettingsReader::readconfig(config_, settings_, devices_, *secrets_);
+        SettingsReader::readSettings(config_, settings_, devices_, *secrets_);
     } catch (const ConfigError& error) {
         endOnConfigError(error.description());
         return;
@@ -438,12 +438,12 @@ void AppContext::reloadconfig()
     settingsPage_->applyReloaded(settings_);
     alarms_->reload(settings_);
     roomsWiring_->reload(settings_.scanneo_room_list);
-    settingsPage_->general()->combo_servers_set(settings_.ip_address);
+    settingsPage_->general()->showMaster(settings_.ip_address);
     link_->applySettings(settings_);
     ptt_->applySettings(settings_);
     applySerialControl();
-    html_queue_.push({settings_.callsign, QString()});
-    rooms_->cargarsalas(settings_.ip_address, true);
+    lookupQueue_.push({settings_.callsign, QString()});
+    rooms_->loadRooms(settings_.ip_address, true);
     if (settings_.chkbox_auto_seteo == 1)
         link_->autoStart([] {});
     window_->setAlwaysOnTop(settings_.alway_on_top == 1);
@@ -452,11 +452,11 @@ void AppContext::reloadconfig()
 void AppContext::endOnConfigError(const QString& description)
 {
     printError(config_.invalidFileMessage(description));
-    on_closing();
+    closeDown();
     quit_(1);
 }
 
-void AppContext::on_closing()
+void AppContext::closeDown()
 {
     if (closed_)
         return;
@@ -465,7 +465,7 @@ void AppContext::on_closing()
     if (ptt_)
         ptt_->shutdown();
     if (link_)
-        link_->on_closing();
+        link_->closeDown();
     if (aprs_)
         aprs_->stop();
     if (stations_)

@@ -70,25 +70,25 @@ public:
     // (its reason already printed on standard error).
     int start();
 
-    // on_closing: stops everything the client started, before anything it uses goes away.
-    void on_closing();
+    // closeDown: stops everything the client started, before anything it uses goes away.
+    void closeDown();
 
     // How the program ends when it must (a refused login, a dead sound output, a configuration
     // that can no longer be read): the event loop's exit by default; tests record it instead.
     void setQuitHandler(std::function<void(int status)> quit) { quit_ = std::move(quit); }
 
-    // on_tab_change: the web pollers of the Monitor and Corvane tabs follow the selected tab.
-    void on_tab_change(int index);
+    // onTabChanged: the web pollers of the Monitor and Corvane tabs follow the selected tab.
+    void onTabChanged(int index);
 
-    // btnSaveSetup: the Save button of the settings pages.
-    void btnSaveSetup();
+    // saveSettings: the Save button of the settings pages.
+    void saveSettings();
 
     MainWindow& window() const { return *window_; }
     SettingsPage& settingsPage() const { return *settingsPage_; }
     const Settings& settings() const { return settings_; }
     const Texts& texts() const { return texts_; }
-    const QStringList& puertos_com() const { return puertos_com_; }
-    LookupQueue& html_queue() { return html_queue_; }
+    const QStringList& serialPortNames() const { return serialPortNames_; }
+    LookupQueue& lookupQueue() { return lookupQueue_; }
     UiQueue& uiQueue() { return uiQueue_; }
     Toast& toast() const { return *toast_; }
     MainPage& mainPage() const { return *mainPage_; }
@@ -97,8 +97,8 @@ public:
     StatusBar& statusBar() const { return *statusBar_; }
     StatusClockDriver& statusClock() const { return *statusClock_; }
 
-    // setmute: playback (and the end beep) off or on; the meter and the recording go on.
-    void setmute();
+    // toggleMute: playback (and the end beep) off or on; the meter and the recording go on.
+    void toggleMute();
     bool muted() const;
 
     LinkController& link() const { return *link_; }
@@ -141,7 +141,7 @@ private:
     RoomBoxContext roomBoxContext() const;
     // A refused login or a sound output that cannot be opened ends the program.
     void closeProgram(int status);
-    void reloadconfig();
+    void reloadConfig();
     // A configuration that can no longer be read ends the program, as at start-up.
     void endOnConfigError(const QString& description);
 
@@ -154,11 +154,11 @@ private:
     DeviceLists devices_;
     Settings settings_;
     Services services_;
-    QStringList puertos_com_;
+    QStringList serialPortNames_;
     Texts texts_;
     SerialControlPorts serialPorts_;
     UiQueue uiQueue_;
-    LookupQueue html_queue_;
+    LookupQueue lookupQueue_;
     QNetworkAccessManager network_;
     std::unique_ptr<MainWindow> window_;
     SettingsPage* settingsPage_ = nullptr;

@@ -12,13 +12,13 @@ namespace quokka {
 AprsFields readAprsFields(const AprsSettingsPage& page)
 {
     AprsFields fields;
-    fields.on = page.chkbox_aprs()->isChecked();
-    fields.host = page.Aprs_Server()->text();
-    fields.port = page.Aprs_Port()->text();
-    fields.latitude = page.Aprs_lat()->text();
-    fields.longitude = page.Aprs_lon()->text();
-    fields.ssid = page.Aprs_ssid()->text();
-    fields.interval = page.txt_aprs_inter()->currentText();
+    fields.on = page.aprsOnBox()->isChecked();
+    fields.host = page.serverEdit()->text();
+    fields.port = page.portEdit()->text();
+    fields.latitude = page.latitudeEdit()->text();
+    fields.longitude = page.longitudeEdit()->text();
+    fields.ssid = page.ssidEdit()->text();
+    fields.interval = page.intervalChooser()->currentText();
     return fields;
 }
 

@@ -16,8 +16,8 @@ ClusterWiring::ClusterWiring(const Context& context)
     , publisher_(std::make_unique<SpotPublisher>(context.network, context.services))
 {
     page_ = new ClusterPage({context.texts, context.dialogs, *feed_, *publisher_, context.connected, context.callsign,
-                             context.paths.resource_path(QStringLiteral("DATA/corvane.png")),
-                             context.paths.resource_path(QStringLiteral("DATA/icon.ico")),
+                             context.paths.resourcePath(QStringLiteral("DATA/corvane.png")),
+                             context.paths.resourcePath(QStringLiteral("DATA/icon.ico")),
                              clusterPageUrl(context.services)});
     context.window.setPage(MainWindow::TabCorvane, page_);
 }

@@ -34,7 +34,7 @@ void styleConnectButton(QPushButton& button, const QString& caption, const char*
 LinkPresenter::LinkPresenter(Needs needs, QObject* parent) : QObject(parent), n_(std::move(needs))
 {
     LinkController& link = n_.link;
-    connect(n_.mainPage.connectButton(), &QPushButton::clicked, &link, &LinkController::btnconect);
+    connect(n_.mainPage.connectButton(), &QPushButton::clicked, &link, &LinkController::toggleConnection);
     connect(&link, &LinkController::connected, this, &LinkPresenter::showConnected);
     connect(&link, &LinkController::disconnected, this, [this] { showDisconnected(n_.texts("BTN_CONNECT")); });
     connect(&link, &LinkController::reconnecting, this, [this] { showDisconnected(QStringLiteral("Reconectando ...")); });
@@ -42,7 +42,7 @@ LinkPresenter::LinkPresenter(Needs needs, QObject* parent) : QObject(parent), n_
             [this] { n_.dialogs.showError(&n_.window, n_.texts("TITULO_APP"), n_.texts("ROOM_SELE")); });
     connect(&link, &LinkController::refused, this, &LinkPresenter::onRefused);
     connect(&link, &LinkController::transmissionEnded, this,
-            [this](const TransmissionEnd& end) { log_end_of_transmission(end.call, end.startTime); });
+            [this](const TransmissionEnd& end) { logTransmission(end.call, end.startTime); });
     connect(&link, &LinkController::audioOutputFailed, this, [this](const QString& error) {
         n_.dialogs.showError(&n_.window, QStringLiteral("Error configurando audio"), error);
         n_.closeProgram(1);
@@ -73,9 +73,9 @@ void LinkPresenter::showDisconnected(const QString& caption)
 
 void LinkPresenter::applyStatus(const ActivityChange& change)
 {
-    m_qsoStatus_ = change.status;
+    activityStatus_ = change.status;
     const QString own = n_.ownCallsign();
-    const QString room = n_.link.room_activo();
+    const QString room = n_.link.currentRoom();
     switch (change.status) {
     case ActivityChange::Receiving:
         n_.transmitBar.setTransmitLook(
@@ -99,7 +99,7 @@ void LinkPresenter::onRefused(int reason)
     n_.closeProgram(0);
 }
 
-void LinkPresenter::log_end_of_transmission(const QString& call, double startSeconds)
+void LinkPresenter::logTransmission(const QString& call, double startSeconds)
 {
     const QDateTime start = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(startSeconds * 1000.0));
     n_.log.addRow(transmissionLogRow(call, n_.firstName(call), start, QDateTime::currentDateTime()));

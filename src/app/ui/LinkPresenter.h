@@ -38,17 +38,17 @@ public:
         Dialogs& dialogs;
         const Texts& texts;
         std::function<QString()> ownCallsign;
-        std::function<QString(const QString& call)> firstName; // get_name_call
+        std::function<QString(const QString& call)> firstName; // firstNameOf
         std::function<void(int status)> closeProgram;          // a refused login or a dead sound output
     };
 
     explicit LinkPresenter(Needs needs, QObject* parent = nullptr);
 
     // The applied activity state, as the status clock reads it.
-    int m_qsoStatus() const { return m_qsoStatus_; }
+    int activityStatus() const { return activityStatus_; }
 
     // Adds a transmission to the log (received ones here; the operator's own from the transmit side).
-    void log_end_of_transmission(const QString& call, double startSeconds);
+    void logTransmission(const QString& call, double startSeconds);
 
 private:
     void showConnected();
@@ -58,7 +58,7 @@ private:
 
     Needs n_;
     QTimer meterTimer_;
-    int m_qsoStatus_ = 0;
+    int activityStatus_ = 0;
 };
 
 } // namespace quokka

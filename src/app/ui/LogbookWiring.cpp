@@ -25,12 +25,12 @@ LogbookWiring::LogbookWiring(const Context& context)
     auto accounts = [page = &context.platforms, settings = &context.settings] {
         UploadAccounts a;
         a.myCall = settings->my_call;
-        a.eqslUser = page->eqsl_user()->text();
-        a.eqslPassword = page->eqsl_pass()->text();
-        a.eqslQthNickname = page->eqsl_qth()->text();
-        a.qrzUser = page->qrz_user()->text();
-        a.qrzPassword = page->qrz_pass()->text();
-        a.qrzApiKeyField = page->qrz_keyapi()->text();
+        a.eqslUser = page->eqslUserEdit()->text();
+        a.eqslPassword = page->eqslPasswordEdit()->text();
+        a.eqslQthNickname = page->eqslQthEdit()->text();
+        a.qrzUser = page->qrzUserEdit()->text();
+        a.qrzPassword = page->qrzPasswordEdit()->text();
+        a.qrzApiKeyField = page->qrzApiKeyEdit()->text();
         a.qrzApiKeySaved = settings->apikey_QRZ;
         return a;
     };
@@ -41,7 +41,7 @@ LogbookWiring::LogbookWiring(const Context& context)
     MainPage* mainPage = &context.mainPage;
     QObject::connect(mainPage, &MainPage::callClicked, page_,
                      [page = page_, mainPage, firstName = context.knownFirstName] {
-                         const QString call = mainPage->current_call()->text();
+                         const QString call = mainPage->callLabel()->text();
                          page->clickAddLogbook(call, firstName(call));
                      });
     new CallsignMenu(context.log, context.texts, context.services,

@@ -29,7 +29,7 @@ public:
         RoomDirectory& rooms;
         RoomBoxesPresenter& roomBoxes;
         std::function<QString()> masterAddress; // ip_address
-        std::function<bool()> connected;        // switch_connect
+        std::function<bool()> connected;        // isLinkConnected
     };
 
     explicit MonitorWiring(const Context& context);

@@ -15,7 +15,7 @@ namespace quokka {
 OnlineWiring::OnlineWiring(const Context& context)
     : stations_(std::make_unique<OnlineStations>(OnlineStations::Context{
           context.network, context.services, context.masterHost,
-          [box = context.mainPage.combo_sala()] { return box->currentText(); }},
+          [box = context.mainPage.roomChooser()] { return box->currentText(); }},
           OnlineStations::Timings{.interval = context.pollInterval}))
 {
     const Services* services = &context.services;
@@ -33,7 +33,7 @@ OnlineWiring::~OnlineWiring() = default;
 
 void OnlineWiring::refresh()
 {
-    stations_->RunCALLOnline();
+    stations_->refreshOnce();
 }
 
 void OnlineWiring::stop()

@@ -32,7 +32,7 @@ public:
     explicit OnlineWiring(const Context& context);
     ~OnlineWiring();
 
-    // RunCALLOnline, for a room change while connected.
+    // refreshOnce, for a room change while connected.
     void refresh();
     void stop();
 

@@ -21,28 +21,28 @@ void fill(QComboBox& box, const QStringList& entries, const QString& selected)
 
 } // namespace
 
-RoomBoxesPresenter::RoomBoxesPresenter(RoomDirectory& directory, QComboBox& combo_pais, QComboBox& combo_sala,
+RoomBoxesPresenter::RoomBoxesPresenter(RoomDirectory& directory, QComboBox& countryChooser, QComboBox& roomChooser,
                                        AutoStartPage& autoStart, std::function<RoomBoxContext()> context,
                                        RoomChanger changer, QObject* parent)
     : QObject(parent)
     , directory_(directory)
-    , combo_pais_(combo_pais)
-    , combo_sala_(combo_sala)
+    , countryChooser_(countryChooser)
+    , roomChooser_(roomChooser)
     , autoStart_(autoStart)
     , context_(std::move(context))
     , changer_(std::move(changer))
 {
     connect(&directory_, &RoomDirectory::roomsReady, this, &RoomBoxesPresenter::onRoomsReady);
-    connect(&combo_pais_, &QComboBox::activated, this, &RoomBoxesPresenter::onCountryPicked);
-    connect(&combo_sala_, &QComboBox::activated, this, &RoomBoxesPresenter::onRoomPicked);
+    connect(&countryChooser_, &QComboBox::activated, this, &RoomBoxesPresenter::onCountryPicked);
+    connect(&roomChooser_, &QComboBox::activated, this, &RoomBoxesPresenter::onRoomPicked);
 }
 
-void RoomBoxesPresenter::onRoomsReady(bool cargainicial)
+void RoomBoxesPresenter::onRoomsReady(bool initialLoad)
 {
     RoomBoxContext context = context_();
     context.rooms = directory_.rooms();
-    const DirectoryBoxes boxes = boxesAfterLoad(context, cargainicial);
-    fill(combo_pais_, boxes.countries, boxes.countrySelected);
+    const DirectoryBoxes boxes = boxesAfterLoad(context, initialLoad);
+    fill(countryChooser_, boxes.countries, boxes.countrySelected);
     showRooms(boxes.rooms);
     monitorFilter_ = boxes.monitorFilter;
     emit monitorFilterChanged(monitorFilter_);
@@ -50,7 +50,7 @@ void RoomBoxesPresenter::onRoomsReady(bool cargainicial)
 
 void RoomBoxesPresenter::showRooms(const RoomBoxChoices& choices)
 {
-    fill(combo_sala_, choices.rooms, choices.selected);
+    fill(roomChooser_, choices.rooms, choices.selected);
     autoStart_.setRooms(choices.autoStartRooms, choices.autoStartSelected);
 }
 
@@ -58,41 +58,41 @@ void RoomBoxesPresenter::onCountryPicked(int)
 {
     RoomBoxContext context = context_();
     context.rooms = directory_.rooms();
-    const CountryChange change = pais_changed(context, combo_pais_.currentText());
+    const CountryChange change = countryChanged(context, countryChooser_.currentText());
     showRooms(change.boxes);
     if (change.enter)
-        changer_.change_sala(*change.enter);
+        changer_.changeRoom(*change.enter);
 }
 
 void RoomBoxesPresenter::enterRoomOfAnyCountry(const QString& room)
 {
     showRoomOfAnyCountry(room);
-    changer_.change_sala(room);
+    changer_.changeRoom(room);
 }
 
 void RoomBoxesPresenter::showEntry(const QString& entry)
 {
     RoomBoxContext context = context_();
     context.rooms = directory_.rooms();
-    showRooms(setSalasCombo(context, entry, false));
+    showRooms(choicesForEntry(context, entry, false));
 }
 
 void RoomBoxesPresenter::showRoomOfAnyCountry(const QString& room)
 {
     RoomBoxContext context = context_();
     context.rooms = directory_.rooms();
-    RoomBoxChoices choices = setSalasCombo(context, QLatin1String(kCountryAll), false);
+    RoomBoxChoices choices = choicesForEntry(context, QLatin1String(kCountryAll), false);
     choices.selected = room;
     showRooms(choices);
     {
-        const QSignalBlocker block(&combo_pais_);
-        combo_pais_.setCurrentIndex(combo_pais_.findText(QLatin1String(kCountryAll)));
+        const QSignalBlocker block(&countryChooser_);
+        countryChooser_.setCurrentIndex(countryChooser_.findText(QLatin1String(kCountryAll)));
     }
 }
 
 void RoomBoxesPresenter::onRoomPicked(int)
 {
-    changer_.change_sala(combo_sala_.currentText());
+    changer_.changeRoom(roomChooser_.currentText());
 }
 
 } // namespace quokka

@@ -16,19 +16,19 @@ class RoomDirectory;
 
 // Keeps the country box and the room box of the main page, and the auto-start room chooser, in step
 // with the room directory, and turns the operator's picks into room changes. The rules themselves
-// are pure functions (setSalasCombo, pais_changed …); this only applies them to the widgets.
+// are pure functions (choicesForEntry, countryChanged …); this only applies them to the widgets.
 class RoomBoxesPresenter : public QObject {
     Q_OBJECT
 public:
-    RoomBoxesPresenter(RoomDirectory& directory, QComboBox& combo_pais, QComboBox& combo_sala, AutoStartPage& autoStart,
+    RoomBoxesPresenter(RoomDirectory& directory, QComboBox& countryChooser, QComboBox& roomChooser, AutoStartPage& autoStart,
                        std::function<RoomBoxContext()> context, RoomChanger changer, QObject* parent = nullptr);
 
     // The Monitor's double-click: the room box filled with the rooms of every country and showing
-    // `room`, the country box on "ALL", then change_sala.
+    // `room`, the country box on "ALL", then changeRoom.
     void enterRoomOfAnyCountry(const QString& room);
     // The same boxes without the room change (the scanner announces its rooms itself).
     void showRoomOfAnyCountry(const QString& room);
-    // setSalasCombo for a country-box entry, first room selected; the current room stays.
+    // choicesForEntry for a country-box entry, first room selected; the current room stays.
     void showEntry(const QString& entry);
 
     // The country-filter entries of the last load (for the Monitor tab).
@@ -38,14 +38,14 @@ signals:
     void monitorFilterChanged(const QStringList& entries);
 
 private:
-    void onRoomsReady(bool cargainicial);
+    void onRoomsReady(bool initialLoad);
     void onCountryPicked(int index);
     void onRoomPicked(int index);
     void showRooms(const RoomBoxChoices& choices);
 
     RoomDirectory& directory_;
-    QComboBox& combo_pais_;
-    QComboBox& combo_sala_;
+    QComboBox& countryChooser_;
+    QComboBox& roomChooser_;
     AutoStartPage& autoStart_;
     std::function<RoomBoxContext()> context_;
     RoomChanger changer_;

@@ -15,7 +15,7 @@
 #include "rooms/FavouriteRooms.h"
 #include "rooms/RoomScanner.h"
 #include "rooms/ScanListWriter.h"
-#include "rooms/ui/DialogScanneo.h"
+#include "rooms/ui/ScanListDialog.h"
 #include "rooms/ui/FavouritesMenu.h"
 
 #include <QComboBox>
@@ -26,30 +26,30 @@ namespace quokka {
 
 RoomsWiring::RoomsWiring(const Context& context, const QStringList& scanneo_room_list)
     : context_(context)
-    , iconPath_(context.paths.resource_path(QStringLiteral("DATA/icon.ico")))
+    , iconPath_(context.paths.resourcePath(QStringLiteral("DATA/icon.ico")))
     , favourites_(std::make_unique<FavouriteRooms>(LogbookDb::fileIn(context.paths.databaseDir())))
 {
     MainPage& page = context.mainPage;
     favouritesMenu_ = std::make_unique<FavouritesMenu>(FavouritesMenu::Context{
-        *page.combo_pais(), *page.combo_sala(), *favourites_, context.texts("COMBO_FAV"), context.master,
+        *page.countryChooser(), *page.roomChooser(), *favourites_, context.texts("COMBO_FAV"), context.master,
         [this] { context_.roomBoxes.showEntry(context_.texts("COMBO_FAV")); }});
     QObject::connect(&page, &MainPage::roomMenuRequested, favouritesMenu_.get(),
-                     [this](const QPoint& at) { favouritesMenu_->popup_salas(at); });
+                     [this](const QPoint& at) { favouritesMenu_->openAt(at); });
 
     LinkController& link = context.link;
     RoomBoxesPresenter& boxes = context.roomBoxes;
     scanner_ = std::make_unique<RoomScanner>(RoomScanner::Hooks{
-        [&link] { return link.switch_connect(); },
+        [&link] { return link.isLinkConnected(); },
         [&link, &boxes](const QString& room) {
             boxes.showRoomOfAnyCountry(room);
             // While connected this announces the room to the master (PONG).
             link.setRoom(room);
         }});
     scanner_->setRooms(scanneo_room_list);
-    QObject::connect(page.scanButton(), &QPushButton::clicked, scanner_.get(), [this] { scanner_->btnscan(); });
+    QObject::connect(page.scanButton(), &QPushButton::clicked, scanner_.get(), [this] { scanner_->toggleScan(); });
     QObject::connect(scanner_.get(), &RoomScanner::scanningChanged, page.scanButton(),
                      [this](bool scanning) { showScanning(scanning); });
-    QObject::connect(&link, &LinkController::disconnected, scanner_.get(), [this] { scanner_->scanner_stop(); });
+    QObject::connect(&link, &LinkController::disconnected, scanner_.get(), [this] { scanner_->stopScan(); });
 
     QObject::connect(&page, &MainPage::scanMenuRequested, scanner_.get(), [this](const QPoint& at) {
         QMenu menu;
@@ -66,21 +66,21 @@ RoomsWiring::~RoomsWiring()
 QStringList RoomsWiring::favouriteRooms() const
 {
     QStringList names;
-    for (const FavouriteRoom& row : favourites_->cargarfavoritosdatabase(context_.master()))
+    for (const FavouriteRoom& row : favourites_->favouritesOf(context_.master()))
         names << row.room;
     return names;
 }
 
 void RoomsWiring::editScanList()
 {
-    DialogScanneo dialog(context_.texts, context_.texts("TXT_SCAN"), autoStartRooms(context_.rooms.rooms()),
+    ScanListDialog dialog(context_.texts, context_.texts("TXT_SCAN"), autoStartRooms(context_.rooms.rooms()),
                          scanner_->rooms(), iconPath_,
                          [this](const QStringList& rooms) {
                              scanner_->setRooms(rooms);
                              if (context_.scanListStored)
                                  context_.scanListStored(rooms);
                              try {
-                                 ScanListWriter::salvar_scanneo(context_.config, rooms);
+                                 ScanListWriter::saveScanList(context_.config, rooms);
                              } catch (const ConfigError& error) {
                                  // The list is scanned all the same and rides along with the next
                                  // write of config.ini; the operator learns that it is not on disk.
@@ -100,7 +100,7 @@ void RoomsWiring::reload(const QStringList& scanneo_room_list)
 void RoomsWiring::stop()
 {
     if (scanner_)
-        scanner_->scanner_stop();
+        scanner_->stopScan();
 }
 
 void RoomsWiring::showScanning(bool scanning)

@@ -18,27 +18,27 @@ StationFileControls::StationFileControls(StationLookup& lookup, GeneralPage& pag
 {
     connect(&page_, &GeneralPage::queryDmrIdRequested, &lookup_, &StationLookup::queryDmrId);
     connect(&lookup_, &StationLookup::dmrIdsFound, &page_, &GeneralPage::setDmrIds);
-    connect(&page_, &GeneralPage::updateIdsRequested, this, &StationFileControls::btn_update_ids);
+    connect(&page_, &GeneralPage::updateIdsRequested, this, &StationFileControls::updateUserIds);
     // Any download, the one at start-up included, keeps the button off until it ends: two at once
     // would write the same temporary file.
-    connect(&lookup_, &StationLookup::userFileDownloadStarted, this, [this] { page_.updateuserids()->setEnabled(false); });
+    connect(&lookup_, &StationLookup::userFileDownloadStarted, this, [this] { page_.updateIdsButton()->setEnabled(false); });
     connect(&lookup_, &StationLookup::userFileDownloadFinished, this, &StationFileControls::onDownloadFinished);
     if (lookup_.isDownloading())
-        page_.updateuserids()->setEnabled(false);
+        page_.updateIdsButton()->setEnabled(false);
 }
 
-void StationFileControls::btn_update_ids()
+void StationFileControls::updateUserIds()
 {
-    page_.updateuserids()->setEnabled(false);
-    if (!lookup_.descargar_csv_user() && !lookup_.isDownloading())
-        page_.updateuserids()->setEnabled(true);
+    page_.updateIdsButton()->setEnabled(false);
+    if (!lookup_.downloadUserFileAgain() && !lookup_.isDownloading())
+        page_.updateIdsButton()->setEnabled(true);
 }
 
 void StationFileControls::onDownloadFinished(bool ok, const QString& error)
 {
-    page_.updateuserids()->setEnabled(true);
+    page_.updateIdsButton()->setEnabled(true);
     if (ok)
-        toast_.popup_toast(updatedText_, Qt::blue, 150);
+        toast_.showToast(updatedText_, Qt::blue, 150);
     else
         dialogs_.showError(dialogParent_, QStringLiteral("Error"), error);
 }

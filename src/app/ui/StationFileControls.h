@@ -15,7 +15,7 @@ class Texts;
 class Toast;
 
 // The General settings page's side of the lookup: the DMR ID "Query" button and "Update IDs
-// Files" (btn_update_ids), with the toast or error box that ends a download.
+// Files" (updateUserIds), with the toast or error box that ends a download.
 class StationFileControls : public QObject {
     Q_OBJECT
 public:
@@ -23,7 +23,7 @@ public:
                         QWidget* dialogParent, QObject* parent = nullptr);
 
     // Disables the update button and downloads the user file again.
-    void btn_update_ids();
+    void updateUserIds();
 
 private:
     void onDownloadFinished(bool ok, const QString& error);

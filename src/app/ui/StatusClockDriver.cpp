@@ -12,7 +12,7 @@ StatusClockDriver::StatusClockDriver(StatusBar& statusBar, TransmitBar& transmit
     : QObject(parent), statusBar_(statusBar), transmitBar_(transmitBar), inputs_(std::move(inputs))
 {
     timer_.setInterval(1000);
-    connect(&timer_, &QTimer::timeout, this, &StatusClockDriver::update_clock);
+    connect(&timer_, &QTimer::timeout, this, &StatusClockDriver::updateClock);
 }
 
 void StatusClockDriver::start()
@@ -25,7 +25,7 @@ void StatusClockDriver::stop()
     timer_.stop();
 }
 
-void StatusClockDriver::update_clock()
+void StatusClockDriver::updateClock()
 {
     const StatusClock::Tick tick = clock_.update(inputs_.status(), inputs_.timeout());
     transmitBar_.setTimer(tick.timerText, tick.alarm);

@@ -12,7 +12,7 @@ namespace quokka {
 class StatusBar;
 class TransmitBar;
 
-// update_clock: every second, the reception count-up or time-out count-down on the transmit bar,
+// updateClock: every second, the reception count-up or time-out count-down on the transmit bar,
 // the two clocks on the status bar, and the hooks that run each second (the APRS beacon trigger).
 class StatusClockDriver : public QObject {
     Q_OBJECT
@@ -28,7 +28,7 @@ public:
     void start();
     void stop();
     // One run; public so tests can step it.
-    void update_clock();
+    void updateClock();
 
 signals:
     // The transmit time-out ran out: release the transmission.

@@ -145,7 +145,7 @@ void AprsPage::sendButton()
     const QString text = message_->text();
     if (to.isEmpty() || text.isEmpty())
         return;
-    if (!client_.send_mensaje_confirmation(to, text, confirmed_->isChecked()))
+    if (!client_.sendTextMessage(to, text, confirmed_->isChecked()))
         return; // the message stays in its entry for another try
     appendLine(QStringLiteral("Para\t %1\t HORA\t %2> %3").arg(to.trimmed(), hourMinute(), text));
     message_->clear();
@@ -155,7 +155,7 @@ void AprsPage::showReceived(const QString& from, const QString& text)
 {
     appendLine(QStringLiteral("De\t %1\t HORA\t %2> %3").arg(from, hourMinute(), text));
     if (toast_ && !tabIsCurrent_())
-        toast_->popup_toast(texts_("APRS_POPUP") + from + QStringLiteral("\t: ") + text, Qt::blue, 150);
+        toast_->showToast(texts_("APRS_POPUP") + from + QStringLiteral("\t: ") + text, Qt::blue, 150);
 }
 
 void AprsPage::showAck(const QString& from)

@@ -15,7 +15,7 @@ class AprsClient;
 class Texts;
 class Toast;
 
-// makeChatAPRSFrame: the APRS tab. The chat view lists what arrives and what the operator sends;
+// The APRS tab. The chat view lists what arrives and what the operator sends;
 // the compose area sends a message, numbered ("Confirmed") or not.
 class AprsPage : public QGroupBox {
     Q_OBJECT

@@ -13,11 +13,11 @@ RecordingPresenter::RecordingPresenter(Recorder& recorder, QPushButton& recButto
                                        QWidget* dialogParent, QObject* parent)
     : QObject(parent), recorder_(recorder), button_(recButton), dialogs_(dialogs), dialogParent_(dialogParent)
 {
-    connect(&button_, &QPushButton::clicked, this, &RecordingPresenter::btnrec);
+    connect(&button_, &QPushButton::clicked, this, &RecordingPresenter::toggleRecording);
     showRecording(recorder_.recording());
 }
 
-void RecordingPresenter::btnrec()
+void RecordingPresenter::toggleRecording()
 {
     if (!recorder_.recording()) {
         recorder_.start();

@@ -13,7 +13,7 @@ namespace quokka {
 class Dialogs;
 class Recorder;
 
-// `btnrec`, the REC button: starts recording; pressed again with nothing recorded it stops; with
+// `toggleRecording`, the REC button: starts recording; pressed again with nothing recorded it stops; with
 // something recorded it asks where to save it as a WAV file. Cancelling keeps recording. A file
 // that cannot be written is explained in an error box and recording goes on with nothing lost, so
 // a second press can save it elsewhere.
@@ -29,7 +29,7 @@ public:
     // Tests answer the save dialog with a path of their own.
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
 
-    void btnrec();
+    void toggleRecording();
 
     // The save dialog: "WAV Audio Files" (*.wav), default extension ".wav".
     static QString chooseWavFile(QWidget* parent);

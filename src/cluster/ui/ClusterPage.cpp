@@ -4,7 +4,7 @@
 #include "shell/Dialogs.h"
 #include "cluster/ClusterFeed.h"
 #include "cluster/SpotPublisher.h"
-#include "cluster/ui/MyDialogCluster.h"
+#include "cluster/ui/SpotDialog.h"
 #include "config/lang/Texts.h"
 #include "shell/FeedListView.h"
 
@@ -28,7 +28,7 @@ constexpr QPoint kPublishButtonAt(460, 0);
 ClusterPage::ClusterPage(Context context, QWidget* parent)
     : QWidget(parent)
     , context_(std::move(context))
-    , runDialog_([](MyDialogCluster& window) { window.exec(); })
+    , runDialog_([](SpotDialog& window) { window.exec(); })
     , browser_([](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
     const Texts& texts = context_.texts;
@@ -54,7 +54,7 @@ ClusterPage::ClusterPage(Context context, QWidget* parent)
     publishButton_->adjustSize();
     publishButton_->move(kPublishButtonAt);
     publishButton_->raise();
-    connect(publishButton_, &QPushButton::clicked, this, &ClusterPage::settelegram);
+    connect(publishButton_, &QPushButton::clicked, this, &ClusterPage::openPublishWindow);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 10, 4, 4);
@@ -63,25 +63,25 @@ ClusterPage::ClusterPage(Context context, QWidget* parent)
 
     connect(&context_.publisher, &SpotPublisher::answered, this, &ClusterPage::showAnswer);
     // The redraw runs for the whole run; with no poller it shows what the feed holds.
-    connect(&redraw_, &QTimer::timeout, this, &ClusterPage::presentadatosCluster);
+    connect(&redraw_, &QTimer::timeout, this, &ClusterPage::redrawSpots);
     redraw_.start(kRedrawMs);
 }
 
-void ClusterPage::presentadatosCluster()
+void ClusterPage::redrawSpots()
 {
-    clear_all_cluster();
+    clearSpots();
     // Taken whole at the start: the rows and the spots they stand for stay in step until the next redraw.
-    shown_ = context_.feed.clusters_activos();
+    shown_ = context_.feed.activeSpots();
     for (qsizetype i = shown_.size() - 1; i >= 0; --i) {
         const ClusterSpot& spot = shown_[i];
-        auto* item = new QTreeWidgetItem({spot.callsign, spot.actividad, spot.fecha, spot.lugar});
+        auto* item = new QTreeWidgetItem({spot.callsign, spot.activityText, spot.spotDate, spot.roomOrTalkgroup});
         item->setData(0, Qt::UserRole, int(i));
         logCluster_->insertTopLevelItem(0, item);
         logCluster_->scrollToItem(item);
     }
 }
 
-void ClusterPage::clear_all_cluster()
+void ClusterPage::clearSpots()
 {
     logCluster_->clear();
     shown_.clear();
@@ -99,21 +99,21 @@ void ClusterPage::logClusterOnDoubleClick()
             last = item;
     }
     const ClusterSpot spot = shown_.at(last->data(0, Qt::UserRole).toInt());
-    MyDialogCluster window(windowSetup(), context_.texts("MY_DLG_CLUSTER"), spot, this);
+    SpotDialog window(windowSetup(), context_.texts("MY_DLG_CLUSTER"), spot, this);
     runDialog_(window);
 }
 
-void ClusterPage::settelegram()
+void ClusterPage::openPublishWindow()
 {
     if (!context_.connected())
         return;
-    MyDialogCluster window(windowSetup(), context_.texts("TXT_TELEGRAM"), context_.callsign(), QDate::currentDate(), this);
+    SpotDialog window(windowSetup(), context_.texts("TXT_TELEGRAM"), context_.callsign(), QDate::currentDate(), this);
     runDialog_(window);
     if (const std::optional<SpotForm>& form = window.confirmedForm())
-        context_.publisher.send_post_telegram(*form);
+        context_.publisher.postSpot(*form);
 }
 
-MyDialogCluster::Setup ClusterPage::windowSetup()
+SpotDialog::Setup ClusterPage::windowSetup()
 {
     return {context_.texts, context_.dialogs, context_.logoFile, context_.iconFile,
             [this] { browser_(context_.clusterPage); }};

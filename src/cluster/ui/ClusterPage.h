@@ -3,7 +3,7 @@
 
 #include "cluster/ClusterSpot.h"
 #include "cluster/PublishAnswer.h"
-#include "cluster/ui/MyDialogCluster.h"
+#include "cluster/ui/SpotDialog.h"
 
 #include <QList>
 #include <QTimer>
@@ -21,7 +21,7 @@ class Dialogs;
 class SpotPublisher;
 class Texts;
 
-// The Corvane tab (makeClusterFrame): the spot list, redrawn from the feed every 5 s for the
+// The Corvane tab: the spot list, redrawn from the feed every 5 s for the
 // whole run; a double-click shows a spot; the publish button opens the publishing window while
 // connected, and the publisher's answers become message boxes.
 class ClusterPage : public QWidget {
@@ -32,26 +32,26 @@ public:
         Dialogs& dialogs;
         ClusterFeed& feed;
         SpotPublisher& publisher;
-        std::function<bool()> connected;   // switch_connect
+        std::function<bool()> connected;   // isLinkConnected
         std::function<QString()> callsign; // the configured callsign
         QString logoFile;                  // DATA/corvane.png
         QString iconFile;                  // DATA/icon.ico
-        QUrl clusterPage;                  // url_corvane + "/clusters/"
+        QUrl clusterPage;                  // corvane() + "/clusters/"
     };
     // Runs a spot window to its end (normally exec()).
-    using DialogRunner = std::function<void(MyDialogCluster&)>;
+    using DialogRunner = std::function<void(SpotDialog&)>;
     using Browser = std::function<void(const QUrl&)>;
 
     explicit ClusterPage(Context context, QWidget* parent = nullptr);
 
-    // presentadatosCluster: the list rebuilt from the feed, its first record on top.
-    void presentadatosCluster();
-    void clear_all_cluster();
+    // redrawSpots: the list rebuilt from the feed, its first record on top.
+    void redrawSpots();
+    void clearSpots();
     // logClusterOnDoubleClick: the selected spot (the last of several) in a read-only window.
     void logClusterOnDoubleClick();
-    // settelegram: the publishing window, while connected only.
-    void settelegram();
-    // send_post_telegram's report to the operator.
+    // openPublishWindow: the publishing window, while connected only.
+    void openPublishWindow();
+    // postSpot's report to the operator.
     void showAnswer(PublishAnswer answer);
 
     QTreeWidget* logCluster() const { return logCluster_; }
@@ -67,7 +67,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    MyDialogCluster::Setup windowSetup();
+    SpotDialog::Setup windowSetup();
 
     Context context_;
     QTreeWidget* logCluster_;

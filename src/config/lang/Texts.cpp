@@ -10,7 +10,7 @@ std::span<const TextEntry> tableOf(Texts::Language language)
     case Texts::Language::Spanish:
         return spanishTexts();
     case Texts::Language::Portuguese:
-        return portuguesTexts();
+        return portugueseTexts();
     case Texts::Language::English:
         break;
     }

@@ -16,7 +16,7 @@ struct TextEntry {
 // The three tables, one per language; each holds every interface-text key exactly once.
 std::span<const TextEntry> spanishTexts();
 std::span<const TextEntry> englishTexts();
-std::span<const TextEntry> portuguesTexts();
+std::span<const TextEntry> portugueseTexts();
 
 // The interface texts of one language, chosen once at start-up from the `language` setting.
 class Texts {

@@ -17,7 +17,7 @@ public:
     void hidePopup() override;
 
 signals:
-    // band_changed's trigger: the operator picked the item `index` from the list.
+    // onBandPicked's trigger: the operator picked the item `index` from the list.
     void bandPicked(int index);
 
 private:

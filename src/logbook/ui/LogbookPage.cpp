@@ -10,8 +10,8 @@
 #include "logbook/LogbookDb.h"
 #include "logbook/LogbookModel.h"
 #include "logbook/QrzUpload.h"
-#include "logbook/ui/DialogInformacion.h"
-#include "logbook/ui/MyDialog.h"
+#include "logbook/ui/InformationDialog.h"
+#include "logbook/ui/QsoDialog.h"
 
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -101,10 +101,10 @@ LogbookPage::LogbookPage(const Texts& texts, Dialogs& dialogs, LogbookDb& db, To
     layout->addWidget(view_, 0, Qt::AlignTop);
     buildButtons();
 
-    runDialog_ = [](MyDialog& dialog) { dialog.exec(); };
+    runDialog_ = [](QsoDialog& dialog) { dialog.exec(); };
     chooseFile_ = chooseAdifFile;
     showInformation_ = [this](const QString& title, const QString& text) {
-        DialogInformacion dialog(texts_, title, text, this);
+        InformationDialog dialog(texts_, title, text, this);
         dialog.exec();
     };
 }
@@ -153,10 +153,10 @@ void LogbookPage::startUp()
 {
     if (!db_.createIfMissing())
         reportDatabaseError();
-    readrecorddatabase();
+    reloadRecords();
 }
 
-void LogbookPage::readrecorddatabase()
+void LogbookPage::reloadRecords()
 {
     if (!model_->refill(db_)) {
         // The list keeps what it showed; the operator is told the file could not be read.
@@ -200,16 +200,16 @@ int LogbookPage::selectedRow() const
 bool LogbookPage::runQsoDialog(const QString& title, std::optional<qint64> editId, std::optional<QString> callsign,
                                std::optional<QString> name)
 {
-    MyDialog dialog(texts_, dialogs_, db_, title, editId, std::move(callsign), std::move(name), this);
+    QsoDialog dialog(texts_, dialogs_, db_, title, editId, std::move(callsign), std::move(name), this);
     runDialog_(dialog);
     return dialog.saved();
 }
 
 void LogbookPage::afterAdd()
 {
-    readrecorddatabase();
+    reloadRecords();
     selectItemBook(SelectMode::Bottom, -1);
-    toast_.popup_toast(texts_("POPUP_ADD_LOGBOOK"), kBlue, 230);
+    toast_.showToast(texts_("POPUP_ADD_LOGBOOK"), kBlue, 230);
 }
 
 void LogbookPage::addDialog()
@@ -225,8 +225,8 @@ void LogbookPage::editDialog()
         return;
     const qint64 id = model_->recordId(row);
     if (runQsoDialog(texts_("EDIT_LOGBOOK"), id, std::nullopt, std::nullopt)) {
-        readrecorddatabase();
-        toast_.popup_toast(texts_("POPUP_EDIT_LOGBOOK"), kBlue, 230);
+        reloadRecords();
+        toast_.showToast(texts_("POPUP_EDIT_LOGBOOK"), kBlue, 230);
     }
     selectRow(row);
 }
@@ -243,8 +243,8 @@ void LogbookPage::delDialog()
         reportDatabaseError();
         return;
     }
-    readrecorddatabase();
-    toast_.popup_toast(texts_("POPUP_DEL_LOGBOOK"), kRed, 210);
+    reloadRecords();
+    toast_.showToast(texts_("POPUP_DEL_LOGBOOK"), kRed, 210);
     // The record that followed the deleted one now sits at its place; none when it was the last.
     selectRow(row);
 }
@@ -259,8 +259,8 @@ void LogbookPage::newDialog()
         reportDatabaseError();
         return;
     }
-    readrecorddatabase();
-    toast_.popup_toast(texts_("POPUP_ALLDEL_LOGBOOK"), kRed, 150);
+    reloadRecords();
+    toast_.showToast(texts_("POPUP_ALLDEL_LOGBOOK"), kRed, 150);
 }
 
 void LogbookPage::quickAdd(const QString& callsign, const QString& name)
@@ -292,7 +292,7 @@ void LogbookPage::adifDialog()
         qWarning().noquote() << "ADIF export to" << path << "failed:" << exporter.errorString();
         return;
     }
-    toast_.popup_toast(texts_("ADIF_CREATE") + QString(path).replace(QLatin1Char('/'), QLatin1Char('\\')), kBlue, 230);
+    toast_.showToast(texts_("ADIF_CREATE") + QString(path).replace(QLatin1Char('/'), QLatin1Char('\\')), kBlue, 230);
 }
 
 void LogbookPage::eqslDialog()
@@ -358,7 +358,7 @@ void LogbookPage::qrzDialog()
                 showInformation_(texts_("REPLY_QRZ"), lines);
         },
         Qt::QueuedConnection);
-    upload->start(adif::crear_adif_tuple(accounts.myCall, *records), accounts.qrzApiKeySaved);
+    upload->start(adif::qrzRecordTexts(accounts.myCall, *records), accounts.qrzApiKeySaved);
 }
 
 void LogbookPage::reportDatabaseError()

@@ -17,7 +17,7 @@ namespace quokka {
 class Dialogs;
 class LogbookDb;
 class LogbookModel;
-class MyDialog;
+class QsoDialog;
 class Texts;
 class Toast;
 
@@ -30,10 +30,10 @@ public:
     // The settings the exports and uploads need, read when a button is pressed.
     using AccountsProvider = std::function<UploadAccounts()>;
     // Runs a QSO dialog to its end (normally exec()).
-    using DialogRunner = std::function<void(MyDialog&)>;
+    using DialogRunner = std::function<void(QsoDialog&)>;
     // The save-file dialog of the ADIF export: the chosen path, or empty when cancelled.
     using SaveFileChooser = std::function<QString(QWidget* parent)>;
-    // Shows a service's answer (normally in a DialogInformacion).
+    // Shows a service's answer (normally in a InformationDialog).
     using InformationPresenter = std::function<void(const QString& title, const QString& text)>;
 
     enum class SelectMode { Initial, Bottom };
@@ -45,8 +45,8 @@ public:
     // Start-up: creates the database file when it is missing, then fills the list once.
     void startUp();
 
-    // readrecorddatabase: refills the list from the database.
-    void readrecorddatabase();
+    // reloadRecords: refills the list from the database.
+    void reloadRecords();
     // selectItemBook: a negative position counts from the bottom.
     void selectItemBook(SelectMode mode, int position);
 
@@ -80,7 +80,7 @@ public:
 private:
     void buildButtons();
     void selectRow(int row);
-    // Opens a QSO dialog and waits for it; true when it saved a record (sql_ok).
+    // Opens a QSO dialog and waits for it; true when it saved a record.
     bool runQsoDialog(const QString& title, std::optional<qint64> editId, std::optional<QString> callsign,
                       std::optional<QString> name);
     // What every add ends with: refill, the new (last) row selected, the toast.

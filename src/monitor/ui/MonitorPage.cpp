@@ -33,14 +33,14 @@ MonitorPage::MonitorPage(Context context, QWidget* parent) : QWidget(parent), co
     frameLayout->setContentsMargins(0, 4, 0, 0);
     frameLayout->setSpacing(0);
 
-    filtro_combobox_ = new QComboBox(frame);
-    filtro_combobox_->setObjectName(QStringLiteral("filtro_combobox"));
-    filtro_combobox_->setEditable(false);
-    filtro_combobox_->setMinimumContentsLength(kFilterCharacters);
-    filtro_combobox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    filtro_combobox_->setPlaceholderText(CountryFilter::prompt());
-    connect(filtro_combobox_, &QComboBox::activated, this, &MonitorPage::on_select_combobox);
-    frameLayout->addWidget(filtro_combobox_, 0, Qt::AlignLeft);
+    countryFilterBox_ = new QComboBox(frame);
+    countryFilterBox_->setObjectName(QStringLiteral("filtro_combobox"));
+    countryFilterBox_->setEditable(false);
+    countryFilterBox_->setMinimumContentsLength(kFilterCharacters);
+    countryFilterBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    countryFilterBox_->setPlaceholderText(CountryFilter::prompt());
+    connect(countryFilterBox_, &QComboBox::activated, this, &MonitorPage::onFilterPicked);
+    frameLayout->addWidget(countryFilterBox_, 0, Qt::AlignLeft);
 
     logMonitor_ = new FeedListView(
         QStringLiteral("logMonitor"),
@@ -57,7 +57,7 @@ MonitorPage::MonitorPage(Context context, QWidget* parent) : QWidget(parent), co
 
     redraw_.setSingleShot(true);
     connect(&redraw_, &QTimer::timeout, this, [this] {
-        presentadatos();
+        redrawRows();
         redraw_.start(kRedrawMs);
     });
 }
@@ -67,19 +67,19 @@ void MonitorPage::startRedraws()
     redraw_.start(kRedrawMs);
 }
 
-void MonitorPage::presentadatos()
+void MonitorPage::redrawRows()
 {
-    clear_all();
+    clearRows();
     const bool otherForm = StartTimeText::hasOtherForm(context_.masterAddress());
     const QList<MonitorRow> rows =
-        monitorRows(context_.feed.qso_activas(), filter_.selected_country(), context_.directory(), otherForm);
+        monitorRows(context_.feed.activeQsos(), filter_.selectedCountries(), context_.directory(), otherForm);
     for (const MonitorRow& row : rows)
         logMonitor_->addTopLevelItem(new QTreeWidgetItem({row.call, row.message, row.room, row.time}));
     if (!rows.isEmpty())
         logMonitor_->scrollToItem(logMonitor_->topLevelItem(0));
 }
 
-void MonitorPage::clear_all()
+void MonitorPage::clearRows()
 {
     logMonitor_->clear();
 }
@@ -87,27 +87,27 @@ void MonitorPage::clear_all()
 void MonitorPage::setFilterValues(const QStringList& values)
 {
     filter_.setValues(values);
-    update_combobox_options();
+    updateFilterEntries();
 }
 
-void MonitorPage::on_select_combobox(int index)
+void MonitorPage::onFilterPicked(int index)
 {
     if (index < 0)
         return;
-    filter_.choose(filtro_combobox_->itemText(index));
-    update_combobox_options();
+    filter_.choose(countryFilterBox_->itemText(index));
+    updateFilterEntries();
 }
 
-void MonitorPage::update_combobox_options()
+void MonitorPage::updateFilterEntries()
 {
-    const QSignalBlocker block(filtro_combobox_);
-    filtro_combobox_->clear();
-    filtro_combobox_->addItems(filter_.entries());
+    const QSignalBlocker block(countryFilterBox_);
+    countryFilterBox_->clear();
+    countryFilterBox_->addItems(filter_.entries());
     // The prompt until the next choice.
-    filtro_combobox_->setCurrentIndex(-1);
+    countryFilterBox_->setCurrentIndex(-1);
 }
 
-void MonitorPage::LogMonitorOnDoubleClick()
+void MonitorPage::logMonitorOnDoubleClick()
 {
     if (!context_.connected())
         return;
@@ -125,7 +125,7 @@ bool MonitorPage::eventFilter(QObject* watched, QEvent* event)
     if (watched == logMonitor_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         // Let the list select the row under the pointer first.
         const bool handled = QWidget::eventFilter(watched, event);
-        LogMonitorOnDoubleClick();
+        logMonitorOnDoubleClick();
         return handled;
     }
     return QWidget::eventFilter(watched, event);

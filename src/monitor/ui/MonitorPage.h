@@ -17,7 +17,7 @@ namespace quokka {
 class ActiveQsoFeed;
 class Texts;
 
-// makeMonitorFrame: the Monitor tab. Every second the list is drawn again from what the feed holds,
+// The Monitor tab. Every second the list is drawn again from what the feed holds,
 // filtered by the country filter box; a double-click on a row enters its room.
 class MonitorPage : public QWidget {
     Q_OBJECT
@@ -27,8 +27,8 @@ public:
         const ActiveQsoFeed& feed;
         std::function<RoomList()> directory;       // the room directory of the current master
         std::function<QString()> masterAddress;    // ip_address
-        std::function<bool()> connected;           // switch_connect
-        std::function<void(const QString&)> enterRoom; // fill the room box with every room, show it, change_sala
+        std::function<bool()> connected;           // isLinkConnected
+        std::function<void(const QString&)> enterRoom; // fill the room box with every room, show it, changeRoom
     };
 
     explicit MonitorPage(Context context, QWidget* parent = nullptr);
@@ -36,17 +36,17 @@ public:
     // The redraws start a second from now and go on for the whole run.
     void startRedraws();
 
-    // presentadatos
-    void presentadatos();
-    void clear_all();
+    // redrawRows
+    void redrawRows();
+    void clearRows();
     // The entries of the last directory load (each preceded by U+3000); the selection stays.
     void setFilterValues(const QStringList& values);
-    // on_select_combobox: the operator chose the entry shown at `index`.
-    void on_select_combobox(int index);
-    // LogMonitorOnDoubleClick
-    void LogMonitorOnDoubleClick();
+    // onFilterPicked: the operator chose the entry shown at `index`.
+    void onFilterPicked(int index);
+    // logMonitorOnDoubleClick
+    void logMonitorOnDoubleClick();
 
-    QComboBox* filtro_combobox() const { return filtro_combobox_; }
+    QComboBox* countryFilterBox() const { return countryFilterBox_; }
     QTreeWidget* logMonitor() const { return logMonitor_; }
     const CountryFilter& filter() const { return filter_; }
 
@@ -54,12 +54,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // update_combobox_options
-    void update_combobox_options();
+    // updateFilterEntries
+    void updateFilterEntries();
 
     Context context_;
     CountryFilter filter_;
-    QComboBox* filtro_combobox_;
+    QComboBox* countryFilterBox_;
     QTreeWidget* logMonitor_;
     QTimer redraw_;
 };

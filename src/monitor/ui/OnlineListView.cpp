@@ -24,19 +24,19 @@ OnlineListView::OnlineListView(std::function<QUrl(const QString&)> lookupPage, s
 
 void OnlineListView::showCalls(const QStringList& calls)
 {
-    clear_all_online();
+    clearCalls();
     for (const QString& call : calls)
         addTopLevelItem(new QTreeWidgetItem({call}));
     if (topLevelItemCount() > 0)
         scrollToItem(topLevelItem(0));
 }
 
-void OnlineListView::clear_all_online()
+void OnlineListView::clearCalls()
 {
     clear();
 }
 
-void OnlineListView::LogOnlineOnDoubleClick()
+void OnlineListView::logOnlineOnDoubleClick()
 {
     const QList<QTreeWidgetItem*> selected = selectedItems();
     if (selected.isEmpty())
@@ -52,7 +52,7 @@ void OnlineListView::LogOnlineOnDoubleClick()
 void OnlineListView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTreeWidget::mouseDoubleClickEvent(event);
-    LogOnlineOnDoubleClick();
+    logOnlineOnDoubleClick();
 }
 
 } // namespace quokka

@@ -7,7 +7,7 @@
 
 namespace quokka {
 
-// makeOnlineFrame / logOnline: the callsigns in the operator's room. A double-click opens the
+// logOnline: the callsigns in the operator's room. A double-click opens the
 // station's QRZ page.
 class OnlineListView : public QTreeWidget {
     Q_OBJECT
@@ -18,9 +18,9 @@ public:
 
     // The list's whole new content, top row first.
     void showCalls(const QStringList& calls);
-    void clear_all_online();
-    // LogOnlineOnDoubleClick
-    void LogOnlineOnDoubleClick();
+    void clearCalls();
+    // logOnlineOnDoubleClick
+    void logOnlineOnDoubleClick();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -7,7 +7,7 @@ namespace quokka {
 
 class Texts;
 
-// makeLogFrame / logList: every transmission that ended, newest on top. Rows are never removed.
+// logList: every transmission that ended, newest on top. Rows are never removed.
 class TransmissionLogView : public QTreeWidget {
     Q_OBJECT
 public:

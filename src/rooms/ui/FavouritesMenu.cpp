@@ -13,22 +13,22 @@ FavouritesMenu::FavouritesMenu(Context context, QObject* parent)
     : QObject(parent), context_(std::move(context)), menu_(std::make_unique<QMenu>())
 {
     // The same labels in every interface language.
-    menu_->addAction(QStringLiteral("Agregar a Favoritos"), this, &FavouritesMenu::menu_add_fav);
-    menu_->addAction(QStringLiteral("Eliminar de Favoritos"), this, &FavouritesMenu::menu_del_fav);
+    menu_->addAction(QStringLiteral("Agregar a Favoritos"), this, &FavouritesMenu::addToFavourites);
+    menu_->addAction(QStringLiteral("Eliminar de Favoritos"), this, &FavouritesMenu::removeFromFavourites);
 }
 
 FavouritesMenu::~FavouritesMenu() = default;
 
-void FavouritesMenu::popup_salas(const QPoint& globalPos)
+void FavouritesMenu::openAt(const QPoint& globalPos)
 {
-    if (context_.combo_sala.currentText().isEmpty())
+    if (context_.roomChooser.currentText().isEmpty())
         return;
     menu_->popup(globalPos);
 }
 
 QString FavouritesMenu::roomToStore() const
 {
-    const QString room = context_.combo_sala.currentText().trimmed();
+    const QString room = context_.roomChooser.currentText().trimmed();
     if (room == QLatin1String(kDevtestRoom))
         return {};
     return room;
@@ -36,26 +36,26 @@ QString FavouritesMenu::roomToStore() const
 
 bool FavouritesMenu::favouritesShown() const
 {
-    return context_.combo_pais.currentText() == context_.favouritesEntry;
+    return context_.countryChooser.currentText() == context_.favouritesEntry;
 }
 
-void FavouritesMenu::menu_add_fav()
+void FavouritesMenu::addToFavourites()
 {
     if (favouritesShown())
         return;
     const QString room = roomToStore();
     if (!room.isEmpty())
-        context_.favourites.agregar_favoritos(room, context_.master());
+        context_.favourites.addFavourite(room, context_.master());
 }
 
-void FavouritesMenu::menu_del_fav()
+void FavouritesMenu::removeFromFavourites()
 {
     if (!favouritesShown())
         return;
     const QString room = roomToStore();
     if (room.isEmpty())
         return;
-    context_.favourites.eliminar_favoritos(room, context_.master());
+    context_.favourites.removeFavourite(room, context_.master());
     context_.showFavourites();
 }
 

@@ -20,21 +20,21 @@ class FavouritesMenu : public QObject {
     Q_OBJECT
 public:
     struct Context {
-        QComboBox& combo_pais;
-        QComboBox& combo_sala;
+        QComboBox& countryChooser;
+        QComboBox& roomChooser;
         FavouriteRooms& favourites;
         QString favouritesEntry;                     // COMBO_FAV in the interface language
         std::function<QString()> master;             // the master in use
-        std::function<void()> showFavourites;        // setSalasCombo for COMBO_FAV, no room change
+        std::function<void()> showFavourites;        // choicesForEntry for COMBO_FAV, no room change
     };
 
     explicit FavouritesMenu(Context context, QObject* parent = nullptr);
     ~FavouritesMenu() override;
 
-    // popup_salas: opens the menu at `globalPos`, only while the room box holds a room.
-    void popup_salas(const QPoint& globalPos);
-    void menu_add_fav();
-    void menu_del_fav();
+    // openAt: opens the menu at `globalPos`, only while the room box holds a room.
+    void openAt(const QPoint& globalPos);
+    void addToFavourites();
+    void removeFromFavourites();
 
     QMenu& menu() const { return *menu_; }
 

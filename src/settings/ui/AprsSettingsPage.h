@@ -12,7 +12,7 @@ namespace quokka {
 class Texts;
 struct Settings;
 
-// makeAPRS: the APRS-IS server and the beacon. The connection and the beacons read these fields
+// The APRS-IS server and the beacon. The connection and the beacons read these fields
 // directly, so an edit counts before it is saved.
 class AprsSettingsPage : public QGroupBox {
     Q_OBJECT
@@ -22,22 +22,22 @@ public:
     void load(const Settings& settings);
     void storeInto(Settings& values) const;
 
-    QCheckBox* chkbox_aprs() const { return chkbox_aprs_; }
-    QLineEdit* Aprs_Server() const { return Aprs_Server_; }
-    QLineEdit* Aprs_Port() const { return Aprs_Port_; }
-    QLineEdit* Aprs_lat() const { return Aprs_lat_; }
-    QLineEdit* Aprs_lon() const { return Aprs_lon_; }
-    QLineEdit* Aprs_ssid() const { return Aprs_ssid_; }
-    QComboBox* txt_aprs_inter() const { return txt_aprs_inter_; }
+    QCheckBox* aprsOnBox() const { return aprsOnBox_; }
+    QLineEdit* serverEdit() const { return serverEdit_; }
+    QLineEdit* portEdit() const { return portEdit_; }
+    QLineEdit* latitudeEdit() const { return latitudeEdit_; }
+    QLineEdit* longitudeEdit() const { return longitudeEdit_; }
+    QLineEdit* ssidEdit() const { return ssidEdit_; }
+    QComboBox* intervalChooser() const { return intervalChooser_; }
 
 private:
-    QCheckBox* chkbox_aprs_;
-    QLineEdit* Aprs_Server_;
-    QLineEdit* Aprs_Port_;
-    QLineEdit* Aprs_lat_;
-    QLineEdit* Aprs_lon_;
-    QLineEdit* Aprs_ssid_;
-    QComboBox* txt_aprs_inter_;
+    QCheckBox* aprsOnBox_;
+    QLineEdit* serverEdit_;
+    QLineEdit* portEdit_;
+    QLineEdit* latitudeEdit_;
+    QLineEdit* longitudeEdit_;
+    QLineEdit* ssidEdit_;
+    QComboBox* intervalChooser_;
 };
 
 } // namespace quokka

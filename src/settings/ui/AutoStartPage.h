@@ -11,7 +11,7 @@ namespace quokka {
 class Texts;
 struct Settings;
 
-// makeAuto: connect by itself to a chosen room at start-up.
+// Connect by itself to a chosen room at start-up.
 class AutoStartPage : public QGroupBox {
     Q_OBJECT
 public:
@@ -24,12 +24,12 @@ public:
     // among them, otherwise the chooser is emptied.
     void setRooms(const QStringList& rooms, const QString& configuredRoom);
 
-    QComboBox* combo_sala_auto() const { return combo_sala_auto_; }
-    QCheckBox* chkbox_auto() const { return chkbox_auto_; }
+    QComboBox* autoRoomChooser() const { return autoRoomChooser_; }
+    QCheckBox* autoStartBox() const { return autoStartBox_; }
 
 private:
-    QComboBox* combo_sala_auto_;
-    QCheckBox* chkbox_auto_;
+    QComboBox* autoRoomChooser_;
+    QCheckBox* autoStartBox_;
 };
 
 } // namespace quokka

@@ -13,15 +13,15 @@ namespace quokka {
 
 PlatformsPage::PlatformsPage(const Texts& texts, QWidget* parent)
     : QGroupBox(texts("SETTING_OTHER"), parent)
-    , eqsl_user_(new QLineEdit(this))
-    , eqsl_pass_(new QLineEdit(this))
-    , eqsl_qth_(new QLineEdit(this))
-    , qrz_user_(new QLineEdit(this))
-    , qrz_pass_(new QLineEdit(this))
-    , qrz_keyapi_(new QLineEdit(this))
+    , eqslUserEdit_(new QLineEdit(this))
+    , eqslPasswordEdit_(new QLineEdit(this))
+    , eqslQthEdit_(new QLineEdit(this))
+    , qrzUserEdit_(new QLineEdit(this))
+    , qrzPasswordEdit_(new QLineEdit(this))
+    , qrzApiKeyEdit_(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("platformsPage"));
-    for (QLineEdit* secret : {eqsl_pass_, qrz_pass_, qrz_keyapi_})
+    for (QLineEdit* secret : {eqslPasswordEdit_, qrzPasswordEdit_, qrzApiKeyEdit_})
         secret->setEchoMode(QLineEdit::Password);
 
     auto* grid = new QGridLayout(this);
@@ -39,30 +39,30 @@ PlatformsPage::PlatformsPage(const Texts& texts, QWidget* parent)
         }
     };
     block(0, texts("CUENTA_EQSL"),
-          {{texts("LOGIN_USER"), eqsl_user_}, {texts("LOGIN_PASS"), eqsl_pass_}, {texts("NAME_QTH"), eqsl_qth_}});
+          {{texts("LOGIN_USER"), eqslUserEdit_}, {texts("LOGIN_PASS"), eqslPasswordEdit_}, {texts("NAME_QTH"), eqslQthEdit_}});
     block(2, texts("CUENTA_QRZ"),
-          {{texts("LOGIN_USER"), qrz_user_}, {texts("LOGIN_PASS"), qrz_pass_}, {QStringLiteral("QRZ Logbook API"), qrz_keyapi_}});
+          {{texts("LOGIN_USER"), qrzUserEdit_}, {texts("LOGIN_PASS"), qrzPasswordEdit_}, {QStringLiteral("QRZ Logbook API"), qrzApiKeyEdit_}});
     grid->setRowStretch(4, 1);
 }
 
 void PlatformsPage::load(const Settings& settings)
 {
-    eqsl_user_->setText(settings.usereQSL);
-    eqsl_pass_->setText(settings.passeQSL);
-    eqsl_qth_->setText(settings.qtheQSL);
-    qrz_user_->setText(settings.userQRZ);
-    qrz_pass_->setText(settings.passQRZ);
-    qrz_keyapi_->setText(settings.apikey_QRZ);
+    eqslUserEdit_->setText(settings.usereQSL);
+    eqslPasswordEdit_->setText(settings.passeQSL);
+    eqslQthEdit_->setText(settings.qtheQSL);
+    qrzUserEdit_->setText(settings.userQRZ);
+    qrzPasswordEdit_->setText(settings.passQRZ);
+    qrzApiKeyEdit_->setText(settings.apikey_QRZ);
 }
 
 void PlatformsPage::storeInto(Settings& values) const
 {
-    values.usereQSL = eqsl_user_->text();
-    values.passeQSL = eqsl_pass_->text();
-    values.qtheQSL = eqsl_qth_->text();
-    values.userQRZ = qrz_user_->text();
-    values.passQRZ = qrz_pass_->text();
-    values.apikey_QRZ = qrz_keyapi_->text();
+    values.usereQSL = eqslUserEdit_->text();
+    values.passeQSL = eqslPasswordEdit_->text();
+    values.qtheQSL = eqslQthEdit_->text();
+    values.userQRZ = qrzUserEdit_->text();
+    values.passQRZ = qrzPasswordEdit_->text();
+    values.apikey_QRZ = qrzApiKeyEdit_->text();
 }
 
 } // namespace quokka

@@ -10,7 +10,7 @@ namespace quokka {
 class Texts;
 struct Settings;
 
-// makeplataformas: the eQSL and QRZ accounts. The uploads read these fields directly, so an
+// The eQSL and QRZ accounts. The uploads read these fields directly, so an
 // unsaved edit counts for them.
 class PlatformsPage : public QGroupBox {
     Q_OBJECT
@@ -20,20 +20,20 @@ public:
     void load(const Settings& settings);
     void storeInto(Settings& values) const;
 
-    QLineEdit* eqsl_user() const { return eqsl_user_; }
-    QLineEdit* eqsl_pass() const { return eqsl_pass_; }
-    QLineEdit* eqsl_qth() const { return eqsl_qth_; }
-    QLineEdit* qrz_user() const { return qrz_user_; }
-    QLineEdit* qrz_pass() const { return qrz_pass_; }
-    QLineEdit* qrz_keyapi() const { return qrz_keyapi_; }
+    QLineEdit* eqslUserEdit() const { return eqslUserEdit_; }
+    QLineEdit* eqslPasswordEdit() const { return eqslPasswordEdit_; }
+    QLineEdit* eqslQthEdit() const { return eqslQthEdit_; }
+    QLineEdit* qrzUserEdit() const { return qrzUserEdit_; }
+    QLineEdit* qrzPasswordEdit() const { return qrzPasswordEdit_; }
+    QLineEdit* qrzApiKeyEdit() const { return qrzApiKeyEdit_; }
 
 private:
-    QLineEdit* eqsl_user_;
-    QLineEdit* eqsl_pass_;
-    QLineEdit* eqsl_qth_;
-    QLineEdit* qrz_user_;
-    QLineEdit* qrz_pass_;
-    QLineEdit* qrz_keyapi_;
+    QLineEdit* eqslUserEdit_;
+    QLineEdit* eqslPasswordEdit_;
+    QLineEdit* eqslQthEdit_;
+    QLineEdit* qrzUserEdit_;
+    QLineEdit* qrzPasswordEdit_;
+    QLineEdit* qrzApiKeyEdit_;
 };
 
 } // namespace quokka

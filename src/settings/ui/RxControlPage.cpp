@@ -22,35 +22,35 @@ QSpinBox* makeSpin(int low, int high, QWidget* parent)
 
 } // namespace
 
-RxControlPage::RxControlPage(const Texts& texts, const QStringList& puertos_com, QWidget* parent)
+RxControlPage::RxControlPage(const Texts& texts, const QStringList& serialPortNames, QWidget* parent)
     : QGroupBox(texts("TAB_RXCTRL"), parent)
-    , combo_rxctrl_(makeChooser({QStringLiteral("Manual"), QStringLiteral("VOX"), QStringLiteral("Serial CD"),
+    , rxControlChooser_(makeChooser({QStringLiteral("Manual"), QStringLiteral("VOX"), QStringLiteral("Serial CD"),
                                  QStringLiteral("Serial CTS"), QStringLiteral("Serial DSR")},
                                 this))
-    , vox_threshold_(makeSpin(1, 32767, this))
-    , vox_delay_(makeSpin(1, 500, this))
-    , vox_return_(makeSpin(1, 50, this))
-    , combo_rs232_rx_(makeChooser(puertos_com, this))
+    , voxThresholdBox_(makeSpin(1, 32767, this))
+    , voxDelayBox_(makeSpin(1, 500, this))
+    , voxReturnBox_(makeSpin(1, 50, this))
+    , rxPortChooser_(makeChooser(serialPortNames, this))
 {
     setObjectName(QStringLiteral("rxControlPage"));
     auto* grid = new QGridLayout(this);
     int row = 0;
-    for (const auto& [caption, control] : {std::pair<QString, QWidget*>{texts("SETTING_RXCTRL"), combo_rxctrl_},
-                                           {texts("STRING_VOX_THRESHOLD"), vox_threshold_},
-                                           {texts("STRING_VOX_DELAY"), vox_delay_},
-                                           {texts("STRING_VOX_RETURN"), vox_return_},
-                                           {texts("SETTING_SERIAL_PORT"), combo_rs232_rx_}}) {
+    for (const auto& [caption, control] : {std::pair<QString, QWidget*>{texts("SETTING_RXCTRL"), rxControlChooser_},
+                                           {texts("STRING_VOX_THRESHOLD"), voxThresholdBox_},
+                                           {texts("STRING_VOX_DELAY"), voxDelayBox_},
+                                           {texts("STRING_VOX_RETURN"), voxReturnBox_},
+                                           {texts("SETTING_SERIAL_PORT"), rxPortChooser_}}) {
         grid->addWidget(whiteLabel(this, caption), row, 0);
         grid->addWidget(control, row++, 1);
     }
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(2, 1);
-    connect(combo_rxctrl_, &QComboBox::activated, this, &RxControlPage::combo_rxctrl_changed);
+    connect(rxControlChooser_, &QComboBox::activated, this, &RxControlPage::rxControlChanged);
 }
 
-void RxControlPage::combo_rxctrl_changed()
+void RxControlPage::rxControlChanged()
 {
-    const QString control = combo_rxctrl_->currentText();
+    const QString control = rxControlChooser_->currentText();
     bool vox = false;
     bool serial = false;
     if (control == QLatin1String("VOX"))
@@ -59,34 +59,34 @@ void RxControlPage::combo_rxctrl_changed()
         serial = true;
     else if (control != QLatin1String("Manual"))
         return; // an unknown choice leaves the controls as they are
-    for (QWidget* spin : {static_cast<QWidget*>(vox_threshold_), static_cast<QWidget*>(vox_delay_),
-                          static_cast<QWidget*>(vox_return_)})
+    for (QWidget* spin : {static_cast<QWidget*>(voxThresholdBox_), static_cast<QWidget*>(voxDelayBox_),
+                          static_cast<QWidget*>(voxReturnBox_)})
         spin->setEnabled(vox);
-    combo_rs232_rx_->setEnabled(serial);
+    rxPortChooser_->setEnabled(serial);
 }
 
 void RxControlPage::load(const Settings& settings)
 {
     applyReloaded(settings);
-    selectIfOffered(combo_rs232_rx_, settings.rxctrl_port_seteo);
+    selectIfOffered(rxPortChooser_, settings.rxctrl_port_seteo);
 }
 
 void RxControlPage::applyReloaded(const Settings& settings)
 {
-    showInChooser(combo_rxctrl_, settings.rxctrl_seteo);
-    combo_rxctrl_changed();
-    vox_threshold_->setValue(settings.threshold_seteo);
-    vox_delay_->setValue(settings.delay_seteo);
-    vox_return_->setValue(settings.return_seteo);
+    showInChooser(rxControlChooser_, settings.rxctrl_seteo);
+    rxControlChanged();
+    voxThresholdBox_->setValue(settings.threshold_seteo);
+    voxDelayBox_->setValue(settings.delay_seteo);
+    voxReturnBox_->setValue(settings.return_seteo);
 }
 
 void RxControlPage::storeInto(Settings& values) const
 {
-    values.rxctrl_seteo = combo_rxctrl_->currentText();
-    values.threshold_seteo = vox_threshold_->value();
-    values.delay_seteo = vox_delay_->value();
-    values.return_seteo = vox_return_->value();
-    values.rxctrl_port_seteo = values.rxctrl_seteo.startsWith(QLatin1String("Serial")) ? combo_rs232_rx_->currentText() : QString();
+    values.rxctrl_seteo = rxControlChooser_->currentText();
+    values.threshold_seteo = voxThresholdBox_->value();
+    values.delay_seteo = voxDelayBox_->value();
+    values.return_seteo = voxReturnBox_->value();
+    values.rxctrl_port_seteo = values.rxctrl_seteo.startsWith(QLatin1String("Serial")) ? rxPortChooser_->currentText() : QString();
 }
 
 } // namespace quokka

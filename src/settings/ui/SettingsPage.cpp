@@ -20,31 +20,31 @@
 
 namespace quokka {
 
-SettingsPage::SettingsPage(const Texts& texts, const DeviceLists& devices, const QStringList& puertos_com, QWidget* parent)
+SettingsPage::SettingsPage(const Texts& texts, const DeviceLists& devices, const QStringList& serialPortNames, QWidget* parent)
     : QWidget(parent)
     , texts_(texts)
-    , noteb_(new QTabWidget(this))
+    , pageTabs_(new QTabWidget(this))
     , general_(new GeneralPage(texts, devices))
     , platforms_(new PlatformsPage(texts))
-    , rx_(new RxControlPage(texts, puertos_com))
-    , tx_(new TxControlPage(texts, puertos_com))
+    , rx_(new RxControlPage(texts, serialPortNames))
+    , tx_(new TxControlPage(texts, serialPortNames))
     , aprs_(new AprsSettingsPage(texts))
     , auto_(new AutoStartPage(texts))
     , save_(new QPushButton(texts("SETTING_SAVE"), this))
 {
     setObjectName(QStringLiteral("settingsPage"));
-    noteb_->setObjectName(QStringLiteral("noteb"));
-    noteb_->setFixedSize(640, 300);
-    noteb_->addTab(general_, texts("TAB_GENERAL"));
-    noteb_->addTab(platforms_, texts("TAB_PLATAF"));
-    noteb_->addTab(rx_, texts("TAB_RXCTRL"));
-    noteb_->addTab(tx_, texts("TAB_TXCTRL"));
-    noteb_->addTab(aprs_, QStringLiteral("APRS"));
-    noteb_->addTab(auto_, QStringLiteral("Auto"));
+    pageTabs_->setObjectName(QStringLiteral("noteb"));
+    pageTabs_->setFixedSize(640, 300);
+    pageTabs_->addTab(general_, texts("TAB_GENERAL"));
+    pageTabs_->addTab(platforms_, texts("TAB_PLATAF"));
+    pageTabs_->addTab(rx_, texts("TAB_RXCTRL"));
+    pageTabs_->addTab(tx_, texts("TAB_TXCTRL"));
+    pageTabs_->addTab(aprs_, QStringLiteral("APRS"));
+    pageTabs_->addTab(auto_, QStringLiteral("Auto"));
 
     save_->setObjectName(QStringLiteral("saveButton"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(noteb_, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(pageTabs_, 0, Qt::AlignLeft | Qt::AlignTop);
     // Under the notebook's right end.
     auto* saveRow = new QHBoxLayout;
     saveRow->addStretch();
@@ -78,18 +78,18 @@ void SettingsPage::applyReloaded(const Settings& settings)
 SaveForm SettingsPage::saveForm() const
 {
     SaveForm form;
-    form.rxCtrl = rx_->combo_rxctrl()->currentText();
-    form.rxPort = rx_->combo_rs232_rx()->currentText();
-    form.txCtrl = tx_->combo_txctrl()->currentText();
-    form.txPort = tx_->combo_rs232_tx()->currentText();
-    form.autoStart = auto_->chkbox_auto()->isChecked();
-    form.autoRoom = auto_->combo_sala_auto()->currentText();
-    form.aprsOn = aprs_->chkbox_aprs()->isChecked();
-    form.aprsHost = aprs_->Aprs_Server()->text();
-    form.aprsPort = aprs_->Aprs_Port()->text();
-    form.aprsLatitude = aprs_->Aprs_lat()->text();
-    form.aprsLongitude = aprs_->Aprs_lon()->text();
-    form.aprsInterval = aprs_->txt_aprs_inter()->currentText();
+    form.rxCtrl = rx_->rxControlChooser()->currentText();
+    form.rxPort = rx_->rxPortChooser()->currentText();
+    form.txCtrl = tx_->txControlChooser()->currentText();
+    form.txPort = tx_->txPortChooser()->currentText();
+    form.autoStart = auto_->autoStartBox()->isChecked();
+    form.autoRoom = auto_->autoRoomChooser()->currentText();
+    form.aprsOn = aprs_->aprsOnBox()->isChecked();
+    form.aprsHost = aprs_->serverEdit()->text();
+    form.aprsPort = aprs_->portEdit()->text();
+    form.aprsLatitude = aprs_->latitudeEdit()->text();
+    form.aprsLongitude = aprs_->longitudeEdit()->text();
+    form.aprsInterval = aprs_->intervalChooser()->currentText();
     return form;
 }
 
@@ -108,7 +108,7 @@ Settings SettingsPage::valuesToStore(const Settings& inForce) const
 void SettingsPage::focusOn(QWidget* page, QWidget* control)
 {
     // The control can only take the focus on the page that is shown.
-    noteb_->setCurrentWidget(page);
+    pageTabs_->setCurrentWidget(page);
     control->setFocus(Qt::OtherFocusReason);
 }
 
@@ -119,10 +119,10 @@ bool SettingsPage::validate(Dialogs& dialogs)
         return true;
     dialogs.showError(window(), QStringLiteral("Error"), texts_(saveProblemTextKey(problem)));
     switch (problem) {
-    case SaveProblem::RxPortMissing: focusOn(rx_, rx_->combo_rs232_rx()); break;
-    case SaveProblem::TxPortMissing: focusOn(tx_, tx_->combo_rs232_tx()); break;
-    case SaveProblem::AutoRoomMissing: focusOn(auto_, auto_->combo_sala_auto()); break;
-    case SaveProblem::AprsIncomplete: noteb_->setCurrentWidget(aprs_); break;
+    case SaveProblem::RxPortMissing: focusOn(rx_, rx_->rxPortChooser()); break;
+    case SaveProblem::TxPortMissing: focusOn(tx_, tx_->txPortChooser()); break;
+    case SaveProblem::AutoRoomMissing: focusOn(auto_, auto_->autoRoomChooser()); break;
+    case SaveProblem::AprsIncomplete: pageTabs_->setCurrentWidget(aprs_); break;
     case SaveProblem::None: break;
     }
     return false;

@@ -21,19 +21,19 @@ class TxControlPage;
 struct DeviceLists;
 struct Settings;
 
-// makeSettingsFrame: the six settings pages in a notebook and the Save button under its right end.
+// The six settings pages in a notebook and the Save button under its right end.
 // The page only edits; what Save does with the values (write, re-apply) belongs to its owner.
 class SettingsPage : public QWidget {
     Q_OBJECT
 public:
     enum Page { General = 0, Platforms, RxCtrl, TxCtrl, Aprs, Auto };
 
-    SettingsPage(const Texts& texts, const DeviceLists& devices, const QStringList& puertos_com,
+    SettingsPage(const Texts& texts, const DeviceLists& devices, const QStringList& serialPortNames,
                  QWidget* parent = nullptr);
 
     // The initial values at start-up.
     void load(const Settings& settings);
-    // reloadconfig: the choosers and spin boxes Save sets again from what was just read.
+    // reloadConfig: the choosers and spin boxes Save sets again from what was just read.
     void applyReloaded(const Settings& settings);
 
     SaveForm saveForm() const;
@@ -50,7 +50,7 @@ public:
     TxControlPage* txControl() const { return tx_; }
     AprsSettingsPage* aprs() const { return aprs_; }
     AutoStartPage* autoStart() const { return auto_; }
-    QTabWidget* noteb() const { return noteb_; }
+    QTabWidget* pageTabs() const { return pageTabs_; }
     QPushButton* saveButton() const { return save_; }
 
 signals:
@@ -60,7 +60,7 @@ private:
     void focusOn(QWidget* page, QWidget* control);
 
     const Texts& texts_;
-    QTabWidget* noteb_;
+    QTabWidget* pageTabs_;
     GeneralPage* general_;
     PlatformsPage* platforms_;
     RxControlPage* rx_;

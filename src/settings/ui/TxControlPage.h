@@ -11,7 +11,7 @@ namespace quokka {
 class Texts;
 struct Settings;
 
-// makeTXControl: the serial line that keys the radio while the network is heard, the Ctrl-key
+// The serial line that keys the radio while the network is heard, the Ctrl-key
 // push-to-talk and the transmit time-out.
 class TxControlPage : public QGroupBox {
     Q_OBJECT
@@ -22,20 +22,20 @@ public:
     void applyReloaded(const Settings& settings);
     void storeInto(Settings& values) const;
 
-    // combo_txctrl_changed: any line but "Manual" needs a port.
-    void combo_txctrl_changed();
+    // txControlChanged: any line but "Manual" needs a port.
+    void txControlChanged();
 
-    QComboBox* combo_txctrl() const { return combo_txctrl_; }
-    QComboBox* combo_rs232_tx() const { return combo_rs232_tx_; }
-    QCheckBox* chkbox_ptt() const { return chkbox_ptt_; }
-    // txt_tot: the count-down reads the time-out shown here, saved or not.
-    QComboBox* combo_tot() const { return combo_tot_; }
+    QComboBox* txControlChooser() const { return txControlChooser_; }
+    QComboBox* txPortChooser() const { return txPortChooser_; }
+    QCheckBox* ctrlKeyPttBox() const { return ctrlKeyPttBox_; }
+    // The count-down reads the time-out shown here, saved or not.
+    QComboBox* timeoutChooser() const { return timeoutChooser_; }
 
 private:
-    QComboBox* combo_txctrl_;
-    QComboBox* combo_rs232_tx_;
-    QCheckBox* chkbox_ptt_;
-    QComboBox* combo_tot_;
+    QComboBox* txControlChooser_;
+    QComboBox* txPortChooser_;
+    QCheckBox* ctrlKeyPttBox_;
+    QComboBox* timeoutChooser_;
 };
 
 } // namespace quokka

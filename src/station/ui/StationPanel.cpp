@@ -13,7 +13,7 @@ namespace quokka {
 StationPanel::StationPanel(MainPage& page, std::function<QUrl(const QString&)> qrzPage, QObject* parent)
     : QObject(parent), page_(page), qrzPage_(std::move(qrzPage))
 {
-    connect(&page_, &MainPage::pictureClicked, this, &StationPanel::clickQRZImage);
+    connect(&page_, &MainPage::pictureClicked, this, &StationPanel::openQrzPage);
 }
 
 void StationPanel::show(const PhotoMessage& message)
@@ -23,18 +23,18 @@ void StationPanel::show(const PhotoMessage& message)
             page_.showPicture(QPixmap::fromImage(message.picture));
         return;
     }
-    // showQRZImage
+    // The QRZ picture
     page_.showPicture(QPixmap::fromImage(message.picture));
     shown_ = message.callsign;
     page_.showStation(message.callsign, message.dmrId, message.fullName, message.street);
-    // showFlagImage
+    // The flag
     if (message.flag.isNull())
-        page_.flag_label()->clear();
+        page_.flagLabel()->clear();
     else
         page_.showFlag(QPixmap::fromImage(message.flag));
 }
 
-void StationPanel::clickQRZImage()
+void StationPanel::openQrzPage()
 {
     if (shown_.isEmpty())
         return;

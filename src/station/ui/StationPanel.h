@@ -13,8 +13,8 @@ namespace quokka {
 
 class MainPage;
 
-// The station panel's side of the lookup: showQRZImage and showFlagImage for every "photo"
-// message the UI queue hands over, and clickQRZImage.
+// The station panel's side of the lookup: the QRZ picture and the flag for every "photo"
+// message the UI queue hands over, and openQrzPage.
 class StationPanel : public QObject {
     Q_OBJECT
 public:
@@ -26,7 +26,7 @@ public:
     void show(const PhotoMessage& message);
 
     // Opens the shown station's QRZ page in the browser; before any station was shown, nothing.
-    void clickQRZImage();
+    void openQrzPage();
 
     // The callsign belonging to the picture label.
     const QString& shownCallsign() const { return shown_; }

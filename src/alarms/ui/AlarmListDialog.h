@@ -8,14 +8,14 @@ class QLineEdit;
 namespace quokka {
 
 // The editor of the watched callsigns, opened from the bell button: a callsign typed in upper case
-// and added to the list; Accept hands the distinct callsigns to `aceptar`.
-class DialogAlarma : public ListEditorDialog {
+// and added to the list; Accept hands the distinct callsigns to `onAccepted`.
+class AlarmListDialog : public ListEditorDialog {
     Q_OBJECT
 public:
     static constexpr int kMinimumCallLength = kMinimumNameLength;
 
-    DialogAlarma(const Texts& texts, const QString& title, const QStringList& watched, const QString& iconPath,
-                 Accepted aceptar, QWidget* parent = nullptr);
+    AlarmListDialog(const Texts& texts, const QString& title, const QStringList& watched, const QString& iconPath,
+                 Accepted onAccepted, QWidget* parent = nullptr);
 
     void add() override;
 

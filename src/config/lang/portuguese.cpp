@@ -5,7 +5,7 @@ namespace quokka {
 namespace {
 
 // Line breaks and leading or trailing blanks are part of the texts: values are appended to them.
-constexpr TextEntry kPortugues[] = {
+constexpr TextEntry kPortuguese[] = {
     {"TITULO_APP", "Cliente QUOKKA "},
     {"AUTOR", " por el equipo Quokka"},
     {"TAB_MAIN", "Principal"},
@@ -164,9 +164,9 @@ constexpr TextEntry kPortugues[] = {
 
 } // namespace
 
-std::span<const TextEntry> portuguesTexts()
+std::span<const TextEntry> portugueseTexts()
 {
-    return kPortugues;
+    return kPortuguese;
 }
 
 } // namespace quokka

@@ -10,10 +10,10 @@ namespace quokka {
 class Texts;
 
 // A modal window with a read-only, scrollable text: what the eQSL and QRZ services answered.
-class DialogInformacion : public QDialog {
+class InformationDialog : public QDialog {
     Q_OBJECT
 public:
-    DialogInformacion(const Texts& texts, const QString& title, const QString& message, QWidget* parent = nullptr);
+    InformationDialog(const Texts& texts, const QString& title, const QString& message, QWidget* parent = nullptr);
 
     QPlainTextEdit* textArea() const { return text_; }
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "rooms/ui/DialogScanneo.h"
+#include "rooms/ui/ScanListDialog.h"
 
 #include <QComboBox>
 #include <QFont>
 
 namespace quokka {
 
-DialogScanneo::DialogScanneo(const Texts& texts, const QString& title, const QStringList& directoryRooms,
-                             const QStringList& scanRooms, const QString& iconPath, Accepted aceptar, QWidget* parent)
-    : ListEditorDialog(texts, title, QStringLiteral("scanList"), scanRooms, iconPath, std::move(aceptar), parent)
+ScanListDialog::ScanListDialog(const Texts& texts, const QString& title, const QStringList& directoryRooms,
+                             const QStringList& scanRooms, const QString& iconPath, Accepted onAccepted, QWidget* parent)
+    : ListEditorDialog(texts, title, QStringLiteral("scanList"), scanRooms, iconPath, std::move(onAccepted), parent)
     , roomChoice_(new QComboBox(this))
 {
     roomChoice_->setObjectName(QStringLiteral("scanRoomChoice"));
@@ -18,7 +18,7 @@ DialogScanneo::DialogScanneo(const Texts& texts, const QString& title, const QSt
     roomChoice_->addItems(directoryRooms);
 }
 
-void DialogScanneo::add()
+void ScanListDialog::add()
 {
     if (append(roomChoice_->currentText()))
         roomChoice_->setFocus();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "alarms/ui/DialogAlarma.h"
+#include "alarms/ui/AlarmListDialog.h"
 
 #include "config/lang/Texts.h"
 
@@ -8,9 +8,9 @@
 
 namespace quokka {
 
-DialogAlarma::DialogAlarma(const Texts& texts, const QString& title, const QStringList& watched,
-                           const QString& iconPath, Accepted aceptar, QWidget* parent)
-    : ListEditorDialog(texts, title, QStringLiteral("alarmList"), watched, iconPath, std::move(aceptar), parent)
+AlarmListDialog::AlarmListDialog(const Texts& texts, const QString& title, const QStringList& watched,
+                           const QString& iconPath, Accepted onAccepted, QWidget* parent)
+    : ListEditorDialog(texts, title, QStringLiteral("alarmList"), watched, iconPath, std::move(onAccepted), parent)
     , entry_(new QLineEdit(this))
 {
     auto* label = new QLabel(texts("TXT_LOG_CALL"), this);
@@ -27,7 +27,7 @@ DialogAlarma::DialogAlarma(const Texts& texts, const QString& title, const QStri
     });
 }
 
-void DialogAlarma::add()
+void AlarmListDialog::add()
 {
     if (!append(entry_->text()))
         return;

@@ -25,7 +25,7 @@ class TwoDigitSpinBox;
 // publish mode (no spot) takes a new spot from the operator. Accept in publish mode runs the
 // field test and the confirmation and closes; confirmedForm() then holds the form to send,
 // when the operator said Yes. Escape in a one-line field closes it as Cancel does.
-class MyDialogCluster : public QDialog {
+class SpotDialog : public QDialog {
     Q_OBJECT
 public:
     struct Setup {
@@ -37,9 +37,9 @@ public:
     };
 
     // View mode.
-    MyDialogCluster(const Setup& setup, const QString& title, const ClusterSpot& data, QWidget* parent = nullptr);
+    SpotDialog(const Setup& setup, const QString& title, const ClusterSpot& data, QWidget* parent = nullptr);
     // Publish mode: the Station is the own callsign; the date starts at `today`, the time at 00:00.
-    MyDialogCluster(const Setup& setup, const QString& title, const QString& ownCallsign, QDate today,
+    SpotDialog(const Setup& setup, const QString& title, const QString& ownCallsign, QDate today,
                     QWidget* parent = nullptr);
 
     bool isViewMode() const { return viewMode_; }
@@ -47,8 +47,8 @@ public:
 
     // ok (Accept): view mode closes; publish mode tests, asks and closes.
     void ok();
-    // validar: the field test, with its box; `comments` already trimmed.
-    bool validar(const QString& comments);
+    // checkFields: the field test, with its box; `comments` already trimmed.
+    bool checkFields(const QString& comments);
 
     QLineEdit* stationEdit() const { return station_; }
     QLineEdit* dateText() const { return dateText_; }    // view mode
@@ -67,7 +67,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    MyDialogCluster(const Setup& setup, const QString& title, bool viewMode, QWidget* parent);
+    SpotDialog(const Setup& setup, const QString& title, bool viewMode, QWidget* parent);
     // The six labelled fields (the Date field is `dateField`), the buttons and the logo.
     void build(QWidget* dateField);
     QWidget* buildDatePicker(QDate today);

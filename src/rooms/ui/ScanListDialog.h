@@ -8,16 +8,16 @@ class QComboBox;
 namespace quokka {
 
 // The editor of the scan list, opened from the SCAN button's menu: a room chosen among the
-// directory's and added to the list; Accept hands the distinct rooms to `aceptar`.
-class DialogScanneo : public ListEditorDialog {
+// directory's and added to the list; Accept hands the distinct rooms to `onAccepted`.
+class ScanListDialog : public ListEditorDialog {
     Q_OBJECT
 public:
     // Shorter names are not rooms one scans (the empty first choice among them).
     static constexpr int kMinimumRoomLength = kMinimumNameLength;
 
     // `directoryRooms`: the auto-start box's choices (an empty name, then every room).
-    DialogScanneo(const Texts& texts, const QString& title, const QStringList& directoryRooms,
-                  const QStringList& scanRooms, const QString& iconPath, Accepted aceptar, QWidget* parent = nullptr);
+    ScanListDialog(const Texts& texts, const QString& title, const QStringList& directoryRooms,
+                  const QStringList& scanRooms, const QString& iconPath, Accepted onAccepted, QWidget* parent = nullptr);
 
     void add() override;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cluster/ui/MyDialogCluster.h"
+#include "cluster/ui/SpotDialog.h"
 
 #include "shell/ClickableLabel.h"
 #include "shell/Dialogs.h"
@@ -29,7 +29,7 @@ constexpr int kCommentColumns = 40;
 
 } // namespace
 
-MyDialogCluster::MyDialogCluster(const Setup& setup, const QString& title, bool viewMode, QWidget* parent)
+SpotDialog::SpotDialog(const Setup& setup, const QString& title, bool viewMode, QWidget* parent)
     : QDialog(parent)
     , texts_(setup.texts)
     , dialogs_(setup.dialogs)
@@ -48,25 +48,25 @@ MyDialogCluster::MyDialogCluster(const Setup& setup, const QString& title, bool 
         move(parent->window()->pos() + kOffsetFromMainWindow);
 }
 
-MyDialogCluster::MyDialogCluster(const Setup& setup, const QString& title, const ClusterSpot& data, QWidget* parent)
-    : MyDialogCluster(setup, title, true, parent)
+SpotDialog::SpotDialog(const Setup& setup, const QString& title, const ClusterSpot& data, QWidget* parent)
+    : SpotDialog(setup, title, true, parent)
 {
     dateText_ = new QLineEdit(this);
     build(dateText_);
     station_->setText(data.callsign.toUpper());
-    dateText_->setText(data.fecha);
-    platform_->setText(data.tipo_lugar);
-    room_->setText(data.lugar);
-    comments_->setPlainText(data.actividad);
-    published_->setText(publishedText(data.created_at));
+    dateText_->setText(data.spotDate);
+    platform_->setText(data.platformName);
+    room_->setText(data.roomOrTalkgroup);
+    comments_->setPlainText(data.activityText);
+    published_->setText(publishedText(data.createdAtUtc));
     for (QLineEdit* field : {station_, dateText_, platform_, room_, published_})
         field->setReadOnly(true);
     comments_->setReadOnly(true);
 }
 
-MyDialogCluster::MyDialogCluster(const Setup& setup, const QString& title, const QString& ownCallsign, QDate today,
+SpotDialog::SpotDialog(const Setup& setup, const QString& title, const QString& ownCallsign, QDate today,
                                  QWidget* parent)
-    : MyDialogCluster(setup, title, false, parent)
+    : SpotDialog(setup, title, false, parent)
 {
     build(buildDatePicker(today));
     station_->setText(ownCallsign.toUpper());
@@ -74,7 +74,7 @@ MyDialogCluster::MyDialogCluster(const Setup& setup, const QString& title, const
     published_->setReadOnly(true);
 }
 
-QWidget* MyDialogCluster::buildDatePicker(QDate today)
+QWidget* SpotDialog::buildDatePicker(QDate today)
 {
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
@@ -94,7 +94,7 @@ QWidget* MyDialogCluster::buildDatePicker(QDate today)
     return row;
 }
 
-void MyDialogCluster::build(QWidget* dateField)
+void SpotDialog::build(QWidget* dateField)
 {
     station_ = new QLineEdit(this);
     platform_ = new QLineEdit(this);
@@ -153,8 +153,8 @@ void MyDialogCluster::build(QWidget* dateField)
     layout->addWidget(logo_, 0, Qt::AlignLeft);
     layout->addStretch();
 
-    connect(accept_, &QPushButton::clicked, this, &MyDialogCluster::ok);
-    connect(cancel_, &QPushButton::clicked, this, &MyDialogCluster::reject);
+    connect(accept_, &QPushButton::clicked, this, &SpotDialog::ok);
+    connect(cancel_, &QPushButton::clicked, this, &SpotDialog::reject);
     connect(logo_, &ClickableLabel::clicked, this, [this] {
         if (openClusterPage_)
             openClusterPage_();
@@ -162,14 +162,14 @@ void MyDialogCluster::build(QWidget* dateField)
     station_->setFocus();
 }
 
-void MyDialogCluster::ok()
+void SpotDialog::ok()
 {
     if (viewMode_) {
         accept();
         return;
     }
     const QString comments = comments_->toPlainText().trimmed();
-    if (!validar(comments))
+    if (!checkFields(comments))
         return;
     const SpotForm form = SpotForm::fromFields(datePicker_->date(), hour_->value(), minute_->value(), platform_->text(),
                                                room_->text(), comments, station_->text());
@@ -178,7 +178,7 @@ void MyDialogCluster::ok()
     accept();
 }
 
-bool MyDialogCluster::validar(const QString& comments)
+bool SpotDialog::checkFields(const QString& comments)
 {
     const QString title = texts_("CANAL_TITLE");
     if (platform_->text().isEmpty() || room_->text().isEmpty()) {
@@ -193,13 +193,13 @@ bool MyDialogCluster::validar(const QString& comments)
     return true;
 }
 
-bool MyDialogCluster::escapeCloses(const QWidget* focus) const
+bool SpotDialog::escapeCloses(const QWidget* focus) const
 {
     return focus && (focus == station_ || focus == dateText_ || focus == platform_ || focus == room_ ||
                      focus == published_);
 }
 
-void MyDialogCluster::keyPressEvent(QKeyEvent* event)
+void SpotDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Cancel)) {
         // Only the one-line fields close the window; the pickers and the comments keep it open.

@@ -22,17 +22,17 @@ class Texts;
 //   edit       — `editId` given, no callsign: the record's seven values;
 //   add        — nothing given: date and time now (UTC), band, frequency and comment of the newest record;
 //   quick add  — a callsign (and name) given: those, the rest as in add.
-// saved() tells afterwards whether a record was written (sql_ok).
-class MyDialog : public QDialog {
+// saved() tells afterwards whether a record was written.
+class QsoDialog : public QDialog {
     Q_OBJECT
 public:
-    MyDialog(const Texts& texts, Dialogs& dialogs, LogbookDb& db, const QString& title,
+    QsoDialog(const Texts& texts, Dialogs& dialogs, LogbookDb& db, const QString& title,
              std::optional<qint64> editId = std::nullopt, std::optional<QString> quickCallsign = std::nullopt,
              std::optional<QString> quickName = std::nullopt, QWidget* parent = nullptr,
              const QDateTime& nowUtc = QDateTime::currentDateTimeUtc());
 
     bool isEditing() const { return editId_.has_value(); }
-    bool saved() const { return sql_ok_; }
+    bool saved() const { return saved_; }
 
     // The seven fields as typed.
     LogRecord fields() const;
@@ -41,12 +41,12 @@ public:
     void ok();
     // cancel (also Escape and the window frame): close without saving.
     void cancel() { reject(); }
-    // validar: the checks in order; a failure shows its box and moves the focus.
-    bool validar();
-    // guardardatos: writes the record; false when the database refused.
-    bool guardardatos();
-    // band_changed: a band picked from the list sets its frequency.
-    void band_changed(int index);
+    // checkFields: the checks in order; a failure shows its box and moves the focus.
+    bool checkFields();
+    // saveRecord: writes the record; false when the database refused.
+    bool saveRecord();
+    // onBandPicked: a band picked from the list sets its frequency.
+    void onBandPicked(int index);
 
     QLineEdit* callsignEdit() const { return callsign_; }
     QLineEdit* nameEdit() const { return name_; }
@@ -68,7 +68,7 @@ private:
     Dialogs& dialogs_;
     LogbookDb& db_;
     std::optional<qint64> editId_;
-    bool sql_ok_ = false;
+    bool saved_ = false;
 
     QLineEdit* callsign_;
     QLineEdit* name_;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "logbook/ui/DialogInformacion.h"
+#include "logbook/ui/InformationDialog.h"
 
 #include "config/lang/Texts.h"
 
@@ -9,7 +9,7 @@
 
 namespace quokka {
 
-DialogInformacion::DialogInformacion(const Texts& texts, const QString& title, const QString& message, QWidget* parent)
+InformationDialog::InformationDialog(const Texts& texts, const QString& title, const QString& message, QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(title);

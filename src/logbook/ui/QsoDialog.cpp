@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "logbook/ui/MyDialog.h"
+#include "logbook/ui/QsoDialog.h"
 
 #include "shell/Dialogs.h"
 #include "config/lang/Texts.h"
@@ -30,7 +30,7 @@ constexpr QSize kDialogSize(250, 370);
 
 } // namespace
 
-MyDialog::MyDialog(const Texts& texts, Dialogs& dialogs, LogbookDb& db, const QString& title,
+QsoDialog::QsoDialog(const Texts& texts, Dialogs& dialogs, LogbookDb& db, const QString& title,
                    std::optional<qint64> editId, std::optional<QString> quickCallsign,
                    std::optional<QString> quickName, QWidget* parent, const QDateTime& nowUtc)
     : QDialog(parent)
@@ -95,9 +95,9 @@ MyDialog::MyDialog(const Texts& texts, Dialogs& dialogs, LogbookDb& db, const QS
         callsign_->setText(text.toUpper());
         callsign_->setCursorPosition(cursor);
     });
-    connect(band_, &BandBox::bandPicked, this, &MyDialog::band_changed);
-    connect(accept_, &QPushButton::clicked, this, &MyDialog::ok);
-    connect(cancel_, &QPushButton::clicked, this, &MyDialog::cancel);
+    connect(band_, &BandBox::bandPicked, this, &QsoDialog::onBandPicked);
+    connect(accept_, &QPushButton::clicked, this, &QsoDialog::ok);
+    connect(cancel_, &QPushButton::clicked, this, &QsoDialog::cancel);
 
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(kDialogSize);
@@ -108,7 +108,7 @@ MyDialog::MyDialog(const Texts& texts, Dialogs& dialogs, LogbookDb& db, const QS
     callsign_->setFocus();
 }
 
-void MyDialog::prefill(std::optional<QString> quickCallsign, std::optional<QString> quickName, const QDateTime& nowUtc)
+void QsoDialog::prefill(std::optional<QString> quickCallsign, std::optional<QString> quickName, const QDateTime& nowUtc)
 {
     if (editId_) {
         if (const std::optional<LogRecord> record = db_.record(*editId_)) {
@@ -117,7 +117,7 @@ void MyDialog::prefill(std::optional<QString> quickCallsign, std::optional<QStri
             date_->setText(record->date);
             time_->setText(record->time);
             band_->setEditText(record->band);
-            frequency_->setText(record->frecuency);
+            frequency_->setText(record->frequencyMhz);
             comment_->setText(record->comment);
         }
         return;
@@ -127,7 +127,7 @@ void MyDialog::prefill(std::optional<QString> quickCallsign, std::optional<QStri
     time_->setText(utc.toString(QStringLiteral("HH:mm")));
     if (const std::optional<LogRecord> newest = db_.newestRecord()) {
         band_->setEditText(newest->band);
-        frequency_->setText(newest->frecuency);
+        frequency_->setText(newest->frequencyMhz);
         comment_->setText(newest->comment);
     }
     if (quickCallsign) {
@@ -136,7 +136,7 @@ void MyDialog::prefill(std::optional<QString> quickCallsign, std::optional<QStri
     }
 }
 
-LogRecord MyDialog::fields() const
+LogRecord QsoDialog::fields() const
 {
     LogRecord record;
     record.id = editId_.value_or(0);
@@ -146,11 +146,11 @@ LogRecord MyDialog::fields() const
     record.time = time_->text();
     record.band = band_->currentText();
     record.comment = comment_->text();
-    record.frecuency = frequency_->text();
+    record.frequencyMhz = frequency_->text();
     return record;
 }
 
-QWidget* MyDialog::fieldWidget(QsoField field) const
+QWidget* QsoDialog::fieldWidget(QsoField field) const
 {
     switch (field) {
     case QsoField::Callsign:
@@ -171,7 +171,7 @@ QWidget* MyDialog::fieldWidget(QsoField field) const
     return callsign_;
 }
 
-void MyDialog::band_changed(int index)
+void QsoDialog::onBandPicked(int index)
 {
     // "2m" gives its own frequency; any other pick from the list is the 70 cm one.
     const bool twoMetres = band_->itemText(index) == QLatin1String(kBandPairs[0].band);
@@ -179,7 +179,7 @@ void MyDialog::band_changed(int index)
     frequency_->setFocus();
 }
 
-bool MyDialog::validar()
+bool QsoDialog::checkFields()
 {
     const QString title = texts_("LOGBOOK_TITLE");
     const LogRecord typed = fields();
@@ -198,7 +198,7 @@ bool MyDialog::validar()
     return true;
 }
 
-bool MyDialog::guardardatos()
+bool QsoDialog::saveRecord()
 {
     const LogRecord record = recordToStore(fields());
     if (editId_)
@@ -206,25 +206,25 @@ bool MyDialog::guardardatos()
     return db_.insert(record).has_value();
 }
 
-void MyDialog::ok()
+void QsoDialog::ok()
 {
-    if (!validar())
+    if (!checkFields())
         return;
     const QString title = texts_("LOGBOOK_TITLE");
     if (!dialogs_.askYesNo(this, title, texts_("QUESTION_SAVE")))
         return;
-    if (!guardardatos()) {
+    if (!saveRecord()) {
         // The typed values stay, so nothing is lost; the operator learns why it was not saved.
         dialogs_.showError(this, title, texts_("LOGBOOK_DB_ERROR") + QLatin1Char('\n') + db_.lastError());
         return;
     }
-    sql_ok_ = true;
+    saved_ = true;
     accept();
 }
 
-void MyDialog::reject()
+void QsoDialog::reject()
 {
-    sql_ok_ = false;
+    saved_ = false;
     QDialog::reject();
 }
 
