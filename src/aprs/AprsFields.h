@@ -6,19 +6,24 @@
 
 namespace quokka {
 
-// What APRS reads from the APRS settings page, as the operator has it there right now (an unsaved
-// edit counts). Texts as typed: the readers decide what is usable.
+struct Settings;
+
+// What APRS reads from the APRS settings, as the operator has them on the page right now (an
+// unsaved edit counts). Texts as typed: the readers decide what is usable.
 struct AprsFields {
-    bool on = false;    // aprsOnBox
-    QString host;       // serverEdit
-    QString port;       // portEdit
-    QString latitude;   // latitudeEdit, decimal degrees
-    QString longitude;  // longitudeEdit
-    QString ssid;       // ssidEdit
-    QString interval;   // intervalChooser, seconds
+    bool on = false;    // chkbox_aprs
+    QString host;
+    QString port;
+    QString latitude;   // decimal degrees
+    QString longitude;
+    QString ssid;
+    QString interval;   // seconds
 };
 
 // Called on the GUI thread whenever APRS needs the fields.
 using AprsFieldsProvider = std::function<AprsFields()>;
+
+// The APRS fields of a draft of the settings.
+AprsFields aprsFieldsOf(const Settings& settings);
 
 } // namespace quokka

@@ -1,7 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rooms/DirectoryPrivileges.h"
 
+#include "config/Settings.h"
+
 namespace quokka {
+
+DirectoryPrivileges DirectoryPrivileges::of(const Settings& settings)
+{
+    DirectoryPrivileges privileges;
+    privileges.dev_callsigns = settings.dev_callsigns.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    privileges.hidden_master = settings.hidden_master;
+    privileges.devtest_callsign = settings.devtest_callsign;
+    return privileges;
+}
 namespace {
 
 bool sameCallsign(const QString& a, const QString& b)

@@ -2,6 +2,7 @@
 // The client as it starts, in a private D-Bus session with a real credential store.
 #include "base/UiQueue.h"
 #include "app/ui/AppContext.h"
+#include "settings/ui/SettingsFeature.h"
 #include "shell/ClickableLabel.h"
 #include "shell/MainPage.h"
 #include "shell/MainWindow.h"
@@ -99,11 +100,11 @@ TEST_F(AppTest, AFailedCheckLeavesEverythingAsItWas)
     const QByteArray original = "; operator's notes\n" + network.configFor("myCall = LU1ABC");
     home.writeConfig(original);
     auto client = startClient();
-    client->settingsPage().general()->ownCallsignEdit()->setText(QStringLiteral("LU9XYZ"));
-    QComboBox* rxCtrl = client->settingsPage().rxControl()->rxControlChooser();
+    client->feature<SettingsFeature>().page().general()->ownCallsignEdit()->setText(QStringLiteral("LU9XYZ"));
+    QComboBox* rxCtrl = client->feature<SettingsFeature>().page().rxControl()->rxControlChooser();
     rxCtrl->setCurrentIndex(rxCtrl->findText(QStringLiteral("Serial CD")));
 
-    client->saveSettings();
+    client->feature<SettingsFeature>().save();
 
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].text, client->texts()("RXCTRL_NOT_COMPORT"));
@@ -117,7 +118,7 @@ TEST_F(AppTest, SaveWritesReappliesAndReturnsToTheMainTab)
     auto client = startClient();
     EXPECT_EQ(client->settings().pass_code, QStringLiteral("4321")) << "an old file's code is still used";
     client->window().selectTab(MainWindow::TabSettings);
-    SettingsPage& page = client->settingsPage();
+    SettingsPage& page = client->feature<SettingsFeature>().page();
     // A fresh home downloads the station file at start-up and says so in a notice of its own, which
     // would replace the one looked at here: let it come first.
     ASSERT_TRUE(test::waitFor([&] { return page.general()->updateIdsButton()->isEnabled(); }));
@@ -125,7 +126,7 @@ TEST_F(AppTest, SaveWritesReappliesAndReturnsToTheMainTab)
     QComboBox* location = page.general()->locationChooser();
     location->setCurrentIndex(location->findText(QStringLiteral("International")));
 
-    client->saveSettings();
+    client->feature<SettingsFeature>().save();
 
     EXPECT_TRUE(dialogs.shown.isEmpty());
     const QByteArray saved = home.readConfig();
@@ -149,7 +150,7 @@ TEST_F(AppTest, SavingTheSameSettingsAsksForNoRestart)
 {
     home.writeConfig(network.configFor({}));
     auto client = startClient();
-    client->saveSettings();
+    client->feature<SettingsFeature>().save();
     // Another notice (the station file arriving) may be up; the restart notice must not be.
     const QWidget* toast = client->toast().current();
     if (toast) {

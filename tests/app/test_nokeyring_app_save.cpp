@@ -2,6 +2,7 @@
 // Save with no credential store on the bus: everything else is saved, the secrets are kept for
 // this run only, the operator is told, and nothing secret reaches config.ini.
 #include "app/ui/AppContext.h"
+#include "settings/ui/SettingsFeature.h"
 #include "config/KeychainSecretStore.h"
 #include "settings/ui/GeneralPage.h"
 #include "settings/ui/PlatformsPage.h"
@@ -25,12 +26,12 @@ TEST(SaveWithoutCredentialStore, KeepsSecretsOutOfTheFileAndSaysSo)
     AppContext client(AppPaths(home.path(), home.path()), dialogs, std::make_unique<KeychainSecretStore>());
     ASSERT_EQ(client.start(), 0);
 
-    SettingsPage& page = client.settingsPage();
+    SettingsPage& page = client.feature<SettingsFeature>().page();
     page.general()->ownCallsignEdit()->setText(QStringLiteral("LU1ABC"));
     page.platforms()->qrzPasswordEdit()->setText(QStringLiteral("s3cret-pass"));
     page.platforms()->qrzApiKeyEdit()->setText(QStringLiteral("ABCD-1234-EFGH"));
 
-    client.saveSettings();
+    client.feature<SettingsFeature>().save();
 
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Error"));

@@ -3,6 +3,7 @@
 // station heard, a refused login. Sound goes to ALSA's file device.
 #include "app/LinkAppFixture.h"
 #include "app/ui/AppContext.h"
+#include "settings/ui/SettingsFeature.h"
 #include "shell/ClickableLabel.h"
 #include "shell/MainPage.h"
 #include "shell/MainWindow.h"
@@ -93,10 +94,10 @@ TEST_F(LinkAppTest, ASavedKeyingLineAndItsPauseApplyWithoutARestart)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_FALSE(lines[0]->rts.load()) << "the keying line starts released";
 
-    SettingsPage& page = client->settingsPage();
+    SettingsPage& page = client->feature<SettingsFeature>().page();
     page.txControl()->txControlChooser()->setCurrentText(QStringLiteral("Serial DTR"));
     page.rxControl()->voxReturnBox()->setValue(1);
-    client->saveSettings();
+    client->feature<SettingsFeature>().save();
     ASSERT_EQ(lines.size(), 1u) << "the same port stays open";
     test::ScriptedSerialLine& line = *lines[0];
     EXPECT_FALSE(line.dtr.load()) << "the new keying line is released";

@@ -4,7 +4,7 @@
 #include "app/LinkAppFixture.h"
 #include "shell/MainWindow.h"
 #include "monitor/ActiveQsoFeed.h"
-#include "app/ui/MonitorWiring.h"
+#include "monitor/ui/MonitorFeature.h"
 #include "monitor/ui/MonitorPage.h"
 
 #include <QPushButton>
@@ -18,7 +18,7 @@ namespace {
 
 class MonitorAppTest : public test::LinkAppFixture {
 protected:
-    MonitorPage& page() { return client->monitor().page(); }
+    MonitorPage& page() { return client->feature<MonitorFeature>().page(); }
 
     QStringList shownCalls()
     {
@@ -44,7 +44,7 @@ TEST_F(MonitorAppTest, ShowsTheTransmissionsWhileTheTabIsOpenAndEntersARoom)
     start();
     ASSERT_TRUE(network.net().botTalk(0, 20s));
     client->window().tabs()->setCurrentIndex(MainWindow::TabMonitor);
-    ASSERT_TRUE(test::waitFor([&] { return !client->monitor().feed().activeQsos().isEmpty(); }));
+    ASSERT_TRUE(test::waitFor([&] { return !client->feature<MonitorFeature>().feed().activeQsos().isEmpty(); }));
 
     // Nothing is shown until a filter entry is chosen.
     test::processEventsFor(1200);
@@ -73,8 +73,8 @@ TEST_F(MonitorAppTest, ShowsTheTransmissionsWhileTheTabIsOpenAndEntersARoom)
 
     // The Corvane tab lets the poller run on; any other tab stops it and empties the list.
     client->window().tabs()->setCurrentIndex(MainWindow::TabCorvane);
-    EXPECT_TRUE(client->monitor().feed().isPolling());
+    EXPECT_TRUE(client->feature<MonitorFeature>().feed().isPolling());
     client->window().tabs()->setCurrentIndex(MainWindow::TabLogbook);
-    EXPECT_FALSE(client->monitor().feed().isPolling());
+    EXPECT_FALSE(client->feature<MonitorFeature>().feed().isPolling());
     ASSERT_TRUE(test::waitFor([&] { return shownCalls().isEmpty(); }));
 }

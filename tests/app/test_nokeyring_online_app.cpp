@@ -2,9 +2,9 @@
 // Who is on the master, on the whole client: the online list of the operator's room, and a
 // watched callsign coming online raising its alarm (sound on ALSA's file device, the Alarms tab).
 #include "app/LinkAppFixture.h"
-#include "app/ui/AlarmsWiring.h"
+#include "alarms/ui/AlarmsFeature.h"
 #include "shell/MainWindow.h"
-#include "app/ui/OnlineWiring.h"
+#include "monitor/ui/OnlineFeature.h"
 #include "alarms/ui/AlarmsLogView.h"
 #include "monitor/ui/OnlineListView.h"
 
@@ -22,7 +22,7 @@ protected:
     QStringList listed()
     {
         QStringList calls;
-        OnlineListView& list = client->online().list();
+        OnlineListView& list = client->feature<OnlineFeature>().list();
         for (int i = 0; i < list.topLevelItemCount(); ++i)
             calls << list.topLevelItem(i)->text(0);
         return calls;
@@ -40,7 +40,7 @@ TEST_F(OnlineAppTest, TheRoomsStationsAreListedAndAWatchedOneRaisesItsAlarm)
 
     // The first poll after connecting: both stations of the room, and the alarm for the watched one.
     ASSERT_TRUE(test::waitFor([&] { return listed().contains("EA1BOT") && listed().contains("LU1ABC"); }));
-    QPlainTextEdit* log = client->alarms().page().logEdit();
+    QPlainTextEdit* log = client->feature<AlarmsFeature>().page().logEdit();
     ASSERT_TRUE(test::waitFor([&] { return !log->toPlainText().isEmpty(); }, 15000));
     const QStringList lines = log->toPlainText().split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1) << "the watched station that is not online raises nothing";

@@ -2,8 +2,8 @@
 // Favourite rooms and the scanner inside the whole client against a local network.
 #include "app/LinkAppFixture.h"
 #include "app/ui/AppContext.h"
+#include "rooms/ui/RoomsFeature.h"
 #include "shell/MainPage.h"
-#include "app/ui/RoomsWiring.h"
 #include "link/LinkController.h"
 #include "rooms/RoomScanner.h"
 #include "rooms/ui/FavouritesMenu.h"
@@ -42,7 +42,7 @@ TEST_F(RoomsAppTest, BookmarkedRoomsAreListedUnderBookmarks)
 {
     start();
     const QString bookmarks = client->texts()("COMBO_FAV");
-    FavouritesMenu& menu = client->roomsWiring().favouritesMenu();
+    FavouritesMenu& menu = client->feature<RoomsFeature>().favouritesMenu();
 
     pickCountry(QStringLiteral("SPAIN"));
     menu.addToFavourites();
@@ -65,13 +65,13 @@ TEST_F(RoomsAppTest, ScanningAnnouncesTheRoomsAndEndsWithTheLink)
     start("myCall = LU1ABC\ncode = 4321", "[SCAN]\nrooms = SPAIN,MEXICO\n");
     QPushButton* scan = client->mainPage().scanButton();
     scan->click();
-    EXPECT_FALSE(client->roomsWiring().scanner().isScanning()) << "no scanning while disconnected";
+    EXPECT_FALSE(client->feature<RoomsFeature>().scanner().isScanning()) << "no scanning while disconnected";
 
     pickRoom(QStringLiteral("TEST"));
     client->mainPage().connectButton()->click();
     ASSERT_TRUE(masterGot("PONG"));
     scan->click();
-    EXPECT_TRUE(client->roomsWiring().scanner().isScanning());
+    EXPECT_TRUE(client->feature<RoomsFeature>().scanner().isScanning());
     EXPECT_EQ(client->link().currentRoom(), QStringLiteral("SPAIN"));
     EXPECT_EQ(client->mainPage().roomChooser()->currentText(), QStringLiteral("SPAIN"));
     EXPECT_TRUE(test::waitFor([&] { return lastFrom("PONG").endsWith(" SPAIN"); }));
@@ -80,7 +80,7 @@ TEST_F(RoomsAppTest, ScanningAnnouncesTheRoomsAndEndsWithTheLink)
 
     client->mainPage().connectButton()->click();
     ASSERT_TRUE(masterGot("LOGOUT"));
-    EXPECT_FALSE(client->roomsWiring().scanner().isScanning());
+    EXPECT_FALSE(client->feature<RoomsFeature>().scanner().isScanning());
     EXPECT_TRUE(scan->styleSheet().isEmpty()) << "the button is white again";
 }
 
@@ -90,9 +90,9 @@ TEST_F(RoomsAppTest, ReceivedVoiceHoldsTheScanner)
     pickRoom(QStringLiteral("TEST"));
     client->mainPage().connectButton()->click();
     ASSERT_TRUE(masterGot("PONG"));
-    EXPECT_FALSE(client->roomsWiring().scanner().paused());
+    EXPECT_FALSE(client->feature<RoomsFeature>().scanner().paused());
     ASSERT_TRUE(network.net().botTalk(0, 300ms));
-    EXPECT_TRUE(test::waitFor([&] { return client->roomsWiring().scanner().paused(); }));
+    EXPECT_TRUE(test::waitFor([&] { return client->feature<RoomsFeature>().scanner().paused(); }));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // The Corvane tab in the whole client against a local network: the tabs start and stop the spot
 // poller, and a spot is published only while connected.
 #include "app/ui/AppContext.h"
+#include "cluster/ui/ClusterFeature.h"
 #include "shell/MainPage.h"
 #include "shell/MainWindow.h"
 #include "audio/FileAudioDevice.h"
@@ -44,7 +45,7 @@ protected:
         ASSERT_EQ(client->start(), 0);
     }
 
-    ClusterFeed& feed() { return client->clusterFeed(); }
+    ClusterFeed& feed() { return client->feature<ClusterFeature>().feed(); }
 
     test::FileAudioDevice audio; // before the client: PortAudio must see the test's ALSA set-up
     test::LocalNetwork network{::testing::UnitTest::GetInstance()->current_test_info()->name()};
@@ -62,9 +63,9 @@ TEST_F(ClusterAppTest, TheSpotsArePolledWhileTheCorvaneOrAfterItTheMonitorTabIsS
 
     window.selectTab(MainWindow::TabCorvane);
     ASSERT_TRUE(test::waitFor([&] { return feed().activeSpots().size() == 1; }));
-    client->clusterPage().redrawSpots();
-    ASSERT_EQ(client->clusterPage().logCluster()->topLevelItemCount(), 1);
-    EXPECT_EQ(client->clusterPage().logCluster()->topLevelItem(0)->text(1), "Net tonight");
+    client->feature<ClusterFeature>().page().redrawSpots();
+    ASSERT_EQ(client->feature<ClusterFeature>().page().logCluster()->topLevelItemCount(), 1);
+    EXPECT_EQ(client->feature<ClusterFeature>().page().logCluster()->topLevelItem(0)->text(1), "Net tonight");
 
     window.selectTab(MainWindow::TabMonitor);
     EXPECT_TRUE(feed().isPolling());
@@ -83,7 +84,7 @@ TEST_F(ClusterAppTest, TheSpotsArePolledWhileTheCorvaneOrAfterItTheMonitorTabIsS
 TEST_F(ClusterAppTest, ASpotIsPublishedOnlyWhileConnected)
 {
     int windows = 0;
-    client->clusterPage().setDialogRunner([&](SpotDialog& window) {
+    client->feature<ClusterFeature>().page().setDialogRunner([&](SpotDialog& window) {
         ++windows;
         EXPECT_EQ(window.stationEdit()->text(), "LU1ABC");
         EXPECT_EQ(window.datePicker()->date(), QDate::currentDate());
@@ -93,7 +94,7 @@ TEST_F(ClusterAppTest, ASpotIsPublishedOnlyWhileConnected)
         window.acceptButton()->click();
     });
     client->window().selectTab(MainWindow::TabCorvane);
-    client->clusterPage().publishButton()->click();
+    client->feature<ClusterFeature>().page().publishButton()->click();
     EXPECT_EQ(windows, 0) << "disconnected";
 
     QComboBox* rooms = client->mainPage().roomChooser();
@@ -103,7 +104,7 @@ TEST_F(ClusterAppTest, ASpotIsPublishedOnlyWhileConnected)
     ASSERT_TRUE(client->link().isLinkConnected());
 
     dialogs.answers = {true};
-    client->clusterPage().publishButton()->click();
+    client->feature<ClusterFeature>().page().publishButton()->click();
     ASSERT_EQ(windows, 1);
     ASSERT_TRUE(test::waitFor([&] {
         return std::any_of(dialogs.shown.begin(), dialogs.shown.end(),

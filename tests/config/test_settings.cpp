@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/ConfigError.h"
 #include "config/ConfigFile.h"
+#include "config/SettingsStore.h"
 #include "config/SecretStore.h"
 #include "config/Settings.h"
 #include "config/SettingsReader.h"
@@ -533,3 +534,23 @@ TEST(SettingsWriterRestart, OnlyLocationLanguageAndAprsNeedARestart)
 }
 
 } // namespace
+
+TEST_F(SettingsFile, TheEditorsListsAreStoredBesideTheRestAndTakeEffect)
+{
+    writeFile("[DEFAULTS]\nmyCall = LU1ABC\n");
+    MemorySecretStore secrets;
+    SettingsStore store(path(), secrets);
+    store.readFile();
+    store.load({});
+    store.storeScanList({QStringLiteral("SPAIN"), QStringLiteral("TEST")});
+    store.storeScanList({QStringLiteral("MEXICO"), QStringLiteral("SPAIN")});
+    store.storeWatchedCallsigns({QStringLiteral("AA1AA"), QStringLiteral("LU1ABC")});
+    EXPECT_EQ(store.current().scanneo_room_list, (QStringList{QStringLiteral("MEXICO"), QStringLiteral("SPAIN")}));
+    EXPECT_EQ(store.current().alarms_callsign, (QStringList{QStringLiteral("AA1AA"), QStringLiteral("LU1ABC")}));
+
+    ConfigFile reread(path());
+    reread.read();
+    EXPECT_EQ(reread.document().value(QStringLiteral("SCAN"), QStringLiteral("rooms")), QStringLiteral("MEXICO,SPAIN"));
+    EXPECT_EQ(reread.document().value(QStringLiteral("AUTO"), QStringLiteral("alarms")), QStringLiteral("AA1AA,LU1ABC"));
+    EXPECT_EQ(reread.document().value(QStringLiteral("DEFAULTS"), QStringLiteral("myCall")), QStringLiteral("LU1ABC"));
+}

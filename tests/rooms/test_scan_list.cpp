@@ -2,7 +2,6 @@
 // The scan-list editor on real widgets, and the list stored in a real config.ini.
 #include "config/ConfigFile.h"
 #include "config/lang/Texts.h"
-#include "rooms/ScanListWriter.h"
 #include "rooms/ui/ScanListDialog.h"
 #include "support/QtApp.h"
 
@@ -50,26 +49,6 @@ TEST(ScanListDialogTest, CancelChangesNothing)
     EXPECT_TRUE(dialog.listed().isEmpty());
     dialog.cancel();
     EXPECT_FALSE(called);
-}
-
-TEST(ScanListWriterTest, StoresTheRoomsInTheirSectionAndKeepsTheRest)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("config.ini"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[DEFAULTS]\nmyCall = LU1ABC\n");
-    }
-    ConfigFile config(path);
-    config.read();
-    ScanListWriter::saveScanList(config, {QStringLiteral("SPAIN"), QStringLiteral("TEST")});
-    ScanListWriter::saveScanList(config, {QStringLiteral("MEXICO"), QStringLiteral("SPAIN")});
-
-    ConfigFile reread(path);
-    reread.read();
-    EXPECT_EQ(reread.document().value(QStringLiteral("SCAN"), QStringLiteral("rooms")), QStringLiteral("MEXICO,SPAIN"));
-    EXPECT_EQ(reread.document().value(QStringLiteral("DEFAULTS"), QStringLiteral("myCall")), QStringLiteral("LU1ABC"));
 }
 
 } // namespace

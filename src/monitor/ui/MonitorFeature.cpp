@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/ui/MonitorWiring.h"
+#include "monitor/ui/MonitorFeature.h"
 
 #include "shell/MainWindow.h"
 #include "rooms/RoomDirectory.h"
-#include "app/ui/RoomBoxesPresenter.h"
+#include "rooms/ui/RoomBoxesPresenter.h"
 #include "monitor/ActiveQsoFeed.h"
 #include "monitor/ui/MonitorPage.h"
 #include "base/PollerStep.h"
 
 namespace quokka {
 
-MonitorWiring::MonitorWiring(const Context& context)
+MonitorFeature::MonitorFeature(const Context& context)
     : feed_(std::make_unique<ActiveQsoFeed>(context.network, context.services, context.masterAddress))
 {
     RoomDirectory* rooms = &context.rooms;
@@ -23,19 +23,19 @@ MonitorWiring::MonitorWiring(const Context& context)
     QObject::connect(roomBoxes, &RoomBoxesPresenter::monitorFilterChanged, page_, &MonitorPage::setFilterValues);
 }
 
-MonitorWiring::~MonitorWiring() = default;
+MonitorFeature::~MonitorFeature() = default;
 
-void MonitorWiring::start()
+void MonitorFeature::start()
 {
     page_->startRedraws();
 }
 
-void MonitorWiring::follow(int tabIndex)
+void MonitorFeature::tabShown(int tab)
 {
-    feed_->follow(pollerStepOnTab(tabIndex, MainWindow::TabMonitor, MainWindow::TabCorvane));
+    feed_->follow(pollerStepOnTab(tab, MainWindow::TabMonitor, MainWindow::TabCorvane));
 }
 
-void MonitorWiring::stop()
+void MonitorFeature::stop()
 {
     feed_->stop();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "shell/Feature.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -19,7 +21,7 @@ class Texts;
 
 // The Monitor tab put together: the active-QSO feed and its poller, the page with its country
 // filter (fed by each room-directory load), and entering a room by double-click.
-class MonitorWiring {
+class MonitorFeature : public Feature {
 public:
     struct Context {
         const Texts& texts;
@@ -32,14 +34,14 @@ public:
         std::function<bool()> connected;        // isLinkConnected
     };
 
-    explicit MonitorWiring(const Context& context);
-    ~MonitorWiring();
+    explicit MonitorFeature(const Context& context);
+    ~MonitorFeature() override;
 
     // The redraws begin a second after start-up.
-    void start();
+    void start() override;
     // The feed's poller follows the selected tab.
-    void follow(int tabIndex);
-    void stop();
+    void tabShown(int tab) override;
+    void stop() override;
 
     ActiveQsoFeed& feed() const { return *feed_; }
     MonitorPage& page() const { return *page_; }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/ui/ClusterWiring.h"
+#include "cluster/ui/ClusterFeature.h"
 
 #include "base/AppPaths.h"
 #include "shell/MainWindow.h"
@@ -11,7 +11,7 @@
 
 namespace quokka {
 
-ClusterWiring::ClusterWiring(const Context& context)
+ClusterFeature::ClusterFeature(const Context& context)
     : feed_(std::make_unique<ClusterFeed>(context.network, context.services))
     , publisher_(std::make_unique<SpotPublisher>(context.network, context.services))
 {
@@ -22,14 +22,14 @@ ClusterWiring::ClusterWiring(const Context& context)
     context.window.setPage(MainWindow::TabCorvane, page_);
 }
 
-ClusterWiring::~ClusterWiring() = default;
+ClusterFeature::~ClusterFeature() = default;
 
-void ClusterWiring::follow(int tabIndex)
+void ClusterFeature::tabShown(int tab)
 {
-    feed_->follow(pollerStepOnTab(tabIndex, MainWindow::TabCorvane, MainWindow::TabMonitor));
+    feed_->follow(pollerStepOnTab(tab, MainWindow::TabCorvane, MainWindow::TabMonitor));
 }
 
-void ClusterWiring::stop()
+void ClusterFeature::stop()
 {
     feed_->stop();
     // Answers still on their way would raise boxes over a closing window.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "shell/Feature.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -14,16 +16,14 @@ class LogbookDb;
 class LogbookPage;
 class MainPage;
 class MainWindow;
-class PlatformsPage;
 class Services;
+class SettingsStore;
 class Texts;
-class TransmissionLogView;
 class Toast;
-struct Settings;
 
-// The Logbook tab put together: the database, the page with its uploads, and the two ways into a
-// new contact from the Main tab (the station's callsign button and the transmission log's menu).
-class LogbookWiring {
+// The Logbook tab put together: the database, the page with its uploads, and the way into a new
+// contact from the station's callsign on the Main tab (`addContact` serves the others).
+class LogbookFeature : public Feature {
 public:
     struct Context {
         const Texts& texts;
@@ -31,24 +31,28 @@ public:
         Toast& toast;
         MainWindow& window;
         MainPage& mainPage;
-        TransmissionLogView& log;
-        const PlatformsPage& platforms;
-        const Settings& settings; // the settings in force, as they change with each Save
+        const SettingsStore& settings;
+        // The settings pages as they stand: the uploads use the accounts there, saved or not.
+        std::function<Settings()> draft;
         QNetworkAccessManager& network;
         const Services& services;
         QString databaseDir;
         std::function<QString(const QString& call)> knownFirstName;
     };
 
-    explicit LogbookWiring(const Context& context);
-    ~LogbookWiring();
+    explicit LogbookFeature(const Context& context);
+    ~LogbookFeature() override;
 
     // The database opened (and created when new) and the list filled.
-    void startUp();
+    void start() override;
+
+    // A new contact with `call` at once (the transmission log's quick add).
+    void quickAdd(const QString& call);
 
     LogbookPage& page() const { return *page_; }
 
 private:
+    std::function<QString(const QString& call)> knownFirstName_;
     std::unique_ptr<LogbookDb> db_;
     LogbookPage* page_ = nullptr; // owned by the window
 };

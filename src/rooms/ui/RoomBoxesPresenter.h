@@ -11,7 +11,6 @@ class QComboBox;
 
 namespace quokka {
 
-class AutoStartPage;
 class RoomDirectory;
 
 // Keeps the country box and the room box of the main page, and the auto-start room chooser, in step
@@ -20,8 +19,12 @@ class RoomDirectory;
 class RoomBoxesPresenter : public QObject {
     Q_OBJECT
 public:
-    RoomBoxesPresenter(RoomDirectory& directory, QComboBox& countryChooser, QComboBox& roomChooser, AutoStartPage& autoStart,
-                       std::function<RoomBoxContext()> context, RoomChanger changer, QObject* parent = nullptr);
+    // The auto-start room chooser of the settings pages.
+    using AutoStartRooms = std::function<void(const QStringList& rooms, const QString& selected)>;
+
+    RoomBoxesPresenter(RoomDirectory& directory, QComboBox& countryChooser, QComboBox& roomChooser,
+                       AutoStartRooms showAutoStartRooms, std::function<RoomBoxContext()> context, RoomChanger changer,
+                       QObject* parent = nullptr);
 
     // The Monitor's double-click: the room box filled with the rooms of every country and showing
     // `room`, the country box on "ALL", then changeRoom.
@@ -46,7 +49,7 @@ private:
     RoomDirectory& directory_;
     QComboBox& countryChooser_;
     QComboBox& roomChooser_;
-    AutoStartPage& autoStart_;
+    AutoStartRooms showAutoStartRooms_;
     std::function<RoomBoxContext()> context_;
     RoomChanger changer_;
     QStringList monitorFilter_;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/ui/AlarmsWiring.h"
+#include "alarms/ui/AlarmsFeature.h"
 
 #include "base/AppPaths.h"
 #include "shell/Dialogs.h"
@@ -7,9 +7,9 @@
 #include "shell/MainWindow.h"
 #include "config/ConfigError.h"
 #include "config/Settings.h"
+#include "config/SettingsStore.h"
 #include "config/lang/Texts.h"
 #include "alarms/AlarmBell.h"
-#include "alarms/AlarmListWriter.h"
 #include "alarms/ui/AlarmsLogView.h"
 #include "alarms/ui/AlarmListDialog.h"
 
@@ -18,16 +18,15 @@
 
 namespace quokka {
 
-AlarmsWiring::AlarmsWiring(const Context& context, const Settings& settings)
+AlarmsFeature::AlarmsFeature(const Context& context)
     : texts_(context.texts)
     , dialogs_(context.dialogs)
     , window_(context.window)
-    , config_(context.config)
+    , settings_(context.settings)
     , iconPath_(context.paths.resourcePath(QStringLiteral("DATA/icon.ico")))
 {
     page_ = new AlarmsLogView;
     context.window.setPage(MainWindow::TabAlarms, page_);
-    book_.rebuild(settings.alarms_callsign);
 
     // The bell's thread hands the finished alarm to the GUI thread; a page already gone drops it.
     QPointer<AlarmsLogView> page = page_;
@@ -48,12 +47,12 @@ AlarmsWiring::AlarmsWiring(const Context& context, const Settings& settings)
     QObject::connect(context.mainPage.alarmButton(), &QPushButton::clicked, page_, [this] { editWatchedCallsigns(); });
 }
 
-AlarmsWiring::~AlarmsWiring()
+AlarmsFeature::~AlarmsFeature()
 {
     stop();
 }
 
-void AlarmsWiring::editWatchedCallsigns()
+void AlarmsFeature::editWatchedCallsigns()
 {
     AlarmListDialog dialog(texts_, texts_("TXT_ALARM"), book_.watched(), iconPath_,
                         [this](const QStringList& callsigns) {
@@ -64,10 +63,10 @@ void AlarmsWiring::editWatchedCallsigns()
     dialog.exec();
 }
 
-void AlarmsWiring::saveAlarmList()
+void AlarmsFeature::saveAlarmList()
 {
     try {
-        AlarmListWriter::saveAlarmList(config_, book_.watched());
+        settings_.storeWatchedCallsigns(book_.watched());
     } catch (const ConfigError& error) {
         // The list is watched all the same and rides along with the next write of config.ini; the
         // operator learns that it is not on disk yet.
@@ -75,24 +74,24 @@ void AlarmsWiring::saveAlarmList()
     }
 }
 
-void AlarmsWiring::evaluate(const OnlineMap& online)
+void AlarmsFeature::evaluate(const OnlineMap& online)
 {
     evaluate(online, QDateTime::currentDateTimeUtc());
 }
 
-void AlarmsWiring::evaluate(const OnlineMap& online, const QDateTime& now)
+void AlarmsFeature::evaluate(const OnlineMap& online, const QDateTime& now)
 {
     if (const std::optional<QString> text = book_.evaluate(online, now))
         bell_->ring(*text);
 }
 
-void AlarmsWiring::reload(const Settings& settings)
+void AlarmsFeature::apply(const Settings& settings)
 {
     if (!settings.alarms.isEmpty())
         book_.rebuild(settings.alarms_callsign);
 }
 
-void AlarmsWiring::stop()
+void AlarmsFeature::stop()
 {
     bell_->stop();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "shell/Feature.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -19,7 +21,7 @@ class SpotPublisher;
 class Texts;
 
 // The Corvane tab put together: the spot feed and its poller, publishing, and the page.
-class ClusterWiring {
+class ClusterFeature : public Feature {
 public:
     struct Context {
         const Texts& texts;
@@ -32,12 +34,12 @@ public:
         std::function<QString()> callsign;
     };
 
-    explicit ClusterWiring(const Context& context);
-    ~ClusterWiring();
+    explicit ClusterFeature(const Context& context);
+    ~ClusterFeature() override;
 
     // The feed's poller follows the selected tab.
-    void follow(int tabIndex);
-    void stop();
+    void tabShown(int tab) override;
+    void stop() override;
 
     ClusterFeed& feed() const { return *feed_; }
     ClusterPage& page() const { return *page_; }

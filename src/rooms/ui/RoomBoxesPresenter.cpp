@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/ui/RoomBoxesPresenter.h"
+#include "rooms/ui/RoomBoxesPresenter.h"
 
-#include "settings/ui/AutoStartPage.h"
 #include "rooms/CountryList.h"
 #include "rooms/DirectoryBoxes.h"
 #include "rooms/RoomDirectory.h"
@@ -22,13 +21,13 @@ void fill(QComboBox& box, const QStringList& entries, const QString& selected)
 } // namespace
 
 RoomBoxesPresenter::RoomBoxesPresenter(RoomDirectory& directory, QComboBox& countryChooser, QComboBox& roomChooser,
-                                       AutoStartPage& autoStart, std::function<RoomBoxContext()> context,
+                                       AutoStartRooms showAutoStartRooms, std::function<RoomBoxContext()> context,
                                        RoomChanger changer, QObject* parent)
     : QObject(parent)
     , directory_(directory)
     , countryChooser_(countryChooser)
     , roomChooser_(roomChooser)
-    , autoStart_(autoStart)
+    , showAutoStartRooms_(std::move(showAutoStartRooms))
     , context_(std::move(context))
     , changer_(std::move(changer))
 {
@@ -51,7 +50,8 @@ void RoomBoxesPresenter::onRoomsReady(bool initialLoad)
 void RoomBoxesPresenter::showRooms(const RoomBoxChoices& choices)
 {
     fill(roomChooser_, choices.rooms, choices.selected);
-    autoStart_.setRooms(choices.autoStartRooms, choices.autoStartSelected);
+    if (showAutoStartRooms_)
+        showAutoStartRooms_(choices.autoStartRooms, choices.autoStartSelected);
 }
 
 void RoomBoxesPresenter::onCountryPicked(int)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "shell/Feature.h"
+
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -18,7 +20,7 @@ class Services;
 
 // The online list of the Main tab put together: whois.json polled per connection and after each
 // room change, the list beside the station panel, the QRZ page on a double-click.
-class OnlineWiring {
+class OnlineFeature : public Feature {
 public:
     struct Context {
         QNetworkAccessManager& network;
@@ -29,12 +31,12 @@ public:
         std::chrono::milliseconds pollInterval;
     };
 
-    explicit OnlineWiring(const Context& context);
-    ~OnlineWiring();
+    explicit OnlineFeature(const Context& context);
+    ~OnlineFeature() override;
 
     // refreshOnce, for a room change while connected.
     void refresh();
-    void stop();
+    void stop() override;
 
     OnlineStations& stations() const { return *stations_; }
     OnlineListView& list() const { return *list_; }

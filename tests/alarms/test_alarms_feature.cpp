@@ -2,11 +2,13 @@
 // The Alarms tab on real widgets, a real config.ini and real PortAudio on ALSA's file device: the
 // sound, then the log text, then the tab; the bell's editor storing the list or changing nothing.
 #include "base/AppPaths.h"
-#include "app/ui/AlarmsWiring.h"
+#include "alarms/ui/AlarmsFeature.h"
 #include "shell/MainPage.h"
 #include "shell/MainWindow.h"
 #include "audio/FileAudioDevice.h"
 #include "config/ConfigFile.h"
+#include "config/KeychainSecretStore.h"
+#include "config/SettingsStore.h"
 #include "config/Settings.h"
 #include "config/lang/Texts.h"
 #include "alarms/ui/AlarmsLogView.h"
@@ -32,7 +34,7 @@ namespace {
 
 const QString kProgramDir = QStringLiteral(QUOKKA_BINARY_DIR "/bin");
 
-class AlarmsWiringTest : public ::testing::Test {
+class AlarmsFeatureTest : public ::testing::Test {
 protected:
     void SetUp() override { test::ensureApplication(); }
 
@@ -46,16 +48,16 @@ protected:
 
     void build(const QString& configPath, const QStringList& watched)
     {
-        config = std::make_unique<ConfigFile>(configPath);
-        config->read();
+        store = std::make_unique<SettingsStore>(configPath, secrets);
+        store->readFile();
         window = std::make_unique<MainWindow>(texts);
         mainPage = new MainPage(texts, paths);
         window->setPage(MainWindow::TabMain, mainPage);
         Settings settings;
         settings.alarms = watched.join(',');
         settings.alarms_callsign = watched;
-        alarms = std::make_unique<AlarmsWiring>(
-            AlarmsWiring::Context{texts, dialogs, *window, *mainPage, *config, paths}, settings);
+        alarms = std::make_unique<AlarmsFeature>(AlarmsFeature::Context{texts, dialogs, *window, *mainPage, *store, paths});
+        alarms->apply(settings);
     }
 
     // Presses the bell and, once its editor is up, lets `act` work it (ending with Accept or Cancel).
@@ -85,13 +87,14 @@ protected:
     Texts texts{Texts::Language::English};
     test::ScriptedDialogs dialogs;
     AppPaths paths{kProgramDir, home.path()};
-    std::unique_ptr<ConfigFile> config;
+    KeychainSecretStore secrets; // never asked: only the watched callsigns are stored
+    std::unique_ptr<SettingsStore> store;
     std::unique_ptr<MainWindow> window;
     MainPage* mainPage = nullptr;
-    std::unique_ptr<AlarmsWiring> alarms;
+    std::unique_ptr<AlarmsFeature> alarms;
 };
 
-TEST_F(AlarmsWiringTest, AnAlarmShowsItsTextAfterTheSoundAndThenItsTab)
+TEST_F(AlarmsFeatureTest, AnAlarmShowsItsTextAfterTheSoundAndThenItsTab)
 {
     ASSERT_TRUE(device.ok());
     build(home.configPath(), {"LU1ABC"});
@@ -125,7 +128,7 @@ TEST_F(AlarmsWiringTest, AnAlarmShowsItsTextAfterTheSoundAndThenItsTab)
     EXPECT_EQ(textAtTab, "LU1ABC\ton\t01/05/2024 13:07\tROOM A\n");
 }
 
-TEST_F(AlarmsWiringTest, AcceptWatchesEachCallsignOnceAndStoresTheListInConfigIni)
+TEST_F(AlarmsFeatureTest, AcceptWatchesEachCallsignOnceAndStoresTheListInConfigIni)
 {
     home.writeConfig("[DEFAULTS]\nmyCall = LU1ABC\n\n[SCAN]\nrooms = ROOM A,ROOM B\n\n");
     build(home.configPath(), {"AA1AA"});
@@ -147,7 +150,7 @@ TEST_F(AlarmsWiringTest, AcceptWatchesEachCallsignOnceAndStoresTheListInConfigIn
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
-TEST_F(AlarmsWiringTest, CancelChangesNeitherTheListNorTheFile)
+TEST_F(AlarmsFeatureTest, CancelChangesNeitherTheListNorTheFile)
 {
     home.writeConfig("[AUTO]\nalarms = AA1AA\n\n");
     build(home.configPath(), {"AA1AA"});
@@ -168,7 +171,7 @@ TEST_F(AlarmsWiringTest, CancelChangesNeitherTheListNorTheFile)
     EXPECT_EQ(home.readConfig(), QByteArray("[AUTO]\nalarms = AA1AA\n\n"));
 }
 
-TEST_F(AlarmsWiringTest, AListThatCannotBeStoredIsWatchedAndTheOperatorIsTold)
+TEST_F(AlarmsFeatureTest, AListThatCannotBeStoredIsWatchedAndTheOperatorIsTold)
 {
     build(home.file("no-such-dir/config.ini"), {});
 
@@ -181,22 +184,22 @@ TEST_F(AlarmsWiringTest, AListThatCannotBeStoredIsWatchedAndTheOperatorIsTold)
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].kind, test::ScriptedDialogs::Shown::Error);
     // Still in the settings document, so the next write of config.ini stores it.
-    EXPECT_EQ(config->document().value("AUTO", "alarms"), QString("LU1ABC"));
+    EXPECT_EQ(store->document().value("AUTO", "alarms"), QString("LU1ABC"));
 }
 
-TEST_F(AlarmsWiringTest, AReloadWithAListStartsAfreshAnEmptyKeyChangesNothing)
+TEST_F(AlarmsFeatureTest, SettingsWithAListStartAfreshAnEmptyKeyChangesNothing)
 {
     build(home.configPath(), {"AA1AA"});
     alarms->evaluate({{"AA1AA", "ROOM A"}});
 
     Settings reloaded;
     reloaded.alarms_callsign = {"AA1AA"}; // left over from an earlier read
-    alarms->reload(reloaded);
+    alarms->apply(reloaded);
     EXPECT_EQ(alarms->book().records().at("AA1AA").onlineState, "on");
 
     reloaded.alarms = "AA1AA,BB2BB";
     reloaded.alarms_callsign = {"AA1AA", "BB2BB"};
-    alarms->reload(reloaded);
+    alarms->apply(reloaded);
     EXPECT_EQ(alarms->book().watched(), QStringList({"AA1AA", "BB2BB"}));
     EXPECT_EQ(alarms->book().records().at("AA1AA"), AlarmRecord{});
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "shell/Feature.h"
 #include "station/LookupQueue.h"
 
 #include <QString>
@@ -9,22 +10,17 @@
 namespace quokka {
 
 class AppPaths;
-class Dialogs;
-class GeneralPage;
-class LinkController;
 class MainPage;
 class MainWindow;
-class PushToTalk;
 class Services;
 class StationLookup;
 class StationPanel;
 class Texts;
-class Toast;
 class UiQueue;
 
-// Who is talking, put together: the lookup thread, the station panel of the Main tab, the user
-// file's buttons on the settings page, and the pause during own transmissions.
-class StationWiring {
+// Who is talking, put together: the lookup thread fed by the lookup queue, and the station panel
+// of the Main tab that shows what it finds.
+class StationFeature : public Feature {
 public:
     struct Context {
         const AppPaths& paths;
@@ -34,25 +30,26 @@ public:
         UiQueue& ui;
         MainWindow& window;
         MainPage& mainPage;
-        GeneralPage& general;
-        Toast& toast;
-        Dialogs& dialogs;
-        PushToTalk& ptt;
-        LinkController& link;
     };
 
-    explicit StationWiring(const Context& context);
-    ~StationWiring();
+    explicit StationFeature(const Context& context);
+    ~StationFeature() override;
 
+    // The own station looked up (at start-up and after every Save).
+    void apply(const Settings& settings) override;
     // The lookup thread, and the user file fetched when there is none yet.
-    void start();
-    void stop();
+    void start() override;
+    void stop() override;
+
+    // A station to look up: a new talker, the own station at a push-to-talk press.
+    void lookUp(const QString& call);
 
     StationLookup& lookup() const { return *lookup_; }
     // The first name the lookup knows for a station, or empty (for the QSO dialog's name field).
     QString knownFirstName(const QString& call) const;
 
 private:
+    LookupQueue& queue_;
     std::unique_ptr<StationLookup> lookup_;
     StationPanel* panel_ = nullptr; // owned by the window
 };

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/ui/OnlineWiring.h"
+#include "monitor/ui/OnlineFeature.h"
 
 #include "shell/MainPage.h"
 #include "link/LinkController.h"
@@ -12,7 +12,7 @@
 
 namespace quokka {
 
-OnlineWiring::OnlineWiring(const Context& context)
+OnlineFeature::OnlineFeature(const Context& context)
     : stations_(std::make_unique<OnlineStations>(OnlineStations::Context{
           context.network, context.services, context.masterHost,
           [box = context.mainPage.roomChooser()] { return box->currentText(); }},
@@ -29,14 +29,14 @@ OnlineWiring::OnlineWiring(const Context& context)
                      &OnlineStations::endMonitorAfterCycle);
 }
 
-OnlineWiring::~OnlineWiring() = default;
+OnlineFeature::~OnlineFeature() = default;
 
-void OnlineWiring::refresh()
+void OnlineFeature::refresh()
 {
     stations_->refreshOnce();
 }
 
-void OnlineWiring::stop()
+void OnlineFeature::stop()
 {
     stations_->stop();
 }

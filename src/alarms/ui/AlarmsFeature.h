@@ -2,6 +2,7 @@
 #pragma once
 
 #include "alarms/AlarmBook.h"
+#include "shell/Feature.h"
 
 #include <QDateTime>
 #include <memory>
@@ -11,31 +12,29 @@ namespace quokka {
 class AlarmBell;
 class AlarmsLogView;
 class AppPaths;
-class ConfigFile;
 class Dialogs;
 class MainPage;
 class MainWindow;
+class SettingsStore;
 class Texts;
-struct Settings;
 
 // The Alarms tab put together: the watched callsigns and their log, the editor behind the bell
 // button, storing the list in config.ini, and the sound, log text and tab switch of an alarm.
-class AlarmsWiring {
+class AlarmsFeature : public Feature {
 public:
     struct Context {
         const Texts& texts;
         Dialogs& dialogs;
         MainWindow& window;
         MainPage& mainPage;
-        ConfigFile& config; // the one settings document, shared with the other writers
+        SettingsStore& settings; // stores the watched callsigns
         const AppPaths& paths;
     };
 
-    // Watches the callsigns of `settings` (alarms_callsign) from the start.
-    AlarmsWiring(const Context& context, const Settings& settings);
-    ~AlarmsWiring();
-    AlarmsWiring(const AlarmsWiring&) = delete;
-    AlarmsWiring& operator=(const AlarmsWiring&) = delete;
+    explicit AlarmsFeature(const Context& context);
+    ~AlarmsFeature() override;
+    AlarmsFeature(const AlarmsFeature&) = delete;
+    AlarmsFeature& operator=(const AlarmsFeature&) = delete;
 
     // editWatchedCallsigns: the bell button's editor; returns when it is closed.
     void editWatchedCallsigns();
@@ -46,11 +45,11 @@ public:
     void evaluate(const OnlineMap& online);
     void evaluate(const OnlineMap& online, const QDateTime& now);
 
-    // After a configuration reload: a non-empty `alarms` key starts every record afresh.
-    void reload(const Settings& settings);
+    // The watched callsigns of the settings: a non-empty `alarms` key starts every record afresh.
+    void apply(const Settings& settings) override;
 
     // Before the window goes: ends a sound under way and joins the bell's thread.
-    void stop();
+    void stop() override;
 
     AlarmBook& book() { return book_; }
     AlarmsLogView& page() const { return *page_; }
@@ -61,7 +60,7 @@ private:
     const Texts& texts_;
     Dialogs& dialogs_;
     MainWindow& window_;
-    ConfigFile& config_;
+    SettingsStore& settings_;
     QString iconPath_;
     AlarmBook book_;
     AlarmsLogView* page_ = nullptr; // owned by the window

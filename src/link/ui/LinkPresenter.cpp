@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/ui/LinkPresenter.h"
+#include "link/ui/LinkPresenter.h"
 
 #include "shell/Dialogs.h"
 #include "shell/MainPage.h"
@@ -10,8 +10,6 @@
 #include "link/ActivityTimer.h"
 #include "link/LinkController.h"
 #include "link/RefusalReason.h"
-#include "monitor/TransmissionLogRow.h"
-#include "monitor/ui/TransmissionLogView.h"
 
 #include <QDateTime>
 #include <QPushButton>
@@ -41,8 +39,6 @@ LinkPresenter::LinkPresenter(Needs needs, QObject* parent) : QObject(parent), n_
     connect(&link, &LinkController::noRoomSelected, this,
             [this] { n_.dialogs.showError(&n_.window, n_.texts("TITULO_APP"), n_.texts("ROOM_SELE")); });
     connect(&link, &LinkController::refused, this, &LinkPresenter::onRefused);
-    connect(&link, &LinkController::transmissionEnded, this,
-            [this](const TransmissionEnd& end) { logTransmission(end.call, end.startTime); });
     connect(&link, &LinkController::audioOutputFailed, this, [this](const QString& error) {
         n_.dialogs.showError(&n_.window, QStringLiteral("Error configurando audio"), error);
         n_.closeProgram(1);
@@ -97,12 +93,6 @@ void LinkPresenter::onRefused(int reason)
 {
     n_.dialogs.showError(&n_.window, QStringLiteral("Error"), RefusalReason::message(n_.texts, reason));
     n_.closeProgram(0);
-}
-
-void LinkPresenter::logTransmission(const QString& call, double startSeconds)
-{
-    const QDateTime start = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(startSeconds * 1000.0));
-    n_.log.addRow(transmissionLogRow(call, n_.firstName(call), start, QDateTime::currentDateTime()));
 }
 
 } // namespace quokka

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "aprs/AprsFields.h"
+#include "shell/Feature.h"
+
 #include <QString>
 #include <memory>
 
@@ -8,30 +11,30 @@ namespace quokka {
 
 class AprsClient;
 class AprsPage;
-class AprsSettingsPage;
 class MainWindow;
-class StatusClockDriver;
 class Texts;
 class Toast;
 
-// The APRS tab put together: the APRS-IS client, its chat page, and the beacons on the status clock.
-class AprsWiring {
+// The APRS tab put together: the APRS-IS client and its chat page. Its clock ticks come from the
+// status clock (`tick`), its fields from the settings pages as they stand.
+class AprsFeature : public Feature {
 public:
     struct Context {
         const Texts& texts;
         Toast& toast;
         MainWindow& window;
-        const AprsSettingsPage& fields;
-        StatusClockDriver& clock;
+        AprsFieldsProvider fields;
         QString callsign;
         QString qrzBase;
     };
 
-    explicit AprsWiring(const Context& context);
-    ~AprsWiring();
+    explicit AprsFeature(const Context& context);
+    ~AprsFeature() override;
 
-    void start();
-    void stop();
+    void start() override;
+    void stop() override;
+    // Once a second: beacons and retries fall due.
+    void tick();
 
     AprsClient& client() const { return *client_; }
 

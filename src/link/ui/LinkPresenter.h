@@ -17,7 +17,6 @@ class LinkController;
 class MainPage;
 class MainWindow;
 class Texts;
-class TransmissionLogView;
 class TransmitBar;
 
 // What the operator sees of the link: the Connect button's caption and colours, the Settings tab
@@ -33,12 +32,10 @@ public:
         LevelMeter& meter;
         MainWindow& window;
         MainPage& mainPage;
-        TransmissionLogView& log;
         TransmitBar& transmitBar;
         Dialogs& dialogs;
         const Texts& texts;
         std::function<QString()> ownCallsign;
-        std::function<QString(const QString& call)> firstName; // firstNameOf
         std::function<void(int status)> closeProgram;          // a refused login or a dead sound output
     };
 
@@ -46,9 +43,6 @@ public:
 
     // The applied activity state, as the status clock reads it.
     int activityStatus() const { return activityStatus_; }
-
-    // Adds a transmission to the log (received ones here; the operator's own from the transmit side).
-    void logTransmission(const QString& call, double startSeconds);
 
 private:
     void showConnected();

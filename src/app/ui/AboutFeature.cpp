@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ui/AboutFeature.h"
+
+#include "app/VersionCheck.h"
+#include "app/ui/AboutPage.h"
+#include "config/lang/Texts.h"
+#include "shell/Dialogs.h"
+#include "shell/MainWindow.h"
+
+namespace quokka {
+
+AboutFeature::AboutFeature(const Context& context) : context_(context)
+{
+    context_.window.setPage(MainWindow::TabAbout, new AboutPage(context_.texts));
+}
+
+AboutFeature::~AboutFeature() = default;
+
+void AboutFeature::start()
+{
+    versionCheck_ = std::make_unique<VersionCheck>(context_.network, context_.services, QStringLiteral(QUOKKA_VERSION));
+    QObject::connect(versionCheck_.get(), &VersionCheck::newerVersion, &context_.window, [this](const QString& version) {
+        context_.dialogs.showInfo(&context_.window, QStringLiteral("Info"), context_.texts.format("VERSION_NEW", version));
+    });
+    versionCheck_->queryVersion();
+}
+
+void AboutFeature::stop()
+{
+    if (versionCheck_)
+        versionCheck_->stop();
+}
+
+} // namespace quokka

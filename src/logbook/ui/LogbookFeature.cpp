@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "logbook/ui/LogbookFeature.h"
+
+#include "config/Settings.h"
+#include "config/SettingsStore.h"
+#include "logbook/LogbookDb.h"
+#include "logbook/UploadAccounts.h"
+#include "logbook/UploadEndpoints.h"
+#include "logbook/ui/LogbookPage.h"
+#include "shell/ClickableLabel.h"
+#include "shell/MainPage.h"
+#include "shell/MainWindow.h"
+
+namespace quokka {
+
+LogbookFeature::LogbookFeature(const Context& context)
+    : knownFirstName_(context.knownFirstName)
+    , db_(std::make_unique<LogbookDb>(LogbookDb::fileIn(context.databaseDir)))
+{
+    // The uploads check what the Platforms page holds right now, saved or not.
+    auto accounts = [store = &context.settings, draft = context.draft] {
+        const Settings& inForce = store->current();
+        const Settings edited = draft();
+        UploadAccounts a;
+        a.myCall = inForce.my_call;
+        a.eqslUser = edited.usereQSL;
+        a.eqslPassword = edited.passeQSL;
+        a.eqslQthNickname = edited.qtheQSL;
+        a.qrzUser = edited.userQRZ;
+        a.qrzPassword = edited.passQRZ;
+        a.qrzApiKeyField = edited.apikey_QRZ;
+        a.qrzApiKeySaved = inForce.apikey_QRZ;
+        return a;
+    };
+    page_ = new LogbookPage(context.texts, context.dialogs, *db_, context.toast, accounts, context.network,
+                            UploadEndpoints::fromServices(context.services));
+    context.window.setPage(MainWindow::TabLogbook, page_);
+
+    MainPage* mainPage = &context.mainPage;
+    QObject::connect(mainPage, &MainPage::callClicked, page_, [this, mainPage] {
+        const QString call = mainPage->callLabel()->text();
+        page_->clickAddLogbook(call, knownFirstName_(call));
+    });
+}
+
+LogbookFeature::~LogbookFeature() = default;
+
+void LogbookFeature::start()
+{
+    page_->startUp();
+}
+
+void LogbookFeature::quickAdd(const QString& call)
+{
+    page_->quickAdd(call, knownFirstName_(call));
+}
+
+} // namespace quokka

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rooms/ui/RoomsFeature.h"
+
+#include "base/AppPaths.h"
+#include "config/ConfigError.h"
+#include "config/Settings.h"
+#include "config/SettingsStore.h"
+#include "config/lang/Texts.h"
+#include "link/LinkController.h"
+#include "rooms/FavouriteRooms.h"
+#include "rooms/RoomChange.h"
+#include "rooms/RoomDirectory.h"
+#include "rooms/RoomScanner.h"
+#include "rooms/ui/FavouritesMenu.h"
+#include "rooms/ui/RoomBoxesPresenter.h"
+#include "rooms/ui/ScanListDialog.h"
+#include "shell/Dialogs.h"
+#include "shell/MainPage.h"
+#include "shell/MainWindow.h"
+
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+
+namespace quokka {
+
+RoomsFeature::RoomsFeature(Context context)
+    : context_(std::move(context))
+    , iconPath_(context_.paths.resourcePath(QStringLiteral("DATA/icon.ico")))
+    , directory_(std::make_unique<RoomDirectory>(context_.network, context_.services))
+    , favourites_(std::make_unique<FavouriteRooms>(context_.favouritesDatabase))
+{
+    MainPage& page = context_.mainPage;
+    LinkController& link = context_.link;
+    RoomChanger changer({[&link](const QString& room) { link.setRoom(room); },
+                         [&link] { return link.isLinkConnected(); }, {}, context_.roomChanged});
+    boxes_ = new RoomBoxesPresenter(*directory_, *page.countryChooser(), *page.roomChooser(),
+                                    context_.showAutoStartRooms, [this] { return roomBoxContext(); },
+                                    std::move(changer), &context_.window);
+    link.setRoomBox([&page] { return page.roomChooser()->currentText(); });
+
+    favouritesMenu_ = std::make_unique<FavouritesMenu>(FavouritesMenu::Context{
+        *page.countryChooser(), *page.roomChooser(), *favourites_, context_.texts("COMBO_FAV"),
+        [this] { return context_.settings.current().ip_address; },
+        [this] { boxes_->showEntry(context_.texts("COMBO_FAV")); }});
+    QObject::connect(&page, &MainPage::roomMenuRequested, favouritesMenu_.get(),
+                     [this](const QPoint& at) { favouritesMenu_->openAt(at); });
+
+    RoomBoxesPresenter* boxes = boxes_;
+    scanner_ = std::make_unique<RoomScanner>(RoomScanner::Hooks{
+        [&link] { return link.isLinkConnected(); },
+        [&link, boxes](const QString& room) {
+            boxes->showRoomOfAnyCountry(room);
+            // While connected this announces the room to the master (PONG).
+            link.setRoom(room);
+        }});
+    QObject::connect(page.scanButton(), &QPushButton::clicked, scanner_.get(), [this] { scanner_->toggleScan(); });
+    QObject::connect(scanner_.get(), &RoomScanner::scanningChanged, page.scanButton(),
+                     [this](bool scanning) { showScanning(scanning); });
+    QObject::connect(&link, &LinkController::disconnected, scanner_.get(), [this] { scanner_->stopScan(); });
+    QObject::connect(&page, &MainPage::scanMenuRequested, scanner_.get(), [this](const QPoint& at) {
+        QMenu menu;
+        menu.addAction(context_.texts("TXT_SCAN"), scanner_.get(), [this] { editScanList(); });
+        menu.exec(at);
+    });
+}
+
+RoomsFeature::~RoomsFeature()
+{
+    stop();
+}
+
+void RoomsFeature::apply(const Settings& settings)
+{
+    scanner_->setRooms(settings.scanneo_room_list);
+    directory_->loadRooms(settings.ip_address, true);
+}
+
+void RoomsFeature::stop()
+{
+    if (scanner_)
+        scanner_->stopScan();
+}
+
+QStringList RoomsFeature::favouriteRooms() const
+{
+    QStringList names;
+    for (const FavouriteRoom& row : favourites_->favouritesOf(context_.settings.current().ip_address))
+        names << row.room;
+    return names;
+}
+
+RoomBoxContext RoomsFeature::roomBoxContext() const
+{
+    const Settings& settings = context_.settings.current();
+    RoomBoxContext context;
+    context.favouritesEntry = context_.texts("COMBO_FAV");
+    context.room_auto_seteo = settings.room_auto_seteo;
+    context.callsign = settings.callsign;
+    context.privileges = DirectoryPrivileges::of(settings);
+    context.favourites = favouriteRooms();
+    return context;
+}
+
+void RoomsFeature::editScanList()
+{
+    ScanListDialog dialog(context_.texts, context_.texts("TXT_SCAN"), autoStartRooms(directory_->rooms()),
+                          scanner_->rooms(), iconPath_,
+                          [this](const QStringList& rooms) {
+                              scanner_->setRooms(rooms);
+                              try {
+                                  context_.settings.storeScanList(rooms);
+                              } catch (const ConfigError& error) {
+                                  // The list is scanned all the same and rides along with the next
+                                  // write of config.ini; the operator learns that it is not on disk.
+                                  context_.dialogs.showError(&context_.window, QStringLiteral("Error"),
+                                                             error.description());
+                              }
+                          },
+                          &context_.window);
+    dialog.exec();
+}
+
+void RoomsFeature::showScanning(bool scanning)
+{
+    context_.mainPage.scanButton()->setStyleSheet(
+        scanning ? QStringLiteral("QPushButton#scanButton { background: green; color: white; }") : QString());
+}
+
+} // namespace quokka

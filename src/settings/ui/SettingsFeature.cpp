@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "settings/ui/SettingsFeature.h"
+
+#include "config/ConfigError.h"
+#include "config/Settings.h"
+#include "config/SettingsStore.h"
+#include "config/lang/Texts.h"
+#include "settings/ui/GeneralPage.h"
+#include "settings/ui/SettingsPage.h"
+#include "shell/Dialogs.h"
+#include "shell/MainWindow.h"
+#include "shell/Toast.h"
+
+namespace quokka {
+
+SettingsFeature::SettingsFeature(const Context& context) : context_(context)
+{
+    page_ = new SettingsPage(context_.texts, context_.settings.devices(), context_.serialPortNames);
+    context_.window.setPage(MainWindow::TabSettings, page_);
+    page_->load(context_.settings.current());
+    QObject::connect(page_, &SettingsPage::saveRequested, page_, [this] { save(); });
+}
+
+void SettingsFeature::apply(const Settings& settings)
+{
+    // The first time is the start-up, which the pages were built with.
+    if (!startedUp_) {
+        startedUp_ = true;
+        return;
+    }
+    page_->applyReloaded(settings);
+    page_->general()->showMaster(settings.ip_address);
+}
+
+Settings SettingsFeature::draft() const
+{
+    return page_->valuesToStore(context_.settings.current());
+}
+
+void SettingsFeature::offerMasters(const MasterList& masters)
+{
+    const Settings& settings = context_.settings.current();
+    page_->general()->setMasters(masters, settings.ip_address);
+}
+
+void SettingsFeature::save()
+{
+    if (!page_->validate(context_.dialogs))
+        return;
+
+    SettingsStore::SaveOutcome saved;
+    try {
+        saved = context_.settings.save(draft());
+    } catch (const ConfigError& error) {
+        // Nothing was replaced: the file on disk is still the old one, and so are the settings.
+        context_.dialogs.showError(&context_.window, QStringLiteral("Error"), error.description());
+        return;
+    }
+    if (saved.secretStoreError)
+        context_.dialogs.showError(&context_.window, QStringLiteral("Error"),
+                                   context_.texts("SECRETS_NOT_STORED") + QStringLiteral("\n\n")
+                                       + *saved.secretStoreError);
+    if (saved.restartNeeded)
+        context_.toast.showToast(context_.texts("POPUP_SETTING_RESET"), Qt::red, 170);
+    if (saved.rereadError) {
+        context_.endOnUnreadableFile(context_.settings.invalidFileMessage(*saved.rereadError));
+        return;
+    }
+    context_.settings.announce();
+    context_.window.selectTab(MainWindow::TabMain);
+}
+
+} // namespace quokka

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "transmit/ui/TransmitFeature.h"
+
+#include "config/Settings.h"
+#include "link/LinkController.h"
+#include "link/SerialControlPorts.h"
+#include "shell/Dialogs.h"
+#include "shell/MainWindow.h"
+#include "shell/TransmitBar.h"
+#include "transmit/CaptureWorker.h"
+#include "transmit/PushToTalk.h"
+#include "transmit/ui/CtrlKeyPtt.h"
+
+namespace quokka {
+
+TransmitFeature::TransmitFeature(Context context) : context_(std::move(context))
+{
+    PushToTalk& ptt = context_.ptt;
+    ptt.setManualCaptureFactory([this](LinkSession& session) {
+        return std::make_unique<CaptureWorker>(
+            session, CaptureWorker::Shared{context_.ptt, context_.meter, context_.recorder}, captureInput());
+    });
+    // Every session: VOX or serial push-to-talk by its settings, and the session handed to push-to-talk.
+    context_.link.addSessionWorkerFactory([this](LinkSession& session) -> std::unique_ptr<SessionWorker> {
+        SessionCaptureWorker::Options options = sessionOptions_;
+        options.input = captureInput();
+        return std::make_unique<SessionCaptureWorker>(
+            session,
+            SessionCaptureWorker::Shared{context_.ptt, context_.activity, context_.meter, context_.recorder,
+                                         context_.serialPorts.rx()},
+            std::move(options));
+    });
+
+    QObject::connect(&context_.transmitBar, &TransmitBar::transmitClicked, &ptt, [&ptt] { ptt.toggleTransmission(); });
+    // A transmission never outlives its link: the end frame goes out before the LOGOUT.
+    QObject::connect(&context_.link, &LinkController::disconnected, &ptt, [&ptt] { ptt.release(); });
+    QObject::connect(&ptt, &PushToTalk::audioInputFailed, &context_.window, [this](const QString& error) {
+        context_.dialogs.showError(&context_.window, QStringLiteral("Error configurando audio"), error);
+        context_.closeProgram(1);
+    });
+    ctrlKey_ = new CtrlKeyPtt(context_.window, ptt, &context_.window);
+}
+
+TransmitFeature::~TransmitFeature() = default;
+
+void TransmitFeature::apply(const Settings& settings)
+{
+    context_.ptt.applySettings(settings);
+    deviceIn_ = settings.device_in;
+    sessionOptions_.trigger = SessionCaptureWorker::triggerFor(settings.rxctrl_seteo);
+    sessionOptions_.voxThreshold = settings.threshold_seteo;
+    sessionOptions_.voxDelay = settings.delay_seteo;
+}
+
+} // namespace quokka

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "shell/Feature.h"
+#include "transmit/CaptureInput.h"
+#include "transmit/SessionCaptureWorker.h"
+
+#include <functional>
+
+namespace quokka {
+
+class ActivityState;
+class CtrlKeyPtt;
+class Dialogs;
+class LevelMeter;
+class LinkController;
+class MainWindow;
+class PushToTalk;
+class Recorder;
+class SerialControlPorts;
+class TransmitBar;
+
+// Push-to-talk from every source put together: the transmit button, the Control key, VOX and the
+// serial line through each session's capture worker, the manual capture loop, the end of a
+// transmission with its link, and the box when the sound input cannot be opened.
+class TransmitFeature : public Feature {
+public:
+    struct Context {
+        PushToTalk& ptt;
+        LinkController& link;
+        ActivityState& activity;
+        LevelMeter& meter;
+        Recorder& recorder;
+        SerialControlPorts& serialPorts;
+        MainWindow& window;
+        TransmitBar& transmitBar;
+        Dialogs& dialogs;
+        std::function<void(int status)> closeProgram;
+        CaptureInput::Opener openInput; // none: PortAudio
+    };
+
+    explicit TransmitFeature(Context context);
+    ~TransmitFeature() override;
+
+    // Own callsign and the push-to-talk source; the capture options of the next session and press.
+    // The settings only change while disconnected (the Settings tab is locked while connected).
+    void apply(const Settings& settings) override;
+
+private:
+    CaptureInput captureInput() const { return CaptureInput{deviceIn_, context_.openInput}; }
+
+    Context context_;
+    std::optional<int> deviceIn_;
+    SessionCaptureWorker::Options sessionOptions_;
+    CtrlKeyPtt* ctrlKey_ = nullptr; // owned by the window
+};
+
+} // namespace quokka
