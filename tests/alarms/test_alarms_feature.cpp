@@ -4,6 +4,8 @@
 #include "base/AppPaths.h"
 #include "alarms/ui/AlarmsFeature.h"
 #include "shell/MainPage.h"
+#include "shell/Toast.h"
+#include "shell/TransmitBar.h"
 #include "shell/MainWindow.h"
 #include "audio/FileAudioDevice.h"
 #include "config/ConfigFile.h"
@@ -53,10 +55,13 @@ protected:
         window = std::make_unique<MainWindow>(texts);
         mainPage = new MainPage(texts, paths);
         window->setPage(MainWindow::TabMain, mainPage);
+        bar = new TransmitBar(paths, QStringLiteral("LU1ABC"));
+        window->setTransmitBar(bar);
+        toast = new Toast(window.get());
         Settings settings;
         settings.alarms = watched.join(',');
         settings.alarms_callsign = watched;
-        alarms = std::make_unique<AlarmsFeature>(AlarmsFeature::Context{texts, dialogs, *window, *mainPage, *store, paths});
+        alarms = std::make_unique<AlarmsFeature>(AlarmsFeature::Context{{texts, dialogs, *window, *mainPage, *bar, *toast}, *store, paths});
         alarms->apply(settings);
     }
 
@@ -91,6 +96,8 @@ protected:
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<MainWindow> window;
     MainPage* mainPage = nullptr;
+    TransmitBar* bar = nullptr;
+    Toast* toast = nullptr;
     std::unique_ptr<AlarmsFeature> alarms;
 };
 

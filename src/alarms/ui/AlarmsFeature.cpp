@@ -19,18 +19,18 @@
 namespace quokka {
 
 AlarmsFeature::AlarmsFeature(const Context& context)
-    : texts_(context.texts)
-    , dialogs_(context.dialogs)
-    , window_(context.window)
+    : texts_(context.shell.texts)
+    , dialogs_(context.shell.dialogs)
+    , window_(context.shell.window)
     , settings_(context.settings)
     , iconPath_(context.paths.resourcePath(QStringLiteral("DATA/icon.ico")))
 {
     page_ = new AlarmsLogView;
-    context.window.setPage(MainWindow::TabAlarms, page_);
+    context.shell.window.setPage(MainWindow::TabAlarms, page_);
 
     // The bell's thread hands the finished alarm to the GUI thread; a page already gone drops it.
     QPointer<AlarmsLogView> page = page_;
-    MainWindow* window = &context.window;
+    MainWindow* window = &context.shell.window;
     bell_ = std::make_unique<AlarmBell>(
         context.paths.resourcePath(QStringLiteral("DATA/alarm.wav")), [page, window](const QString& text) {
             QMetaObject::invokeMethod(
@@ -44,7 +44,7 @@ AlarmsFeature::AlarmsFeature(const Context& context)
                 Qt::QueuedConnection);
         });
 
-    QObject::connect(context.mainPage.alarmButton(), &QPushButton::clicked, page_, [this] { editWatchedCallsigns(); });
+    QObject::connect(context.shell.mainPage.alarmButton(), &QPushButton::clicked, page_, [this] { editWatchedCallsigns(); });
 }
 
 AlarmsFeature::~AlarmsFeature()

@@ -3,6 +3,7 @@
 
 #include "alarms/AlarmBook.h"
 #include "shell/Feature.h"
+#include "shell/Shell.h"
 
 #include <QDateTime>
 #include <memory>
@@ -23,10 +24,7 @@ class Texts;
 class AlarmsFeature : public Feature {
 public:
     struct Context {
-        const Texts& texts;
-        Dialogs& dialogs;
-        MainWindow& window;
-        MainPage& mainPage;
+        Shell shell;
         SettingsStore& settings; // stores the watched callsigns
         const AppPaths& paths;
     };

@@ -11,7 +11,7 @@ namespace quokka {
 
 AboutFeature::AboutFeature(const Context& context) : context_(context)
 {
-    context_.window.setPage(MainWindow::TabAbout, new AboutPage(context_.texts));
+    context_.shell.window.setPage(MainWindow::TabAbout, new AboutPage(context_.shell.texts));
 }
 
 AboutFeature::~AboutFeature() = default;
@@ -19,8 +19,8 @@ AboutFeature::~AboutFeature() = default;
 void AboutFeature::start()
 {
     versionCheck_ = std::make_unique<VersionCheck>(context_.network, context_.services, QStringLiteral(QUOKKA_VERSION));
-    QObject::connect(versionCheck_.get(), &VersionCheck::newerVersion, &context_.window, [this](const QString& version) {
-        context_.dialogs.showInfo(&context_.window, QStringLiteral("Info"), context_.texts.format("VERSION_NEW", version));
+    QObject::connect(versionCheck_.get(), &VersionCheck::newerVersion, &context_.shell.window, [this](const QString& version) {
+        context_.shell.dialogs.showInfo(&context_.shell.window, QStringLiteral("Info"), context_.shell.texts.format("VERSION_NEW", version));
     });
     versionCheck_->queryVersion();
 }

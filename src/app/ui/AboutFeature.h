@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shell/Feature.h"
+#include "shell/Shell.h"
 
 #include <memory>
 
@@ -19,9 +20,7 @@ class VersionCheck;
 class AboutFeature : public Feature {
 public:
     struct Context {
-        const Texts& texts;
-        Dialogs& dialogs;
-        MainWindow& window;
+        Shell shell;
         QNetworkAccessManager& network;
         const Services& services;
     };

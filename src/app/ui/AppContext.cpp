@@ -169,20 +169,20 @@ void AppContext::buildWindow()
 
 void AppContext::buildFeatures()
 {
-    auto& settingsPages = add<SettingsFeature>({texts_, settings_, serialPortNames_, *window_, dialogs_, *toast_,
+    const Shell shell{texts_, dialogs_, *window_, *mainPage_, *transmitBar_, *toast_};
+    auto& settingsPages = add<SettingsFeature>({shell, settings_, serialPortNames_,
                                                 [this](const QString& message) { endOnUnreadableFile(message); }});
-    add<LinkFeature>({*link_, *activityTimer_, activity_, meter_, serialPorts_, serialPortNames_, *window_, *mainPage_,
-                      *transmitBar_, dialogs_, texts_, [this] { return settings().callsign; },
-                      [this](int status) { closeProgram(status); }});
-    add<TransmitFeature>({*ptt_, *link_, activity_, meter_, recorder_, serialPorts_, *window_, *transmitBar_, dialogs_,
+    add<LinkFeature>({shell, *link_, *activityTimer_, activity_, meter_, serialPorts_, serialPortNames_,
+                      [this] { return settings().callsign; }, [this](int status) { closeProgram(status); }});
+    add<TransmitFeature>({shell, *ptt_, *link_, activity_, meter_, recorder_, serialPorts_,
                           [this](int status) { closeProgram(status); }, {}});
-    auto& log = add<TransmissionLogFeature>({texts_, *mainPage_, *link_, [this](const QString& call) {
+    auto& log = add<TransmissionLogFeature>({shell, *link_, [this](const QString& call) {
                                                  return feature<StationFeature>().lookup().firstNameOf(call);
                                              }});
-    auto& online = add<OnlineFeature>({network_, services_, *mainPage_, *link_,
+    auto& online = add<OnlineFeature>({shell, network_, services_, *link_,
                                        [this] { return settings().ip_address; }, timings_.onlinePoll});
     auto& rooms = add<RoomsFeature>(
-        {texts_, dialogs_, *window_, *mainPage_, settings_, paths_, LogbookDb::fileIn(paths_.databaseDir()), *link_,
+        {shell, settings_, paths_, LogbookDb::fileIn(paths_.databaseDir()), *link_,
          network_, services_,
          [&settingsPages](const QStringList& rooms, const QString& selected) {
              settingsPages.page().autoStart()->setRooms(rooms, selected);
@@ -197,20 +197,20 @@ void AppContext::buildFeatures()
     statusClock_->updateClock();
     statusClock_->start();
 
-    auto& station = add<StationFeature>({paths_, services_, texts_, lookupQueue_, uiQueue_, *window_, *mainPage_});
-    add<MonitorFeature>({texts_, *window_, network_, services_, rooms.directory(), rooms.boxes(),
+    auto& station = add<StationFeature>({shell, paths_, services_, lookupQueue_, uiQueue_});
+    add<MonitorFeature>({shell, network_, services_, rooms.directory(), rooms.boxes(),
                          [this] { return settings().ip_address; }, [this] { return link_->isLinkConnected(); }});
-    auto& alarms = add<AlarmsFeature>({texts_, dialogs_, *window_, *mainPage_, settings_, paths_});
-    auto& logbook = add<LogbookFeature>({texts_, dialogs_, *toast_, *window_, *mainPage_, settings_,
+    auto& alarms = add<AlarmsFeature>({shell, settings_, paths_});
+    auto& logbook = add<LogbookFeature>({shell, settings_,
                                          [&settingsPages] { return settingsPages.draft(); }, network_, services_,
                                          paths_.databaseDir(),
                                          [&station](const QString& call) { return station.knownFirstName(call); }});
-    auto& aprs = add<AprsFeature>({texts_, *toast_, *window_,
+    auto& aprs = add<AprsFeature>({shell,
                                    [&settingsPages] { return aprsFieldsOf(settingsPages.draft()); },
                                    settings().my_call, services_.qrz()});
-    add<ClusterFeature>({texts_, dialogs_, *window_, network_, services_, paths_,
+    add<ClusterFeature>({shell, network_, services_, paths_,
                          [this] { return link_->isLinkConnected(); }, [this] { return settings().callsign; }});
-    add<AboutFeature>({texts_, dialogs_, *window_, network_, services_});
+    add<AboutFeature>({shell, network_, services_});
 
     // What one feature tells another.
     QObject::connect(link_.get(), &LinkController::newTalker, window_.get(),

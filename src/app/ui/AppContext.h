@@ -13,6 +13,7 @@
 #include "link/LinkTimings.h"
 #include "link/SerialControlPorts.h"
 #include "shell/Feature.h"
+#include "shell/Shell.h"
 #include "station/LookupQueue.h"
 
 #include <QCoreApplication>

@@ -13,9 +13,9 @@ namespace quokka {
 AprsFeature::AprsFeature(const Context& context)
     : client_(std::make_unique<AprsClient>(context.callsign, context.qrzBase, context.fields))
 {
-    page_ = new AprsPage(context.texts, *client_, &context.toast);
-    page_->setTabIsCurrent([w = &context.window] { return w->tabs()->currentIndex() == MainWindow::TabAprs; });
-    context.window.setPage(MainWindow::TabAprs, page_);
+    page_ = new AprsPage(context.shell.texts, *client_, &context.shell.toast);
+    page_->setTabIsCurrent([w = &context.shell.window] { return w->tabs()->currentIndex() == MainWindow::TabAprs; });
+    context.shell.window.setPage(MainWindow::TabAprs, page_);
 }
 
 AprsFeature::~AprsFeature() = default;

@@ -3,6 +3,7 @@
 
 #include "aprs/AprsFields.h"
 #include "shell/Feature.h"
+#include "shell/Shell.h"
 
 #include <QString>
 #include <memory>
@@ -20,9 +21,7 @@ class Toast;
 class AprsFeature : public Feature {
 public:
     struct Context {
-        const Texts& texts;
-        Toast& toast;
-        MainWindow& window;
+        Shell shell;
         AprsFieldsProvider fields;
         QString callsign;
         QString qrzBase;

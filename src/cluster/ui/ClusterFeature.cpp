@@ -15,11 +15,11 @@ ClusterFeature::ClusterFeature(const Context& context)
     : feed_(std::make_unique<ClusterFeed>(context.network, context.services))
     , publisher_(std::make_unique<SpotPublisher>(context.network, context.services))
 {
-    page_ = new ClusterPage({context.texts, context.dialogs, *feed_, *publisher_, context.connected, context.callsign,
+    page_ = new ClusterPage({context.shell.texts, context.shell.dialogs, *feed_, *publisher_, context.connected, context.callsign,
                              context.paths.resourcePath(QStringLiteral("DATA/corvane.png")),
                              context.paths.resourcePath(QStringLiteral("DATA/icon.ico")),
                              clusterPageUrl(context.services)});
-    context.window.setPage(MainWindow::TabCorvane, page_);
+    context.shell.window.setPage(MainWindow::TabCorvane, page_);
 }
 
 ClusterFeature::~ClusterFeature() = default;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shell/Feature.h"
+#include "shell/Shell.h"
 
 #include <QString>
 #include <functional>
@@ -24,9 +25,7 @@ class Texts;
 class ClusterFeature : public Feature {
 public:
     struct Context {
-        const Texts& texts;
-        Dialogs& dialogs;
-        MainWindow& window;
+        Shell shell;
         QNetworkAccessManager& network;
         const Services& services;
         const AppPaths& paths;

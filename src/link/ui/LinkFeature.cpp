@@ -14,11 +14,11 @@ namespace quokka {
 
 LinkFeature::LinkFeature(Context context) : context_(std::move(context))
 {
-    presenter_ = new LinkPresenter({context_.link, context_.activityTimer, context_.meter, context_.window,
-                                    context_.mainPage, context_.transmitBar, context_.dialogs, context_.texts,
+    presenter_ = new LinkPresenter({context_.shell, context_.link, context_.activityTimer, context_.meter,
                                     context_.ownCallsign, context_.closeProgram},
-                                   &context_.window);
-    QObject::connect(&context_.transmitBar, &TransmitBar::muteClicked, &context_.window, [this] { toggleMute(); });
+                                   &context_.shell.window);
+    QObject::connect(&context_.shell.transmitBar, &TransmitBar::muteClicked, &context_.shell.window,
+                     [this] { toggleMute(); });
 }
 
 LinkFeature::~LinkFeature() = default;
@@ -35,15 +35,15 @@ void LinkFeature::toggleMute()
 {
     const bool muted = !context_.link.muted();
     context_.link.setMuted(muted);
-    context_.transmitBar.setMuted(muted);
+    context_.shell.transmitBar.setMuted(muted);
 }
 
 void LinkFeature::applySerialControl(const Settings& settings)
 {
     // The keying line lets go of its port first, so that the port can be opened again.
     context_.activity.setTxControl({}, 0);
-    for (const QString& error : context_.serialPorts.apply(settings, context_.serialPortNames, context_.texts))
-        context_.dialogs.showError(&context_.window, QStringLiteral("Error"), error);
+    for (const QString& error : context_.serialPorts.apply(settings, context_.serialPortNames, context_.shell.texts))
+        context_.shell.dialogs.showError(&context_.shell.window, QStringLiteral("Error"), error);
     context_.activity.setTxControl(TxControlLine(context_.serialPorts.tx(), settings.txctrl_seteo),
                                    settings.return_seteo);
 }

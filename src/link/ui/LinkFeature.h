@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shell/Feature.h"
+#include "shell/Shell.h"
 
 #include <QStringList>
 #include <functional>
@@ -26,17 +27,13 @@ class TransmitBar;
 class LinkFeature : public Feature {
 public:
     struct Context {
+        Shell shell;
         LinkController& link;
         ActivityTimer& activityTimer;
         ActivityState& activity;
         LevelMeter& meter;
         SerialControlPorts& serialPorts;
         const QStringList& serialPortNames;
-        MainWindow& window;
-        MainPage& mainPage;
-        TransmitBar& transmitBar;
-        Dialogs& dialogs;
-        const Texts& texts;
         std::function<QString()> ownCallsign;
         std::function<void(int status)> closeProgram; // a refused login or a dead sound output
     };

@@ -32,38 +32,38 @@ void styleConnectButton(QPushButton& button, const QString& caption, const char*
 LinkPresenter::LinkPresenter(Needs needs, QObject* parent) : QObject(parent), n_(std::move(needs))
 {
     LinkController& link = n_.link;
-    connect(n_.mainPage.connectButton(), &QPushButton::clicked, &link, &LinkController::toggleConnection);
+    connect(n_.shell.mainPage.connectButton(), &QPushButton::clicked, &link, &LinkController::toggleConnection);
     connect(&link, &LinkController::connected, this, &LinkPresenter::showConnected);
-    connect(&link, &LinkController::disconnected, this, [this] { showDisconnected(n_.texts("BTN_CONNECT")); });
+    connect(&link, &LinkController::disconnected, this, [this] { showDisconnected(n_.shell.texts("BTN_CONNECT")); });
     connect(&link, &LinkController::reconnecting, this, [this] { showDisconnected(QStringLiteral("Reconectando ...")); });
     connect(&link, &LinkController::noRoomSelected, this,
-            [this] { n_.dialogs.showError(&n_.window, n_.texts("TITULO_APP"), n_.texts("ROOM_SELE")); });
+            [this] { n_.shell.dialogs.showError(&n_.shell.window, n_.shell.texts("TITULO_APP"), n_.shell.texts("ROOM_SELE")); });
     connect(&link, &LinkController::refused, this, &LinkPresenter::onRefused);
     connect(&link, &LinkController::audioOutputFailed, this, [this](const QString& error) {
-        n_.dialogs.showError(&n_.window, QStringLiteral("Error configurando audio"), error);
+        n_.shell.dialogs.showError(&n_.shell.window, QStringLiteral("Error configurando audio"), error);
         n_.closeProgram(1);
     });
     connect(&n_.activity, &ActivityTimer::statusApplied, this, &LinkPresenter::applyStatus);
 
     // The meter follows the audio threads' level; reading an atomic 20 times a second is all it costs.
     meterTimer_.setInterval(50);
-    connect(&meterTimer_, &QTimer::timeout, this, [this] { n_.transmitBar.setLevel(n_.meter.value()); });
+    connect(&meterTimer_, &QTimer::timeout, this, [this] { n_.shell.transmitBar.setLevel(n_.meter.value()); });
     meterTimer_.start();
 }
 
 void LinkPresenter::showConnected()
 {
-    n_.window.tabs()->setTabEnabled(MainWindow::TabSettings, false);
-    styleConnectButton(*n_.mainPage.connectButton(), n_.texts("BTN_DISCONNECT"), "blue", "white");
-    n_.transmitBar.setTransmitLook({n_.ownCallsign(), QStringLiteral("white"), QStringLiteral("black"),
+    n_.shell.window.tabs()->setTabEnabled(MainWindow::TabSettings, false);
+    styleConnectButton(*n_.shell.mainPage.connectButton(), n_.shell.texts("BTN_DISCONNECT"), "blue", "white");
+    n_.shell.transmitBar.setTransmitLook({n_.ownCallsign(), QStringLiteral("white"), QStringLiteral("black"),
                                    QStringLiteral("black"), true});
 }
 
 void LinkPresenter::showDisconnected(const QString& caption)
 {
-    n_.window.tabs()->setTabEnabled(MainWindow::TabSettings, true);
-    styleConnectButton(*n_.mainPage.connectButton(), caption, "white", "black");
-    n_.transmitBar.setTransmitLook({n_.ownCallsign(), QStringLiteral("white"), QStringLiteral("black"),
+    n_.shell.window.tabs()->setTabEnabled(MainWindow::TabSettings, true);
+    styleConnectButton(*n_.shell.mainPage.connectButton(), caption, "white", "black");
+    n_.shell.transmitBar.setTransmitLook({n_.ownCallsign(), QStringLiteral("white"), QStringLiteral("black"),
                                    QStringLiteral("black"), false});
 }
 
@@ -74,24 +74,24 @@ void LinkPresenter::applyStatus(const ActivityChange& change)
     const QString room = n_.link.currentRoom();
     switch (change.status) {
     case ActivityChange::Receiving:
-        n_.transmitBar.setTransmitLook(
+        n_.shell.transmitBar.setTransmitLook(
             {change.hisCall + kArrow + room, QStringLiteral("blue"), QStringLiteral("black"), QStringLiteral("white"), false});
         break;
     case ActivityChange::Transmitting:
-        n_.transmitBar.setTransmitLook(
+        n_.shell.transmitBar.setTransmitLook(
             {own + kArrow + room, QStringLiteral("red"), QStringLiteral("white"), QStringLiteral("white"), true});
         break;
     default:
-        n_.transmitBar.setTransmitLook(
+        n_.shell.transmitBar.setTransmitLook(
             {own, QStringLiteral("white"), QStringLiteral("black"), QStringLiteral("black"), change.connected});
-        n_.transmitBar.setLevel(0);
+        n_.shell.transmitBar.setLevel(0);
         break;
     }
 }
 
 void LinkPresenter::onRefused(int reason)
 {
-    n_.dialogs.showError(&n_.window, QStringLiteral("Error"), RefusalReason::message(n_.texts, reason));
+    n_.shell.dialogs.showError(&n_.shell.window, QStringLiteral("Error"), RefusalReason::message(n_.shell.texts, reason));
     n_.closeProgram(0);
 }
 

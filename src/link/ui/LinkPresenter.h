@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "shell/Shell.h"
+
 #include "link/ActivityState.h"
 #include "link/ReceiveEvents.h"
 
@@ -27,14 +29,10 @@ class LinkPresenter : public QObject {
     Q_OBJECT
 public:
     struct Needs {
+        Shell shell;
         LinkController& link;
         ActivityTimer& activity;
         LevelMeter& meter;
-        MainWindow& window;
-        MainPage& mainPage;
-        TransmitBar& transmitBar;
-        Dialogs& dialogs;
-        const Texts& texts;
         std::function<QString()> ownCallsign;
         std::function<void(int status)> closeProgram;          // a refused login or a dead sound output
     };

@@ -32,11 +32,11 @@ LogbookFeature::LogbookFeature(const Context& context)
         a.qrzApiKeySaved = inForce.apikey_QRZ;
         return a;
     };
-    page_ = new LogbookPage(context.texts, context.dialogs, *db_, context.toast, accounts, context.network,
+    page_ = new LogbookPage(context.shell.texts, context.shell.dialogs, *db_, context.shell.toast, accounts, context.network,
                             UploadEndpoints::fromServices(context.services));
-    context.window.setPage(MainWindow::TabLogbook, page_);
+    context.shell.window.setPage(MainWindow::TabLogbook, page_);
 
-    MainPage* mainPage = &context.mainPage;
+    MainPage* mainPage = &context.shell.mainPage;
     QObject::connect(mainPage, &MainPage::callClicked, page_, [this, mainPage] {
         const QString call = mainPage->callLabel()->text();
         page_->clickAddLogbook(call, knownFirstName_(call));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shell/Feature.h"
+#include "shell/Shell.h"
 
 #include <QString>
 #include <functional>
@@ -26,11 +27,7 @@ class Toast;
 class LogbookFeature : public Feature {
 public:
     struct Context {
-        const Texts& texts;
-        Dialogs& dialogs;
-        Toast& toast;
-        MainWindow& window;
-        MainPage& mainPage;
+        Shell shell;
         const SettingsStore& settings;
         // The settings pages as they stand: the uploads use the accounts there, saved or not.
         std::function<Settings()> draft;

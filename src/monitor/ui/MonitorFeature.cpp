@@ -15,10 +15,10 @@ MonitorFeature::MonitorFeature(const Context& context)
 {
     RoomDirectory* rooms = &context.rooms;
     RoomBoxesPresenter* roomBoxes = &context.roomBoxes;
-    page_ = new MonitorPage({context.texts, *feed_, [rooms] { return rooms->rooms(); }, context.masterAddress,
+    page_ = new MonitorPage({context.shell.texts, *feed_, [rooms] { return rooms->rooms(); }, context.masterAddress,
                              context.connected,
                              [roomBoxes](const QString& room) { roomBoxes->enterRoomOfAnyCountry(room); }});
-    context.window.setPage(MainWindow::TabMonitor, page_);
+    context.shell.window.setPage(MainWindow::TabMonitor, page_);
     page_->setFilterValues(roomBoxes->monitorFilter());
     QObject::connect(roomBoxes, &RoomBoxesPresenter::monitorFilterChanged, page_, &MonitorPage::setFilterValues);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shell/Feature.h"
+#include "shell/Shell.h"
 
 #include <QString>
 #include <functional>
@@ -24,8 +25,7 @@ class Texts;
 class MonitorFeature : public Feature {
 public:
     struct Context {
-        const Texts& texts;
-        MainWindow& window;
+        Shell shell;
         QNetworkAccessManager& network;
         const Services& services;
         RoomDirectory& rooms;

@@ -15,13 +15,13 @@ namespace quokka {
 OnlineFeature::OnlineFeature(const Context& context)
     : stations_(std::make_unique<OnlineStations>(OnlineStations::Context{
           context.network, context.services, context.masterHost,
-          [box = context.mainPage.roomChooser()] { return box->currentText(); }},
+          [box = context.shell.mainPage.roomChooser()] { return box->currentText(); }},
           OnlineStations::Timings{.interval = context.pollInterval}))
 {
     const Services* services = &context.services;
     list_ = new OnlineListView([services](const QString& call) { return CallsignLinks::qrzPage(*services, call); },
                                [](const QUrl& page) { QDesktopServices::openUrl(page); });
-    context.mainPage.setOnlineList(list_);
+    context.shell.mainPage.setOnlineList(list_);
     QObject::connect(stations_.get(), &OnlineStations::listChanged, list_, &OnlineListView::showCalls);
     // One monitor per connection; a lost link is a disconnect too.
     QObject::connect(&context.link, &LinkController::connected, stations_.get(), &OnlineStations::startMonitor);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shell/Feature.h"
+#include "shell/Shell.h"
 
 #include <QString>
 #include <chrono>
@@ -23,9 +24,9 @@ class Services;
 class OnlineFeature : public Feature {
 public:
     struct Context {
+        Shell shell;
         QNetworkAccessManager& network;
         const Services& services;
-        MainPage& mainPage;
         LinkController& link;
         std::function<QString()> masterHost; // ip_address
         std::chrono::milliseconds pollInterval;

@@ -12,8 +12,8 @@ namespace quokka {
 
 TransmissionLogFeature::TransmissionLogFeature(const Context& context) : firstName_(context.firstName)
 {
-    view_ = new TransmissionLogView(context.texts);
-    context.mainPage.setTransmissionLog(view_);
+    view_ = new TransmissionLogView(context.shell.texts);
+    context.shell.mainPage.setTransmissionLog(view_);
     QObject::connect(&context.link, &LinkController::transmissionEnded, view_,
                      [this](const TransmissionEnd& end) { logTransmission(end.call, end.startTime); });
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shell/Feature.h"
+#include "shell/Shell.h"
 
 #include <QString>
 #include <functional>
@@ -18,8 +19,7 @@ class TransmissionLogView;
 class TransmissionLogFeature : public Feature {
 public:
     struct Context {
-        const Texts& texts;
-        MainPage& mainPage;
+        Shell shell;
         LinkController& link;
         std::function<QString(const QString& call)> firstName;
     };

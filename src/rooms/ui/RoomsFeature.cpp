@@ -30,19 +30,19 @@ RoomsFeature::RoomsFeature(Context context)
     , directory_(std::make_unique<RoomDirectory>(context_.network, context_.services))
     , favourites_(std::make_unique<FavouriteRooms>(context_.favouritesDatabase))
 {
-    MainPage& page = context_.mainPage;
+    MainPage& page = context_.shell.mainPage;
     LinkController& link = context_.link;
     RoomChanger changer({[&link](const QString& room) { link.setRoom(room); },
                          [&link] { return link.isLinkConnected(); }, {}, context_.roomChanged});
     boxes_ = new RoomBoxesPresenter(*directory_, *page.countryChooser(), *page.roomChooser(),
                                     context_.showAutoStartRooms, [this] { return roomBoxContext(); },
-                                    std::move(changer), &context_.window);
+                                    std::move(changer), &context_.shell.window);
     link.setRoomBox([&page] { return page.roomChooser()->currentText(); });
 
     favouritesMenu_ = std::make_unique<FavouritesMenu>(FavouritesMenu::Context{
-        *page.countryChooser(), *page.roomChooser(), *favourites_, context_.texts("COMBO_FAV"),
+        *page.countryChooser(), *page.roomChooser(), *favourites_, context_.shell.texts("COMBO_FAV"),
         [this] { return context_.settings.current().ip_address; },
-        [this] { boxes_->showEntry(context_.texts("COMBO_FAV")); }});
+        [this] { boxes_->showEntry(context_.shell.texts("COMBO_FAV")); }});
     QObject::connect(&page, &MainPage::roomMenuRequested, favouritesMenu_.get(),
                      [this](const QPoint& at) { favouritesMenu_->openAt(at); });
 
@@ -60,7 +60,7 @@ RoomsFeature::RoomsFeature(Context context)
     QObject::connect(&link, &LinkController::disconnected, scanner_.get(), [this] { scanner_->stopScan(); });
     QObject::connect(&page, &MainPage::scanMenuRequested, scanner_.get(), [this](const QPoint& at) {
         QMenu menu;
-        menu.addAction(context_.texts("TXT_SCAN"), scanner_.get(), [this] { editScanList(); });
+        menu.addAction(context_.shell.texts("TXT_SCAN"), scanner_.get(), [this] { editScanList(); });
         menu.exec(at);
     });
 }
@@ -94,7 +94,7 @@ RoomBoxContext RoomsFeature::roomBoxContext() const
 {
     const Settings& settings = context_.settings.current();
     RoomBoxContext context;
-    context.favouritesEntry = context_.texts("COMBO_FAV");
+    context.favouritesEntry = context_.shell.texts("COMBO_FAV");
     context.room_auto_seteo = settings.room_auto_seteo;
     context.callsign = settings.callsign;
     context.privileges = DirectoryPrivileges::of(settings);
@@ -104,7 +104,7 @@ RoomBoxContext RoomsFeature::roomBoxContext() const
 
 void RoomsFeature::editScanList()
 {
-    ScanListDialog dialog(context_.texts, context_.texts("TXT_SCAN"), autoStartRooms(directory_->rooms()),
+    ScanListDialog dialog(context_.shell.texts, context_.shell.texts("TXT_SCAN"), autoStartRooms(directory_->rooms()),
                           scanner_->rooms(), iconPath_,
                           [this](const QStringList& rooms) {
                               scanner_->setRooms(rooms);
@@ -113,17 +113,17 @@ void RoomsFeature::editScanList()
                               } catch (const ConfigError& error) {
                                   // The list is scanned all the same and rides along with the next
                                   // write of config.ini; the operator learns that it is not on disk.
-                                  context_.dialogs.showError(&context_.window, QStringLiteral("Error"),
+                                  context_.shell.dialogs.showError(&context_.shell.window, QStringLiteral("Error"),
                                                              error.description());
                               }
                           },
-                          &context_.window);
+                          &context_.shell.window);
     dialog.exec();
 }
 
 void RoomsFeature::showScanning(bool scanning)
 {
-    context_.mainPage.scanButton()->setStyleSheet(
+    context_.shell.mainPage.scanButton()->setStyleSheet(
         scanning ? QStringLiteral("QPushButton#scanButton { background: green; color: white; }") : QString());
 }
 

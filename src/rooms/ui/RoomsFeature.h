@@ -3,6 +3,7 @@
 
 #include "rooms/RoomChoices.h"
 #include "shell/Feature.h"
+#include "shell/Shell.h"
 
 #include <QStringList>
 #include <functional>
@@ -32,10 +33,7 @@ class Texts;
 class RoomsFeature : public Feature {
 public:
     struct Context {
-        const Texts& texts;
-        Dialogs& dialogs;
-        MainWindow& window;
-        MainPage& mainPage;
+        Shell shell;
         SettingsStore& settings;
         const AppPaths& paths;
         QString favouritesDatabase;

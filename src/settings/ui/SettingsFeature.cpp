@@ -15,8 +15,8 @@ namespace quokka {
 
 SettingsFeature::SettingsFeature(const Context& context) : context_(context)
 {
-    page_ = new SettingsPage(context_.texts, context_.settings.devices(), context_.serialPortNames);
-    context_.window.setPage(MainWindow::TabSettings, page_);
+    page_ = new SettingsPage(context_.shell.texts, context_.settings.devices(), context_.serialPortNames);
+    context_.shell.window.setPage(MainWindow::TabSettings, page_);
     page_->load(context_.settings.current());
     QObject::connect(page_, &SettingsPage::saveRequested, page_, [this] { save(); });
 }
@@ -45,7 +45,7 @@ void SettingsFeature::offerMasters(const MasterList& masters)
 
 void SettingsFeature::save()
 {
-    if (!page_->validate(context_.dialogs))
+    if (!page_->validate(context_.shell.dialogs))
         return;
 
     SettingsStore::SaveOutcome saved;
@@ -53,21 +53,21 @@ void SettingsFeature::save()
         saved = context_.settings.save(draft());
     } catch (const ConfigError& error) {
         // Nothing was replaced: the file on disk is still the old one, and so are the settings.
-        context_.dialogs.showError(&context_.window, QStringLiteral("Error"), error.description());
+        context_.shell.dialogs.showError(&context_.shell.window, QStringLiteral("Error"), error.description());
         return;
     }
     if (saved.secretStoreError)
-        context_.dialogs.showError(&context_.window, QStringLiteral("Error"),
-                                   context_.texts("SECRETS_NOT_STORED") + QStringLiteral("\n\n")
+        context_.shell.dialogs.showError(&context_.shell.window, QStringLiteral("Error"),
+                                   context_.shell.texts("SECRETS_NOT_STORED") + QStringLiteral("\n\n")
                                        + *saved.secretStoreError);
     if (saved.restartNeeded)
-        context_.toast.showToast(context_.texts("POPUP_SETTING_RESET"), Qt::red, 170);
+        context_.shell.toast.showToast(context_.shell.texts("POPUP_SETTING_RESET"), Qt::red, 170);
     if (saved.rereadError) {
         context_.endOnUnreadableFile(context_.settings.invalidFileMessage(*saved.rereadError));
         return;
     }
     context_.settings.announce();
-    context_.window.selectTab(MainWindow::TabMain);
+    context_.shell.window.selectTab(MainWindow::TabMain);
 }
 
 } // namespace quokka

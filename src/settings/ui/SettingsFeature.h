@@ -3,6 +3,7 @@
 
 #include "rooms/MasterList.h"
 #include "shell/Feature.h"
+#include "shell/Shell.h"
 
 #include <QStringList>
 #include <functional>
@@ -23,12 +24,9 @@ class Toast;
 class SettingsFeature : public Feature {
 public:
     struct Context {
-        const Texts& texts;
+        Shell shell;
         SettingsStore& settings;
         const QStringList& serialPortNames;
-        MainWindow& window;
-        Dialogs& dialogs;
-        Toast& toast;
         // The file could be written but not read back: the program ends as on an unreadable
         // file at start-up, with `message` printed.
         std::function<void(const QString& message)> endOnUnreadableFile;

@@ -12,12 +12,12 @@ namespace quokka {
 
 StationFeature::StationFeature(const Context& context)
     : queue_(context.queue)
-    , lookup_(std::make_unique<StationLookup>(context.paths, context.services, context.texts("NO_ID_CALL"),
+    , lookup_(std::make_unique<StationLookup>(context.paths, context.services, context.shell.texts("NO_ID_CALL"),
                                               context.queue, context.ui))
 {
     StationLookup* lookup = lookup_.get();
-    panel_ = new StationPanel(context.mainPage, [lookup](const QString& call) { return lookup->qrzPage(call); },
-                              &context.window);
+    panel_ = new StationPanel(context.shell.mainPage, [lookup](const QString& call) { return lookup->qrzPage(call); },
+                              &context.shell.window);
     context.ui.setPhotoHandler([panel = panel_](const PhotoMessage& message) { panel->show(message); });
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shell/Feature.h"
+#include "shell/Shell.h"
 #include "station/LookupQueue.h"
 
 #include <QString>
@@ -23,13 +24,11 @@ class UiQueue;
 class StationFeature : public Feature {
 public:
     struct Context {
+        Shell shell;
         const AppPaths& paths;
         const Services& services;
-        const Texts& texts;
         LookupQueue& queue;
         UiQueue& ui;
-        MainWindow& window;
-        MainPage& mainPage;
     };
 
     explicit StationFeature(const Context& context);

@@ -31,14 +31,14 @@ TransmitFeature::TransmitFeature(Context context) : context_(std::move(context))
             std::move(options));
     });
 
-    QObject::connect(&context_.transmitBar, &TransmitBar::transmitClicked, &ptt, [&ptt] { ptt.toggleTransmission(); });
+    QObject::connect(&context_.shell.transmitBar, &TransmitBar::transmitClicked, &ptt, [&ptt] { ptt.toggleTransmission(); });
     // A transmission never outlives its link: the end frame goes out before the LOGOUT.
     QObject::connect(&context_.link, &LinkController::disconnected, &ptt, [&ptt] { ptt.release(); });
-    QObject::connect(&ptt, &PushToTalk::audioInputFailed, &context_.window, [this](const QString& error) {
-        context_.dialogs.showError(&context_.window, QStringLiteral("Error configurando audio"), error);
+    QObject::connect(&ptt, &PushToTalk::audioInputFailed, &context_.shell.window, [this](const QString& error) {
+        context_.shell.dialogs.showError(&context_.shell.window, QStringLiteral("Error configurando audio"), error);
         context_.closeProgram(1);
     });
-    ctrlKey_ = new CtrlKeyPtt(context_.window, ptt, &context_.window);
+    ctrlKey_ = new CtrlKeyPtt(context_.shell.window, ptt, &context_.shell.window);
 }
 
 TransmitFeature::~TransmitFeature() = default;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shell/Feature.h"
+#include "shell/Shell.h"
 #include "transmit/CaptureInput.h"
 #include "transmit/SessionCaptureWorker.h"
 
@@ -26,15 +27,13 @@ class TransmitBar;
 class TransmitFeature : public Feature {
 public:
     struct Context {
+        Shell shell;
         PushToTalk& ptt;
         LinkController& link;
         ActivityState& activity;
         LevelMeter& meter;
         Recorder& recorder;
         SerialControlPorts& serialPorts;
-        MainWindow& window;
-        TransmitBar& transmitBar;
-        Dialogs& dialogs;
         std::function<void(int status)> closeProgram;
         CaptureInput::Opener openInput; // none: PortAudio
     };
