@@ -2,6 +2,7 @@
 #include "base/AppPaths.h"
 #include "app/TerminationSignals.h"
 #include "app/ui/AppContext.h"
+#include "base/BuildInfo.h"
 #include "shell/AppStyle.h"
 #include "shell/Dialogs.h"
 #include "shell/MainWindow.h"
@@ -22,7 +23,7 @@ int main(int argc, char** argv)
     // Before any thread starts, so that every thread inherits the blocked signals.
     quokka::TerminationSignals termination;
     QApplication::setApplicationName(QStringLiteral("quokka"));
-    QApplication::setApplicationVersion(QStringLiteral(QUOKKA_VERSION));
+    QApplication::setApplicationVersion(quokka::clientVersion());
 
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral("Quokka network desktop client"));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/AppPaths.h"
 
+#include "base/BuildInfo.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -19,7 +21,7 @@ QString chooseResourceDir(const QString& programDir)
     // Beside the program (a build or a copied folder), then share/quokka of the prefix the program
     // was installed to (wherever that prefix was moved), then the configured install location.
     const QString relocated = QDir(programDir).filePath(QStringLiteral("../share/quokka"));
-    for (const QString& candidate : {programDir, QDir::cleanPath(relocated), QStringLiteral(QUOKKA_SHARE_DIR)}) {
+    for (const QString& candidate : {programDir, QDir::cleanPath(relocated), installedDataDirectory()}) {
         if (QFileInfo(QDir(candidate).filePath(QStringLiteral("DATA"))).isDir())
             return candidate;
     }

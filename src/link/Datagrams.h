@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/BuildInfo.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -77,7 +79,7 @@ public:
 
     static QByteArray login(const QString& call, const QString& accessCode);
     static QByteArray logout();
-    static QByteArray info(const QString& call, const QString& version = QStringLiteral(QUOKKA_VERSION));
+    static QByteArray info(const QString& call, const QString& version = clientVersion());
     static QByteArray pong(const QString& call, const QString& room);
     static QByteArray pmsg(const QString& room, const QString& message);
 

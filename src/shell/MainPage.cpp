@@ -71,7 +71,7 @@ QWidget* MainPage::makeStationPanel(const Texts& texts, const AppPaths& paths)
     callLabel_ = new ClickableLabel(panel);
     styledLabel(QStringLiteral("current_call"), QStringLiteral("color: yellow; font: bold 36pt \"Helvetica\";"), panel, callLabel_);
     callLabel_->setFixedWidth(210);
-    connect(callLabel_, &ClickableLabel::clicked, this, &MainPage::callClicked);
+    connect(callLabel_, &ClickableLabel::clicked, this, [this] { emit callClicked(callLabel_->text()); });
     dmrIdLabel_ = styledLabel(QStringLiteral("current_id"), QStringLiteral("color: white; font: bold 24pt \"Helvetica\";"), panel);
 
     // Fixed places inside the panel: picture and flag on the left, callsign and DMR ID beside them.
@@ -159,6 +159,29 @@ void MainPage::showPicture(const QPixmap& picture)
 void MainPage::showFlag(const QPixmap& flag)
 {
     flagLabel_->setPixmap(flag);
+}
+
+void MainPage::clearFlag()
+{
+    flagLabel_->clear();
+}
+
+void MainPage::showConnectButton(const QString& caption, const QString& background, const QString& text)
+{
+    connectButton_->setText(caption);
+    connectButton_->setStyleSheet(
+        QStringLiteral("QPushButton#connectButton { background: %1; color: %2; }").arg(background, text));
+}
+
+void MainPage::showScanning(bool scanning)
+{
+    scanButton_->setStyleSheet(scanning ? QStringLiteral("QPushButton#scanButton { background: green; color: white; }")
+                                        : QString());
+}
+
+QString MainPage::chosenRoom() const
+{
+    return roomChooser_->currentText();
 }
 
 void MainPage::setTransmissionLog(QWidget* log)

@@ -23,31 +23,32 @@ class MainPage : public QWidget {
 public:
     MainPage(const Texts& texts, const AppPaths& paths, QWidget* parent = nullptr);
 
-    // The station panel (callLabel, dmrIdLabel, nameLabel, streetLabel).
+    // The station panel: callsign, DMR ID, name and address; the picture; the flag (none: cleared).
     void showStation(const QString& call, const QString& dmrId, const QString& name, const QString& street);
     void showPicture(const QPixmap& picture);
     void showFlag(const QPixmap& flag);
+    void clearFlag();
+
+    // The Connect button's caption and colours (CSS colour names).
+    void showConnectButton(const QString& caption, const QString& background, const QString& text);
+    // The SCAN button lit while the scanner runs.
+    void showScanning(bool scanning);
+    // The room the room box shows.
+    QString chosenRoom() const;
 
     // The transmission log and the online list come from their owners; the page places them.
     void setTransmissionLog(QWidget* log);
     void setOnlineList(QWidget* list);
 
-    ClickableLabel* pictureLabel() const { return pictureLabel_; }
-    QLabel* flagLabel() const { return flagLabel_; }
-    ClickableLabel* callLabel() const { return callLabel_; }
-    QLabel* dmrIdLabel() const { return dmrIdLabel_; }
-    QLabel* nameLabel() const { return nameLabel_; }
-    QLabel* streetLabel() const { return streetLabel_; }
+    // Handed to the features that drive them: the room boxes to the rooms, REC to the recording.
     QComboBox* countryChooser() const { return countryChooser_; }
     QComboBox* roomChooser() const { return roomChooser_; }
-    QPushButton* connectButton() const { return connectButton_; }
     QPushButton* recButton() const { return recButton_; }
-    QPushButton* scanButton() const { return scanButton_; }
-    QPushButton* alarmButton() const { return alarmButton_; }
 
 signals:
     void pictureClicked();
-    void callClicked();
+    // The station's callsign clicked, with the callsign shown.
+    void callClicked(const QString& call);
     void alarmClicked();
     void connectClicked();
     void recClicked();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/MainWindow.h"
 
+#include "base/BuildInfo.h"
+
 #include "config/lang/Texts.h"
 
 #include <QCloseEvent>
@@ -13,7 +15,7 @@ MainWindow::MainWindow(const Texts& texts, QWidget* parent)
     : QWidget(parent), tabs_(new QTabWidget(this)), grid_(new QGridLayout(this))
 {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(texts("TITULO_APP") + QStringLiteral(" Version ") + QStringLiteral(QUOKKA_VERSION) + texts("AUTOR"));
+    setWindowTitle(texts("TITULO_APP") + QStringLiteral(" Version ") + clientVersion() + texts("AUTOR"));
 
     const QString captions[TabCount] = {
         texts("TAB_MAIN"),      texts("TAB_MONITOR"), texts("TAB_LOGBOOK"), QStringLiteral("Corvane"),

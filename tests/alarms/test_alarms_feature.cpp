@@ -15,6 +15,7 @@
 #include "config/lang/Texts.h"
 #include "alarms/ui/AlarmsLogView.h"
 #include "alarms/ui/AlarmListDialog.h"
+#include "support/Widgets.h"
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
@@ -77,7 +78,7 @@ protected:
             }
         });
         poll.start(5);
-        mainPage->alarmButton()->click();
+        test::named<QPushButton>(*mainPage, "alarmButton")->click();
         EXPECT_TRUE(acted);
     }
 

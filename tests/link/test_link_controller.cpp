@@ -50,7 +50,7 @@ TEST(LinkController, LogsInAnswersAckWithOneInfoAndEveryPingWithThePongOfTheCurr
     const quint16 port = c.clientPort();
     const auto station = c.master().station("NOCALL");
     EXPECT_EQ(station->device, "WINDOWS");
-    EXPECT_EQ(station->version, QStringLiteral(QUOKKA_VERSION));
+    EXPECT_EQ(station->version, clientVersion());
 
     // A room change is announced at once; later PINGs carry the new room.
     c.link.setRoom("LOCAL1");

@@ -9,6 +9,7 @@
 #include "station/StationUrls.h"
 #include "app/ui/StationFileControls.h"
 #include "station/ui/StationPanel.h"
+#include "support/Widgets.h"
 #include "support/ScriptedDialogs.h"
 #include "audio/AudioDevices.h"
 
@@ -53,36 +54,36 @@ TEST_F(StationPanelTest, ShowsTheStationAndOpensItsPageOnAClick)
     StationPanel panel(page, [](const QString& call) { return StationUrls::qrzLookupPage(QStringLiteral("https://qrz.test"), call); });
     BrowserProbe browser;
 
-    QTest::mouseClick(page.pictureLabel(), Qt::LeftButton);
+    QTest::mouseClick(test::named<ClickableLabel>(page, "qrz_label"), Qt::LeftButton);
     EXPECT_TRUE(browser.opened.isEmpty()); // nothing shown yet
 
     PhotoMessage station{QStringLiteral("EA8/G4ABC"), filled({64, 48}, Qt::blue), QString(), filled({30, 20}, Qt::red),
                          QStringLiteral("2345678"), QStringLiteral("Gary Abbott"), QStringLiteral("Arona Tenerife Spain")};
     panel.show(station);
-    EXPECT_EQ(page.callLabel()->text(), QStringLiteral("EA8/G4ABC"));
-    EXPECT_EQ(page.dmrIdLabel()->text(), QStringLiteral("2345678"));
-    EXPECT_EQ(page.nameLabel()->text(), QStringLiteral("Gary Abbott"));
-    EXPECT_EQ(page.streetLabel()->text(), QStringLiteral("Arona Tenerife Spain"));
-    EXPECT_EQ(page.pictureLabel()->pixmap().size(), QSize(64, 48));
-    EXPECT_EQ(page.flagLabel()->pixmap().size(), QSize(30, 20));
+    EXPECT_EQ(test::named<ClickableLabel>(page, "current_call")->text(), QStringLiteral("EA8/G4ABC"));
+    EXPECT_EQ(test::named<QLabel>(page, "current_id")->text(), QStringLiteral("2345678"));
+    EXPECT_EQ(test::named<QLabel>(page, "current_name")->text(), QStringLiteral("Gary Abbott"));
+    EXPECT_EQ(test::named<QLabel>(page, "current_street")->text(), QStringLiteral("Arona Tenerife Spain"));
+    EXPECT_EQ(test::named<ClickableLabel>(page, "qrz_label")->pixmap().size(), QSize(64, 48));
+    EXPECT_EQ(test::named<QLabel>(page, "flag_label")->pixmap().size(), QSize(30, 20));
 
     // A late picture of another station changes nothing; one of the shown station replaces its picture.
     PhotoMessage late{.callsign = QStringLiteral("EA1OLD"), .picture = filled({100, 100}, Qt::green)};
     late.pictureOnly = true;
     panel.show(late);
-    EXPECT_EQ(page.pictureLabel()->pixmap().size(), QSize(64, 48));
-    EXPECT_EQ(page.callLabel()->text(), QStringLiteral("EA8/G4ABC"));
+    EXPECT_EQ(test::named<ClickableLabel>(page, "qrz_label")->pixmap().size(), QSize(64, 48));
+    EXPECT_EQ(test::named<ClickableLabel>(page, "current_call")->text(), QStringLiteral("EA8/G4ABC"));
     late.callsign = QStringLiteral("EA8/G4ABC");
     panel.show(late);
-    EXPECT_EQ(page.pictureLabel()->pixmap().size(), QSize(100, 100));
+    EXPECT_EQ(test::named<ClickableLabel>(page, "qrz_label")->pixmap().size(), QSize(100, 100));
 
-    QTest::mouseClick(page.pictureLabel(), Qt::LeftButton);
+    QTest::mouseClick(test::named<ClickableLabel>(page, "qrz_label"), Qt::LeftButton);
     ASSERT_EQ(browser.opened.size(), 1);
     EXPECT_EQ(browser.opened[0].toString(QUrl::FullyEncoded), QStringLiteral("https://qrz.test/lookup/EA8%2FG4ABC"));
 
     // No flag known: the flag place is cleared.
     panel.show({.callsign = QStringLiteral("W1AW"), .picture = filled({100, 100}, Qt::gray)});
-    EXPECT_TRUE(page.flagLabel()->pixmap().isNull());
+    EXPECT_TRUE(test::named<QLabel>(page, "flag_label")->pixmap().isNull());
     EXPECT_EQ(panel.shownCallsign(), QStringLiteral("W1AW"));
 }
 

@@ -44,7 +44,7 @@ AlarmsFeature::AlarmsFeature(const Context& context)
                 Qt::QueuedConnection);
         });
 
-    QObject::connect(context.shell.mainPage.alarmButton(), &QPushButton::clicked, page_, [this] { editWatchedCallsigns(); });
+    QObject::connect(&context.shell.mainPage, &MainPage::alarmClicked, page_, [this] { editWatchedCallsigns(); });
 }
 
 AlarmsFeature::~AlarmsFeature()

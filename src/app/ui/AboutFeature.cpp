@@ -3,6 +3,7 @@
 
 #include "app/VersionCheck.h"
 #include "app/ui/AboutPage.h"
+#include "base/BuildInfo.h"
 #include "config/lang/Texts.h"
 #include "shell/Dialogs.h"
 #include "shell/MainWindow.h"
@@ -18,7 +19,7 @@ AboutFeature::~AboutFeature() = default;
 
 void AboutFeature::start()
 {
-    versionCheck_ = std::make_unique<VersionCheck>(context_.network, context_.services, QStringLiteral(QUOKKA_VERSION));
+    versionCheck_ = std::make_unique<VersionCheck>(context_.network, context_.services, clientVersion());
     QObject::connect(versionCheck_.get(), &VersionCheck::newerVersion, &context_.shell.window, [this](const QString& version) {
         context_.shell.dialogs.showInfo(&context_.shell.window, QStringLiteral("Info"), context_.shell.texts.format("VERSION_NEW", version));
     });

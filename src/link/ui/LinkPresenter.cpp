@@ -20,19 +20,12 @@ namespace {
 
 const QString kArrow = QStringLiteral(" \u2192 ");
 
-void styleConnectButton(QPushButton& button, const QString& caption, const char* background, const char* text)
-{
-    button.setText(caption);
-    button.setStyleSheet(QStringLiteral("QPushButton#connectButton { background: %1; color: %2; }")
-                             .arg(QLatin1String(background), QLatin1String(text)));
-}
-
 } // namespace
 
 LinkPresenter::LinkPresenter(Needs needs, QObject* parent) : QObject(parent), n_(std::move(needs))
 {
     LinkController& link = n_.link;
-    connect(n_.shell.mainPage.connectButton(), &QPushButton::clicked, &link, &LinkController::toggleConnection);
+    connect(&n_.shell.mainPage, &MainPage::connectClicked, &link, &LinkController::toggleConnection);
     connect(&link, &LinkController::connected, this, &LinkPresenter::showConnected);
     connect(&link, &LinkController::disconnected, this, [this] { showDisconnected(n_.shell.texts("BTN_CONNECT")); });
     connect(&link, &LinkController::reconnecting, this, [this] { showDisconnected(QStringLiteral("Reconectando ...")); });
@@ -54,7 +47,7 @@ LinkPresenter::LinkPresenter(Needs needs, QObject* parent) : QObject(parent), n_
 void LinkPresenter::showConnected()
 {
     n_.shell.window.tabs()->setTabEnabled(MainWindow::TabSettings, false);
-    styleConnectButton(*n_.shell.mainPage.connectButton(), n_.shell.texts("BTN_DISCONNECT"), "blue", "white");
+    n_.shell.mainPage.showConnectButton(n_.shell.texts("BTN_DISCONNECT"), QStringLiteral("blue"), QStringLiteral("white"));
     n_.shell.transmitBar.setTransmitLook({n_.ownCallsign(), QStringLiteral("white"), QStringLiteral("black"),
                                    QStringLiteral("black"), true});
 }
@@ -62,7 +55,7 @@ void LinkPresenter::showConnected()
 void LinkPresenter::showDisconnected(const QString& caption)
 {
     n_.shell.window.tabs()->setTabEnabled(MainWindow::TabSettings, true);
-    styleConnectButton(*n_.shell.mainPage.connectButton(), caption, "white", "black");
+    n_.shell.mainPage.showConnectButton(caption, QStringLiteral("white"), QStringLiteral("black"));
     n_.shell.transmitBar.setTransmitLook({n_.ownCallsign(), QStringLiteral("white"), QStringLiteral("black"),
                                    QStringLiteral("black"), false});
 }

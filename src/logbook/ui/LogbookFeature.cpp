@@ -7,7 +7,6 @@
 #include "logbook/UploadAccounts.h"
 #include "logbook/UploadEndpoints.h"
 #include "logbook/ui/LogbookPage.h"
-#include "shell/ClickableLabel.h"
 #include "shell/MainPage.h"
 #include "shell/MainWindow.h"
 
@@ -36,11 +35,8 @@ LogbookFeature::LogbookFeature(const Context& context)
                             UploadEndpoints::fromServices(context.services));
     context.shell.window.setPage(MainWindow::TabLogbook, page_);
 
-    MainPage* mainPage = &context.shell.mainPage;
-    QObject::connect(mainPage, &MainPage::callClicked, page_, [this, mainPage] {
-        const QString call = mainPage->callLabel()->text();
-        page_->clickAddLogbook(call, knownFirstName_(call));
-    });
+    QObject::connect(&context.shell.mainPage, &MainPage::callClicked, page_,
+                     [this](const QString& call) { page_->clickAddLogbook(call, knownFirstName_(call)); });
 }
 
 LogbookFeature::~LogbookFeature() = default;

@@ -37,7 +37,7 @@ RoomsFeature::RoomsFeature(Context context)
     boxes_ = new RoomBoxesPresenter(*directory_, *page.countryChooser(), *page.roomChooser(),
                                     context_.showAutoStartRooms, [this] { return roomBoxContext(); },
                                     std::move(changer), &context_.shell.window);
-    link.setRoomBox([&page] { return page.roomChooser()->currentText(); });
+    link.setRoomBox([&page] { return page.chosenRoom(); });
 
     favouritesMenu_ = std::make_unique<FavouritesMenu>(FavouritesMenu::Context{
         *page.countryChooser(), *page.roomChooser(), *favourites_, context_.shell.texts("COMBO_FAV"),
@@ -54,9 +54,8 @@ RoomsFeature::RoomsFeature(Context context)
             // While connected this announces the room to the master (PONG).
             link.setRoom(room);
         }});
-    QObject::connect(page.scanButton(), &QPushButton::clicked, scanner_.get(), [this] { scanner_->toggleScan(); });
-    QObject::connect(scanner_.get(), &RoomScanner::scanningChanged, page.scanButton(),
-                     [this](bool scanning) { showScanning(scanning); });
+    QObject::connect(&page, &MainPage::scanClicked, scanner_.get(), [this] { scanner_->toggleScan(); });
+    QObject::connect(scanner_.get(), &RoomScanner::scanningChanged, &page, &MainPage::showScanning);
     QObject::connect(&link, &LinkController::disconnected, scanner_.get(), [this] { scanner_->stopScan(); });
     QObject::connect(&page, &MainPage::scanMenuRequested, scanner_.get(), [this](const QPoint& at) {
         QMenu menu;
@@ -119,12 +118,6 @@ void RoomsFeature::editScanList()
                           },
                           &context_.shell.window);
     dialog.exec();
-}
-
-void RoomsFeature::showScanning(bool scanning)
-{
-    context_.shell.mainPage.scanButton()->setStyleSheet(
-        scanning ? QStringLiteral("QPushButton#scanButton { background: green; color: white; }") : QString());
 }
 
 } // namespace quokka

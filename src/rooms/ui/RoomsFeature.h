@@ -68,7 +68,6 @@ private:
     // The favourite rooms of the master in use.
     QStringList favouriteRooms() const;
     RoomBoxContext roomBoxContext() const;
-    void showScanning(bool scanning);
 
     Context context_;
     QString iconPath_;

@@ -29,7 +29,7 @@ void StationPanel::show(const PhotoMessage& message)
     page_.showStation(message.callsign, message.dmrId, message.fullName, message.street);
     // The flag
     if (message.flag.isNull())
-        page_.flagLabel()->clear();
+        page_.clearFlag();
     else
         page_.showFlag(QPixmap::fromImage(message.flag));
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Test environment: no-keyring
 // The operator's own transmissions through the whole client against a local network, with the
 // sound input paced in real time by a private PulseAudio: VOX, the Control key and the button,
 // the time-out, received voice dropped while transmitting, and the REC button's recordings.
@@ -14,6 +15,7 @@
 #include "config/KeychainSecretStore.h"
 #include "link/LinkController.h"
 #include "monitor/ui/TransmissionLogView.h"
+#include "support/Widgets.h"
 #include "support/LocalNetwork.h"
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
@@ -59,7 +61,7 @@ protected:
         QComboBox* rooms = client->mainPage().roomChooser();
         rooms->setCurrentIndex(rooms->findText(QStringLiteral("TEST")));
         emit rooms->activated(rooms->currentIndex());
-        client->mainPage().connectButton()->click();
+        test::named<QPushButton>(client->mainPage(), "connectButton")->click();
         // The master relays a room's voice to the client once a PONG has told it the room.
         ASSERT_TRUE(test::waitFor([&] {
             const auto station = network.master().station(QStringLiteral("LU1ABC"));

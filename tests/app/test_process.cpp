@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Test environment: no-keyring
 // The real executable, started and closed; no credential store on the bus.
 #include "support/ClientProcess.h"
 #include "support/LocalNetwork.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Test environment: no-keyring
 // Save with no credential store on the bus: everything else is saved, the secrets are kept for
 // this run only, the operator is told, and nothing secret reaches config.ini.
 #include "app/ui/AppContext.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Test environment: no-keyring
 // The Monitor tab on the whole client: the master's transmissions in progress, filtered by country,
 // the poller following the tabs, and a double-click entering a room.
+#include "support/Widgets.h"
 #include "app/LinkAppFixture.h"
 #include "shell/MainWindow.h"
 #include "monitor/ActiveQsoFeed.h"
@@ -62,7 +64,7 @@ TEST_F(MonitorAppTest, ShowsTheTransmissionsWhileTheTabIsOpenAndEntersARoom)
     test::processEventsFor(300);
     EXPECT_TRUE(fromClient("PONG").empty());
     pickRoom(QStringLiteral("ARGENTINA"));
-    client->mainPage().connectButton()->click();
+    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
     ASSERT_TRUE(masterGot("PONG"));
     const std::size_t pongs = fromClient("PONG").size();
     page().logMonitor()->setCurrentItem(page().logMonitor()->topLevelItem(0));

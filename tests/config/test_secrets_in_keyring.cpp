@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Test environment: keyring
 // Runs inside a private D-Bus session with an unlocked gnome-keyring.
 #include "config/ConfigFile.h"
 #include "config/KeychainSecretStore.h"

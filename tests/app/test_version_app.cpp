@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Test environment: no-keyring
 // The version check at start-up against the local update site, and the About tab.
 #include "app/LinkAppFixture.h"
 #include "app/VersionCheck.h"

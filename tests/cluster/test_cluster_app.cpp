@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Test environment: no-keyring
 // The Corvane tab in the whole client against a local network: the tabs start and stop the spot
 // poller, and a spot is published only while connected.
 #include "app/ui/AppContext.h"
@@ -11,6 +12,7 @@
 #include "cluster/ui/SpotDialog.h"
 #include "config/KeychainSecretStore.h"
 #include "link/LinkController.h"
+#include "support/Widgets.h"
 #include "support/LocalNetwork.h"
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
@@ -100,7 +102,7 @@ TEST_F(ClusterAppTest, ASpotIsPublishedOnlyWhileConnected)
     QComboBox* rooms = client->mainPage().roomChooser();
     ASSERT_TRUE(test::waitFor([&] { return rooms->findText("TEST") >= 0; }));
     rooms->setCurrentIndex(rooms->findText("TEST"));
-    client->mainPage().connectButton()->click();
+    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
     ASSERT_TRUE(client->link().isLinkConnected());
 
     dialogs.answers = {true};

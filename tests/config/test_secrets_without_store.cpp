@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Test environment: no-keyring
 // Runs on a D-Bus session where nothing provides a credential store.
 #include "config/ConfigFile.h"
 #include "config/KeychainSecretStore.h"

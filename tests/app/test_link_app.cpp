@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Test environment: no-keyring
 // The whole client in one process against a local network: Connect, what goes on the wire, a
 // station heard, a refused login. Sound goes to ALSA's file device.
 #include "app/LinkAppFixture.h"
@@ -13,6 +14,7 @@
 #include "settings/ui/RxControlPage.h"
 #include "settings/ui/SettingsPage.h"
 #include "settings/ui/TxControlPage.h"
+#include "support/Widgets.h"
 #include "support/QtApp.h"
 #include "support/ScriptedSerialLine.h"
 
@@ -34,10 +36,10 @@ TEST_F(LinkAppTest, ConnectLogsInFollowsTheRoomAndDisconnects)
 {
     start();
     pickRoom(QStringLiteral("TEST"));
-    client->mainPage().connectButton()->click();
+    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
 
     EXPECT_FALSE(client->window().tabs()->isTabEnabled(MainWindow::TabSettings));
-    EXPECT_EQ(client->mainPage().connectButton()->text(), client->texts()("BTN_DISCONNECT"));
+    EXPECT_EQ(test::named<QPushButton>(client->mainPage(), "connectButton")->text(), client->texts()("BTN_DISCONNECT"));
     EXPECT_TRUE(client->transmitBar().transmitButton()->isEnabled());
 
     ASSERT_TRUE(masterGot("LOGIN"));
@@ -53,10 +55,10 @@ TEST_F(LinkAppTest, ConnectLogsInFollowsTheRoomAndDisconnects)
     ASSERT_TRUE(masterGot("PONG", pongs + 1));
     EXPECT_EQ(lastFrom("PONG"), QByteArray("PONG  LU1ABCARGENTINA"));
 
-    client->mainPage().connectButton()->click();
+    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
     ASSERT_TRUE(masterGot("LOGOUT"));
     EXPECT_TRUE(client->window().tabs()->isTabEnabled(MainWindow::TabSettings));
-    EXPECT_EQ(client->mainPage().connectButton()->text(), client->texts()("BTN_CONNECT"));
+    EXPECT_EQ(test::named<QPushButton>(client->mainPage(), "connectButton")->text(), client->texts()("BTN_CONNECT"));
     EXPECT_FALSE(client->transmitBar().transmitButton()->isEnabled());
 }
 
@@ -64,7 +66,7 @@ TEST_F(LinkAppTest, AStationHeardShowsOnTheButtonAndInTheLog)
 {
     start();
     pickRoom(QStringLiteral("TEST"));
-    client->mainPage().connectButton()->click();
+    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
     ASSERT_TRUE(masterGot("PONG"));
     ASSERT_TRUE(network.net().botTalk(0, 600ms));
 
@@ -105,7 +107,7 @@ TEST_F(LinkAppTest, ASavedKeyingLineAndItsPauseApplyWithoutARestart)
     // The network heard keys the radio through DTR now; RTS is left alone. (Connecting lowers the
     // line, and the pause after it is waited out first.)
     pickRoom(QStringLiteral("TEST"));
-    client->mainPage().connectButton()->click();
+    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
     ASSERT_TRUE(masterGot("PONG"));
     test::processEventsFor(200);
     ASSERT_TRUE(network.net().botTalk(0, 300ms));
@@ -148,10 +150,10 @@ TEST_F(LinkAppTest, ATalkerIsLookedUpAndItsPictureOpensTheQrzPageOnce)
 {
     start();
     pickRoom(QStringLiteral("TEST"));
-    client->mainPage().connectButton()->click();
+    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
     ASSERT_TRUE(masterGot("PONG"));
     ASSERT_TRUE(network.net().botTalk(0, 300ms));
-    ASSERT_TRUE(test::waitFor([&] { return client->mainPage().callLabel()->text() == QStringLiteral("EA1BOT"); }))
+    ASSERT_TRUE(test::waitFor([&] { return test::named<ClickableLabel>(client->mainPage(), "current_call")->text() == QStringLiteral("EA1BOT"); }))
         << "the new talker is looked up and shown";
 
     BrowserStandIn browser;
@@ -169,7 +171,7 @@ TEST_F(LinkAppTest, ARefusedLoginIsExplainedAndClosesTheClient)
     network.master().setLoginResponse(testnet::LoginResponse::refuse(3));
     start();
     pickRoom(QStringLiteral("TEST"));
-    client->mainPage().connectButton()->click();
+    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
 
     ASSERT_TRUE(test::waitFor([&] { return !dialogs.shown.isEmpty(); }));
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Error"));
@@ -185,14 +187,14 @@ TEST_F(LinkAppTest, ConnectingWithoutARoomSendsNothing)
     start();
     client->mainPage().roomChooser()->setCurrentIndex(-1);
     network.master().clearReceived();
-    client->mainPage().connectButton()->click();
+    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
 
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].text, client->texts()("ROOM_SELE"));
     test::processEventsFor(300);
     for (const char* kind : {"LOGIN", "PONG", "LOGOUT"})
         EXPECT_TRUE(fromClient(kind).empty()) << kind;
-    EXPECT_EQ(client->mainPage().connectButton()->text(), client->texts()("BTN_CONNECT"));
+    EXPECT_EQ(test::named<QPushButton>(client->mainPage(), "connectButton")->text(), client->texts()("BTN_CONNECT"));
 }
 
-#include "test_nokeyring_link_app.moc"
+#include "test_link_app.moc"

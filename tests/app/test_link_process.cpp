@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Test environment: no-keyring
 // The real executable on the link: a refused login, a master that falls silent, and datagrams from
 // anyone but the master. Each test connects by auto-start, which comes about 10 s after start-up.
 #include "config/lang/Texts.h"

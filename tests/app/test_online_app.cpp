@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Test environment: no-keyring
 // Who is on the master, on the whole client: the online list of the operator's room, and a
 // watched callsign coming online raising its alarm (sound on ALSA's file device, the Alarms tab).
+#include "support/Widgets.h"
 #include "app/LinkAppFixture.h"
 #include "alarms/ui/AlarmsFeature.h"
 #include "shell/MainWindow.h"
@@ -36,7 +38,7 @@ TEST_F(OnlineAppTest, TheRoomsStationsAreListedAndAWatchedOneRaisesItsAlarm)
     start("myCall = LU1ABC\ncode = 4321", "[AUTO]\nalarms = EA1BOT,EA9OFF\n");
     EXPECT_TRUE(listed().isEmpty());
     pickRoom(QStringLiteral("TEST"));
-    client->mainPage().connectButton()->click();
+    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
 
     // The first poll after connecting: both stations of the room, and the alarm for the watched one.
     ASSERT_TRUE(test::waitFor([&] { return listed().contains("EA1BOT") && listed().contains("LU1ABC"); }));

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Test environment: keyring
 // The client as it starts, in a private D-Bus session with a real credential store.
 #include "base/UiQueue.h"
 #include "app/ui/AppContext.h"
@@ -12,6 +13,7 @@
 #include "settings/ui/GeneralPage.h"
 #include "settings/ui/RxControlPage.h"
 #include "settings/ui/SettingsPage.h"
+#include "support/Widgets.h"
 #include "support/LocalNetwork.h"
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
@@ -66,7 +68,7 @@ TEST_F(AppTest, DefaultsOpenTheWindowWithItsEightTabs)
               (QStringList{"Principal", "Monitor", "Registro", "Corvane", "Alarmas", "APRS", "Configuración", "Acerca"}));
     EXPECT_EQ(client->window().minimumSize(), client->window().maximumSize()) << "not resizable";
     // The own station is looked up and shown at start-up.
-    EXPECT_TRUE(test::waitFor([&] { return client->mainPage().callLabel()->text() == QStringLiteral("NOCALL"); }));
+    EXPECT_TRUE(test::waitFor([&] { return test::named<ClickableLabel>(client->mainPage(), "current_call")->text() == QStringLiteral("NOCALL"); }));
 }
 
 TEST_F(AppTest, TheLanguageSettingChoosesTheTabCaptions)
@@ -142,7 +144,7 @@ TEST_F(AppTest, SaveWritesReappliesAndReturnsToTheMainTab)
     EXPECT_EQ(client->window().tabs()->currentIndex(), MainWindow::TabMain);
     ASSERT_NE(client->toast().current(), nullptr) << "a new location asks for a restart";
     EXPECT_EQ(client->toast().current()->findChild<QLabel*>()->text(), client->texts()("POPUP_SETTING_RESET"));
-    EXPECT_TRUE(test::waitFor([&] { return client->mainPage().callLabel()->text() == QStringLiteral("LU2DEF"); }))
+    EXPECT_TRUE(test::waitFor([&] { return test::named<ClickableLabel>(client->mainPage(), "current_call")->text() == QStringLiteral("LU2DEF"); }))
         << "the own station is looked up again after a save";
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Test environment: no-keyring
 // Favourite rooms and the scanner inside the whole client against a local network.
 #include "app/LinkAppFixture.h"
 #include "app/ui/AppContext.h"
@@ -7,6 +8,7 @@
 #include "link/LinkController.h"
 #include "rooms/RoomScanner.h"
 #include "rooms/ui/FavouritesMenu.h"
+#include "support/Widgets.h"
 #include "support/QtApp.h"
 
 #include <QComboBox>
@@ -63,12 +65,12 @@ TEST_F(RoomsAppTest, BookmarkedRoomsAreListedUnderBookmarks)
 TEST_F(RoomsAppTest, ScanningAnnouncesTheRoomsAndEndsWithTheLink)
 {
     start("myCall = LU1ABC\ncode = 4321", "[SCAN]\nrooms = SPAIN,MEXICO\n");
-    QPushButton* scan = client->mainPage().scanButton();
+    QPushButton* scan = test::named<QPushButton>(client->mainPage(), "scanButton");
     scan->click();
     EXPECT_FALSE(client->feature<RoomsFeature>().scanner().isScanning()) << "no scanning while disconnected";
 
     pickRoom(QStringLiteral("TEST"));
-    client->mainPage().connectButton()->click();
+    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
     ASSERT_TRUE(masterGot("PONG"));
     scan->click();
     EXPECT_TRUE(client->feature<RoomsFeature>().scanner().isScanning());
@@ -78,7 +80,7 @@ TEST_F(RoomsAppTest, ScanningAnnouncesTheRoomsAndEndsWithTheLink)
     EXPECT_TRUE(test::waitFor([&] { return lastFrom("PONG").endsWith(" MEXICO"); }));
     EXPECT_FALSE(scan->styleSheet().isEmpty());
 
-    client->mainPage().connectButton()->click();
+    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
     ASSERT_TRUE(masterGot("LOGOUT"));
     EXPECT_FALSE(client->feature<RoomsFeature>().scanner().isScanning());
     EXPECT_TRUE(scan->styleSheet().isEmpty()) << "the button is white again";
@@ -88,7 +90,7 @@ TEST_F(RoomsAppTest, ReceivedVoiceHoldsTheScanner)
 {
     start();
     pickRoom(QStringLiteral("TEST"));
-    client->mainPage().connectButton()->click();
+    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
     ASSERT_TRUE(masterGot("PONG"));
     EXPECT_FALSE(client->feature<RoomsFeature>().scanner().paused());
     ASSERT_TRUE(network.net().botTalk(0, 300ms));
