@@ -9,8 +9,10 @@
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "support/Widgets.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -63,6 +65,16 @@ protected:
     {
         const std::vector<QByteArray> found = fromClient(prefix);
         return found.empty() ? QByteArray() : found.back();
+    }
+
+    QPushButton* connectButton() { return named<QPushButton>(client->mainPage(), "connectButton"); }
+
+    // Connects in `room` and waits until the master has the client there.
+    void connectInRoom(const QString& room)
+    {
+        pickRoom(room);
+        connectButton()->click();
+        ASSERT_TRUE(masterGot("PONG"));
     }
 
     void pickRoom(const QString& room)

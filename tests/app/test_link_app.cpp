@@ -36,10 +36,10 @@ TEST_F(LinkAppTest, ConnectLogsInFollowsTheRoomAndDisconnects)
 {
     start();
     pickRoom(QStringLiteral("TEST"));
-    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
+    connectButton()->click();
 
     EXPECT_FALSE(client->window().tabs()->isTabEnabled(MainWindow::TabSettings));
-    EXPECT_EQ(test::named<QPushButton>(client->mainPage(), "connectButton")->text(), client->texts()("BTN_DISCONNECT"));
+    EXPECT_EQ(connectButton()->text(), client->texts()("BTN_DISCONNECT"));
     EXPECT_TRUE(client->transmitBar().transmitButton()->isEnabled());
 
     ASSERT_TRUE(masterGot("LOGIN"));
@@ -55,19 +55,17 @@ TEST_F(LinkAppTest, ConnectLogsInFollowsTheRoomAndDisconnects)
     ASSERT_TRUE(masterGot("PONG", pongs + 1));
     EXPECT_EQ(lastFrom("PONG"), QByteArray("PONG  LU1ABCARGENTINA"));
 
-    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
+    connectButton()->click();
     ASSERT_TRUE(masterGot("LOGOUT"));
     EXPECT_TRUE(client->window().tabs()->isTabEnabled(MainWindow::TabSettings));
-    EXPECT_EQ(test::named<QPushButton>(client->mainPage(), "connectButton")->text(), client->texts()("BTN_CONNECT"));
+    EXPECT_EQ(connectButton()->text(), client->texts()("BTN_CONNECT"));
     EXPECT_FALSE(client->transmitBar().transmitButton()->isEnabled());
 }
 
 TEST_F(LinkAppTest, AStationHeardShowsOnTheButtonAndInTheLog)
 {
     start();
-    pickRoom(QStringLiteral("TEST"));
-    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
-    ASSERT_TRUE(masterGot("PONG"));
+    connectInRoom(QStringLiteral("TEST"));
     ASSERT_TRUE(network.net().botTalk(0, 600ms));
 
     EXPECT_TRUE(test::waitFor([&] {
@@ -107,7 +105,7 @@ TEST_F(LinkAppTest, ASavedKeyingLineAndItsPauseApplyWithoutARestart)
     // The network heard keys the radio through DTR now; RTS is left alone. (Connecting lowers the
     // line, and the pause after it is waited out first.)
     pickRoom(QStringLiteral("TEST"));
-    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
+    connectButton()->click();
     ASSERT_TRUE(masterGot("PONG"));
     test::processEventsFor(200);
     ASSERT_TRUE(network.net().botTalk(0, 300ms));
@@ -149,9 +147,7 @@ public slots:
 TEST_F(LinkAppTest, ATalkerIsLookedUpAndItsPictureOpensTheQrzPageOnce)
 {
     start();
-    pickRoom(QStringLiteral("TEST"));
-    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
-    ASSERT_TRUE(masterGot("PONG"));
+    connectInRoom(QStringLiteral("TEST"));
     ASSERT_TRUE(network.net().botTalk(0, 300ms));
     ASSERT_TRUE(test::waitFor([&] { return test::named<ClickableLabel>(client->mainPage(), "current_call")->text() == QStringLiteral("EA1BOT"); }))
         << "the new talker is looked up and shown";
@@ -171,7 +167,7 @@ TEST_F(LinkAppTest, ARefusedLoginIsExplainedAndClosesTheClient)
     network.master().setLoginResponse(testnet::LoginResponse::refuse(3));
     start();
     pickRoom(QStringLiteral("TEST"));
-    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
+    connectButton()->click();
 
     ASSERT_TRUE(test::waitFor([&] { return !dialogs.shown.isEmpty(); }));
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Error"));
@@ -187,14 +183,14 @@ TEST_F(LinkAppTest, ConnectingWithoutARoomSendsNothing)
     start();
     client->mainPage().roomChooser()->setCurrentIndex(-1);
     network.master().clearReceived();
-    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
+    connectButton()->click();
 
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].text, client->texts()("ROOM_SELE"));
     test::processEventsFor(300);
     for (const char* kind : {"LOGIN", "PONG", "LOGOUT"})
         EXPECT_TRUE(fromClient(kind).empty()) << kind;
-    EXPECT_EQ(test::named<QPushButton>(client->mainPage(), "connectButton")->text(), client->texts()("BTN_CONNECT"));
+    EXPECT_EQ(connectButton()->text(), client->texts()("BTN_CONNECT"));
 }
 
 #include "test_link_app.moc"

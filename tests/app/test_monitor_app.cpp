@@ -64,7 +64,7 @@ TEST_F(MonitorAppTest, ShowsTheTransmissionsWhileTheTabIsOpenAndEntersARoom)
     test::processEventsFor(300);
     EXPECT_TRUE(fromClient("PONG").empty());
     pickRoom(QStringLiteral("ARGENTINA"));
-    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
+    connectButton()->click();
     ASSERT_TRUE(masterGot("PONG"));
     const std::size_t pongs = fromClient("PONG").size();
     page().logMonitor()->setCurrentItem(page().logMonitor()->topLevelItem(0));

@@ -38,7 +38,7 @@ TEST_F(OnlineAppTest, TheRoomsStationsAreListedAndAWatchedOneRaisesItsAlarm)
     start("myCall = LU1ABC\ncode = 4321", "[AUTO]\nalarms = EA1BOT,EA9OFF\n");
     EXPECT_TRUE(listed().isEmpty());
     pickRoom(QStringLiteral("TEST"));
-    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
+    connectButton()->click();
 
     // The first poll after connecting: both stations of the room, and the alarm for the watched one.
     ASSERT_TRUE(test::waitFor([&] { return listed().contains("EA1BOT") && listed().contains("LU1ABC"); }));

@@ -70,7 +70,7 @@ TEST_F(RoomsAppTest, ScanningAnnouncesTheRoomsAndEndsWithTheLink)
     EXPECT_FALSE(client->feature<RoomsFeature>().scanner().isScanning()) << "no scanning while disconnected";
 
     pickRoom(QStringLiteral("TEST"));
-    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
+    connectButton()->click();
     ASSERT_TRUE(masterGot("PONG"));
     scan->click();
     EXPECT_TRUE(client->feature<RoomsFeature>().scanner().isScanning());
@@ -80,7 +80,7 @@ TEST_F(RoomsAppTest, ScanningAnnouncesTheRoomsAndEndsWithTheLink)
     EXPECT_TRUE(test::waitFor([&] { return lastFrom("PONG").endsWith(" MEXICO"); }));
     EXPECT_FALSE(scan->styleSheet().isEmpty());
 
-    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
+    connectButton()->click();
     ASSERT_TRUE(masterGot("LOGOUT"));
     EXPECT_FALSE(client->feature<RoomsFeature>().scanner().isScanning());
     EXPECT_TRUE(scan->styleSheet().isEmpty()) << "the button is white again";
@@ -90,7 +90,7 @@ TEST_F(RoomsAppTest, ReceivedVoiceHoldsTheScanner)
 {
     start();
     pickRoom(QStringLiteral("TEST"));
-    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
+    connectButton()->click();
     ASSERT_TRUE(masterGot("PONG"));
     EXPECT_FALSE(client->feature<RoomsFeature>().scanner().paused());
     ASSERT_TRUE(network.net().botTalk(0, 300ms));
