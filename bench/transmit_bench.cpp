@@ -111,7 +111,7 @@ struct TransmitSide {
     {
         Settings settings;
         settings.callsign = QStringLiteral("LU1ABC");
-        settings.rxctrl_seteo = rxCtrl;
+        settings.rxControl = rxCtrl;
         ptt.applySettings(settings);
         activity.setConnected(true);
         timer.changeStatus(0);

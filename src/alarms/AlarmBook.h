@@ -33,7 +33,7 @@ struct AlarmLogEntry {
     bool operator==(const AlarmLogEntry&) const = default;
 };
 
-// The watched callsigns (alarms_callsign) and the alarm log behind one lock: the list
+// The watched callsigns and the alarm log behind one lock: the list
 // is rebuilt from the dialog and from a configuration reload while the online poll evaluates it.
 // The log lives for the whole run and is never cleared.
 class AlarmBook {

@@ -41,9 +41,9 @@ StatusClock::Tick StatusClock::update(int status, int timeout)
     return tick;
 }
 
-QString StatusClock::localClockText(const QDateTime& local, const QString& loc_seteo)
+QString StatusClock::localClockText(const QDateTime& local, const QString& location)
 {
-    const QString label = loc_seteo == QLatin1String("International") ? QStringLiteral("LT ") : QStringLiteral("HORA LU ");
+    const QString label = location == QLatin1String("International") ? QStringLiteral("LT ") : QStringLiteral("HORA LU ");
     return label + local.toString(QStringLiteral("HH:mm:ss"));
 }
 

@@ -23,7 +23,7 @@ public:
     int activeSeconds() const { return activeSeconds_; }
 
     // The two clock labels.
-    static QString localClockText(const QDateTime& local, const QString& loc_seteo);
+    static QString localClockText(const QDateTime& local, const QString& location);
     static QString utcClockText(const QDateTime& utc);
 
 private:

@@ -19,7 +19,7 @@ namespace quokka {
 class AprsClient : public QObject {
     Q_OBJECT
 public:
-    // `callsign` is my_call; `qrzBase` the base address of the QRZ station pages (beacon comment);
+    // `callsign` is the own callsign; `qrzBase` the base address of the QRZ station pages (beacon comment);
     // `fields` reads the APRS settings page (GUI thread).
     AprsClient(QString callsign, QString qrzBase, AprsFieldsProvider fields, QObject* parent = nullptr);
     ~AprsClient() override;

@@ -8,13 +8,13 @@ namespace quokka {
 AprsFields aprsFieldsOf(const Settings& settings)
 {
     AprsFields fields;
-    fields.on = settings.chkbox_aprs_seteo == 1;
-    fields.host = settings.aprshost;
-    fields.port = settings.aprsport;
-    fields.latitude = settings.aprslat;
-    fields.longitude = settings.aprslon;
-    fields.ssid = settings.aprssid;
-    fields.interval = settings.aprs_interval_tot;
+    fields.on = settings.aprsOn;
+    fields.host = settings.aprsHost;
+    fields.port = settings.aprsPort;
+    fields.latitude = settings.aprsLatitude;
+    fields.longitude = settings.aprsLongitude;
+    fields.ssid = settings.aprsSsid;
+    fields.interval = settings.aprsInterval;
     return fields;
 }
 

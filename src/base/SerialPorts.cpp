@@ -43,9 +43,9 @@ QStringList availableSerialPorts()
     return found;
 }
 
-QStringList startupSerialPorts(const QString& wine_seteo, const std::function<QStringList()>& discover)
+QStringList startupSerialPorts(bool noSerialDiscovery, const std::function<QStringList()>& discover)
 {
-    if (wine_seteo == QLatin1String("1"))
+    if (noSerialDiscovery)
         return {};
     QStringList ports = discover();
     ports.sort();

@@ -12,6 +12,6 @@ QStringList availableSerialPorts();
 
 // The start-up list `serialPortNames`: availableSerialPorts() sorted as text, or nothing when discovery is
 // turned off by the `wine` setting ("1"). `discover` stands in for availableSerialPorts() in tests.
-QStringList startupSerialPorts(const QString& wine_seteo, const std::function<QStringList()>& discover = availableSerialPorts);
+QStringList startupSerialPorts(bool noSerialDiscovery, const std::function<QStringList()>& discover = availableSerialPorts);
 
 } // namespace quokka

@@ -14,74 +14,74 @@ inline constexpr char kDefaultAprsPort[] = "14580";                  // no [APRS
 inline constexpr char kDefaultAprsPosition[] = "0.0";                // no [APRS] section
 inline constexpr char kDefaultAccessCode[] = "1234";                 // `code` nowhere to be found
 
-// Every value read from config.ini, named after the value it is held in, plus the values derived
-// from them after each read. Defaults are those of a key missing from the file.
-// Filled by SettingsReader::readSettings; a read updates an existing Settings in place, because a
-// few values (mensaje, the scan list, the alarm list) keep their old value when the key is empty.
+// Every value of config.ini the client uses, typed, with the values derived from them after each
+// read. Defaults are those of a key missing from the file. Filled by SettingsReader::readSettings;
+// a read updates an existing Settings in place, because a few values (the room message, the scan
+// list, the watched callsigns) keep their old value when the key is empty. The push-to-talk and
+// keying modes stay the texts the file and the choosers use: a value the choosers do not offer (a
+// hand-edited file) is shown and saved back as it is, never silently changed.
 struct Settings {
     // [DEFAULTS]
-    QString my_call = QStringLiteral("NOCALL");
-    qint64 dmrid = 0;
-    QString message;
-    QString pass_code = QString::fromLatin1(kDefaultAccessCode); // `code`, a secret
-    QString master;             // host of the master (missing section: the network's default master)
-    int alway_on_top = 0;
-    int beep = 0;
-    QString invar;              // `in_index`, "N:name" or empty
-    QString outvar;             // `out_index`
-    QString usereQSL;
-    QString passeQSL;           // secret
-    QString qtheQSL;
-    QString userQRZ;
-    QString passQRZ;            // secret
-    QString apikey_QRZ;         // secret
-    QString lang_seteo = QStringLiteral("Spanish");
-    QString loc_seteo = QStringLiteral("Argentina");
-    QString wine_seteo = QStringLiteral("0");
+    QString callsign = QStringLiteral("NOCALL"); // `myCall`
+    qint64 dmrId = 0;
+    QString message;                   // the room message as the file holds it
+    QString accessCode = QString::fromLatin1(kDefaultAccessCode); // `code`, a secret
+    QString master;                    // host of the master (missing section: the network's default master)
+    bool alwaysOnTop = false;
+    bool beep = false;                 // the end beep after a received transmission
+    QString inputDevice;               // `in_index`, "N:name" or empty
+    QString outputDevice;              // `out_index`
+    QString eqslUser;
+    QString eqslPassword;              // secret
+    QString eqslQth;
+    QString qrzUser;
+    QString qrzPassword;               // secret
+    QString qrzApiKey;                 // secret
+    QString language = QStringLiteral("Spanish");
+    QString location = QStringLiteral("Argentina");
+    bool noSerialDiscovery = false;    // `wine` = 1
 
     // [RXCTRL]
-    QString rxctrl_seteo = QStringLiteral("Manual");
-    int threshold_seteo = 200;
-    int delay_seteo = 50;
-    int return_seteo = 5;
-    QString rxctrl_port_seteo;
+    QString rxControl = QStringLiteral("Manual"); // "Manual", "VOX" or "Serial CD|CTS|DSR"
+    int voxThreshold = 200;            // RMS
+    int voxDelay = 50;                 // frames of 20 ms
+    int voxReturnTenths = 5;           // `vox_return`, tenths of a second
+    QString rxPort;
 
     // [TXCTRL]
-    QString txctrl_seteo = QStringLiteral("Manual");
-    int key_ptt = 0;
-    QString txctrl_port_seteo;
-    QString txctrl_tot = QStringLiteral("180");
+    QString txControl = QStringLiteral("Manual"); // "Manual", "Serial RTS" or "Serial DTR"
+    bool ctrlKeyPtt = false;           // `key_ptt`
+    QString txPort;
+    int transmitTimeoutSeconds = 180;  // `tot`
 
     // [AUTO]
-    int chkbox_auto_seteo = 0;
-    QString room_auto_seteo;
-    QString alarms;             // the raw comma-separated text
+    bool autoConnect = false;          // `chkbox_auto`
+    QString autoConnectRoom;           // `room`
+    QString alarms;                    // the raw comma-separated text
 
     // [SCAN]
-    QStringList scanneo_room_list;
+    QStringList scanRooms;
 
-    // [APRS]
-    int chkbox_aprs_seteo = 0;
-    QString aprshost;
-    QString aprsport;
-    QString aprslat;
-    QString aprslon;
-    QString aprssid = QStringLiteral("11");
-    QString aprs_interval_tot = QStringLiteral("300");
+    // [APRS]: texts as typed; their readers decide what is usable.
+    bool aprsOn = false;               // `chkbox_aprs`
+    QString aprsHost;
+    QString aprsPort;
+    QString aprsLatitude;
+    QString aprsLongitude;
+    QString aprsSsid = QStringLiteral("11");
+    QString aprsInterval = QStringLiteral("300"); // seconds
 
     // [DEVELOPER] (read only; empty: nobody is privileged)
-    QString dev_callsigns;      // comma-separated callsigns that see every master
-    QString hidden_master;      // display name of a master the others do not see
-    QString devtest_callsign;   // the callsign offered the DEVTEST room
+    QString developerCallsigns;        // comma-separated callsigns that see every master
+    QString hiddenMaster;              // display name of a master the others do not see
+    QString devtestCallsign;           // the callsign offered the DEVTEST room
 
     // Derived after each read.
-    QString callsign;                   // == my_call
-    QString mensaje;                    // `message` when not empty, else kept
-    QString ip_address;                 // == master
-    std::optional<int> device_in;       // number before the first ':' of invar; none = system default
-    std::optional<int> device_out;
+    QString roomMessage;               // `message` when not empty, else kept
+    std::optional<int> inputDeviceNumber;  // number before the first ':' of inputDevice; none = system default
+    std::optional<int> outputDeviceNumber;
     // Distinct callsigns of `alarms` (order not kept); replaced only when `alarms` is not empty.
-    QStringList alarms_callsign;
+    QStringList watchedCallsigns;
 
     bool operator==(const Settings&) const = default;
 };

@@ -75,10 +75,10 @@ struct Secret {
 };
 
 constexpr Secret kSecrets[] = {
-    {ini::kCode, &Settings::pass_code},
-    {ini::kPasseQSL, &Settings::passeQSL},
-    {ini::kPassQRZ, &Settings::passQRZ},
-    {ini::kApikeyQRZ, &Settings::apikey_QRZ},
+    {ini::kCode, &Settings::accessCode},
+    {ini::kPasseQSL, &Settings::eqslPassword},
+    {ini::kPassQRZ, &Settings::qrzPassword},
+    {ini::kApikeyQRZ, &Settings::qrzApiKey},
 };
 
 // The store first; a key the store has no entry for comes from the file when the file still
@@ -123,75 +123,73 @@ SettingsReader::ReadResult SettingsReader::apply(const IniDocument& document, Se
     Settings s = inOut;
 
     // [DEFAULTS]
-    s.my_call = table.text(ini::kDefaults, ini::kMyCall, defaults.my_call);
-    s.dmrid = dmrIdFrom(table);
+    s.callsign = table.text(ini::kDefaults, ini::kMyCall, defaults.callsign);
+    s.dmrId = dmrIdFrom(table);
     s.message = table.text(ini::kDefaults, ini::kMessage);
     s.master = table.sectionDependent(ini::kDefaults, ini::kMaster, kDefaultMasterHost);
-    s.alway_on_top = table.number(ini::kDefaults, ini::kAlwayOnTop, defaults.alway_on_top);
-    s.beep = table.number(ini::kDefaults, ini::kBeep, defaults.beep);
-    s.invar = table.text(ini::kDefaults, ini::kInIndex, firstOrEmpty(devices.inputs));
-    s.outvar = table.text(ini::kDefaults, ini::kOutIndex, firstOrEmpty(devices.outputs));
-    s.usereQSL = table.text(ini::kDefaults, ini::kUsereQSL);
-    s.qtheQSL = table.text(ini::kDefaults, ini::kQtheQSL);
-    s.userQRZ = table.text(ini::kDefaults, ini::kUserQRZ);
-    s.lang_seteo = table.text(ini::kDefaults, ini::kLanguage, defaults.lang_seteo);
-    s.loc_seteo = table.text(ini::kDefaults, ini::kLocation, defaults.loc_seteo);
-    s.wine_seteo = table.text(ini::kDefaults, ini::kWine, defaults.wine_seteo);
+    s.alwaysOnTop = table.number(ini::kDefaults, ini::kAlwayOnTop, 0) == 1;
+    s.beep = table.number(ini::kDefaults, ini::kBeep, 0) == 1;
+    s.inputDevice = table.text(ini::kDefaults, ini::kInIndex, firstOrEmpty(devices.inputs));
+    s.outputDevice = table.text(ini::kDefaults, ini::kOutIndex, firstOrEmpty(devices.outputs));
+    s.eqslUser = table.text(ini::kDefaults, ini::kUsereQSL);
+    s.eqslQth = table.text(ini::kDefaults, ini::kQtheQSL);
+    s.qrzUser = table.text(ini::kDefaults, ini::kUserQRZ);
+    s.language = table.text(ini::kDefaults, ini::kLanguage, defaults.language);
+    s.location = table.text(ini::kDefaults, ini::kLocation, defaults.location);
+    s.noSerialDiscovery = table.text(ini::kDefaults, ini::kWine, QStringLiteral("0")) == QLatin1String("1");
 
     // [RXCTRL]
-    s.rxctrl_seteo = table.text(ini::kRxCtrl, ini::kRxCtrlKey, defaults.rxctrl_seteo);
-    s.threshold_seteo = table.number(ini::kRxCtrl, ini::kVoxThreshold, defaults.threshold_seteo);
-    s.delay_seteo = table.number(ini::kRxCtrl, ini::kVoxDelay, defaults.delay_seteo);
-    s.return_seteo = table.number(ini::kRxCtrl, ini::kVoxReturn, defaults.return_seteo);
-    s.rxctrl_port_seteo = table.text(ini::kRxCtrl, ini::kPortcom);
+    s.rxControl = table.text(ini::kRxCtrl, ini::kRxCtrlKey, defaults.rxControl);
+    s.voxThreshold = table.number(ini::kRxCtrl, ini::kVoxThreshold, defaults.voxThreshold);
+    s.voxDelay = table.number(ini::kRxCtrl, ini::kVoxDelay, defaults.voxDelay);
+    s.voxReturnTenths = table.number(ini::kRxCtrl, ini::kVoxReturn, defaults.voxReturnTenths);
+    s.rxPort = table.text(ini::kRxCtrl, ini::kPortcom);
 
     // [TXCTRL]
-    s.txctrl_seteo = table.text(ini::kTxCtrl, ini::kTxCtrlKey, defaults.txctrl_seteo);
-    s.key_ptt = table.number(ini::kTxCtrl, ini::kKeyPtt, defaults.key_ptt);
-    s.txctrl_port_seteo = table.text(ini::kTxCtrl, ini::kPortcom);
-    s.txctrl_tot = table.text(ini::kTxCtrl, ini::kTot, defaults.txctrl_tot);
+    s.txControl = table.text(ini::kTxCtrl, ini::kTxCtrlKey, defaults.txControl);
+    s.ctrlKeyPtt = table.number(ini::kTxCtrl, ini::kKeyPtt, 0) == 1;
+    s.txPort = table.text(ini::kTxCtrl, ini::kPortcom);
+    s.transmitTimeoutSeconds = table.number(ini::kTxCtrl, ini::kTot, defaults.transmitTimeoutSeconds);
 
     // [AUTO]
-    s.chkbox_auto_seteo = table.number(ini::kAuto, ini::kChkboxAuto, defaults.chkbox_auto_seteo);
-    s.room_auto_seteo = table.text(ini::kAuto, ini::kRoom);
+    s.autoConnect = table.number(ini::kAuto, ini::kChkboxAuto, 0) == 1;
+    s.autoConnectRoom = table.text(ini::kAuto, ini::kRoom);
     s.alarms = table.text(ini::kAuto, ini::kAlarms);
 
     // [SCAN]: a missing key gives an empty list, an empty value keeps the list in force.
     if (const std::optional<QString> rooms = table.raw(ini::kScan, ini::kRooms)) {
         if (!rooms->isEmpty())
-            s.scanneo_room_list = rooms->split(QLatin1Char(','));
+            s.scanRooms = rooms->split(QLatin1Char(','));
     } else {
-        s.scanneo_room_list.clear();
+        s.scanRooms.clear();
     }
 
     // [APRS]
-    s.chkbox_aprs_seteo = table.number(ini::kAprs, ini::kChkboxAprs, defaults.chkbox_aprs_seteo);
-    s.aprshost = table.sectionDependent(ini::kAprs, ini::kHost, kDefaultAprsHost);
-    s.aprsport = table.sectionDependent(ini::kAprs, ini::kPort, kDefaultAprsPort);
-    s.aprslat = table.sectionDependent(ini::kAprs, ini::kLatitude, kDefaultAprsPosition);
-    s.aprslon = table.sectionDependent(ini::kAprs, ini::kLongitude, kDefaultAprsPosition);
-    s.aprssid = table.text(ini::kAprs, ini::kSsid, defaults.aprssid);
-    s.aprs_interval_tot = table.text(ini::kAprs, ini::kInterval, defaults.aprs_interval_tot);
+    s.aprsOn = table.number(ini::kAprs, ini::kChkboxAprs, 0) == 1;
+    s.aprsHost = table.sectionDependent(ini::kAprs, ini::kHost, kDefaultAprsHost);
+    s.aprsPort = table.sectionDependent(ini::kAprs, ini::kPort, kDefaultAprsPort);
+    s.aprsLatitude = table.sectionDependent(ini::kAprs, ini::kLatitude, kDefaultAprsPosition);
+    s.aprsLongitude = table.sectionDependent(ini::kAprs, ini::kLongitude, kDefaultAprsPosition);
+    s.aprsSsid = table.text(ini::kAprs, ini::kSsid, defaults.aprsSsid);
+    s.aprsInterval = table.text(ini::kAprs, ini::kInterval, defaults.aprsInterval);
 
     // [DEVELOPER]
-    s.dev_callsigns = table.text(ini::kDeveloper, ini::kDevCallsigns, QString());
-    s.hidden_master = table.text(ini::kDeveloper, ini::kHiddenMaster, QString());
-    s.devtest_callsign = table.text(ini::kDeveloper, ini::kDevtestCallsign, QString());
+    s.developerCallsigns = table.text(ini::kDeveloper, ini::kDevCallsigns, QString());
+    s.hiddenMaster = table.text(ini::kDeveloper, ini::kHiddenMaster, QString());
+    s.devtestCallsign = table.text(ini::kDeveloper, ini::kDevtestCallsign, QString());
 
     ReadResult result;
     result.secretStoreError = readSecrets(table, s, secrets);
 
     // Derived values.
-    s.callsign = s.my_call;
     if (!s.message.isEmpty())
-        s.mensaje = s.message;
-    s.ip_address = s.master;
-    s.device_in = deviceNumber(s.invar);
-    s.device_out = deviceNumber(s.outvar);
+        s.roomMessage = s.message;
+    s.inputDeviceNumber = deviceNumber(s.inputDevice);
+    s.outputDeviceNumber = deviceNumber(s.outputDevice);
     if (!s.alarms.isEmpty()) {
         QStringList callsigns = s.alarms.split(QLatin1Char(','));
         callsigns.removeDuplicates();
-        s.alarms_callsign = callsigns;
+        s.watchedCallsigns = callsigns;
     }
 
     inOut = std::move(s);

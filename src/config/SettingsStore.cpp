@@ -51,7 +51,7 @@ void SettingsStore::storeScanList(const QStringList& rooms)
 {
     file_.addSection(ini::kScan);
     file_.setValue(ini::kScan, ini::kRooms, rooms.join(QLatin1Char(',')));
-    settings_.scanneo_room_list = rooms;
+    settings_.scanRooms = rooms;
     file_.write();
 }
 
@@ -60,7 +60,7 @@ void SettingsStore::storeWatchedCallsigns(const QStringList& callsigns)
     file_.addSection(ini::kAuto);
     file_.setValue(ini::kAuto, ini::kAlarms, callsigns.join(QLatin1Char(',')));
     settings_.alarms = callsigns.join(QLatin1Char(','));
-    settings_.alarms_callsign = callsigns;
+    settings_.watchedCallsigns = callsigns;
     file_.write();
 }
 

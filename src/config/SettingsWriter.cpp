@@ -32,47 +32,47 @@ SettingsWriter::SaveResult SettingsWriter::save(ConfigFile& file, const Settings
 
     // In this order: it is the order of the keys in a newly written file. The credentials have no
     // place here because they never reach the file.
-    set(ini::kDefaults, ini::kMyCall, values.my_call);
-    set(ini::kDefaults, ini::kDmrId, number(values.dmrid));
+    set(ini::kDefaults, ini::kMyCall, values.callsign);
+    set(ini::kDefaults, ini::kDmrId, number(values.dmrId));
     set(ini::kDefaults, ini::kMessage, values.message);
     set(ini::kDefaults, ini::kMaster, values.master);
-    set(ini::kDefaults, ini::kAlwayOnTop, number(values.alway_on_top));
+    set(ini::kDefaults, ini::kAlwayOnTop, number(values.alwaysOnTop));
     set(ini::kDefaults, ini::kBeep, number(values.beep));
-    set(ini::kDefaults, ini::kInIndex, values.invar);
-    set(ini::kDefaults, ini::kOutIndex, values.outvar);
-    set(ini::kDefaults, ini::kUsereQSL, values.usereQSL);
-    set(ini::kDefaults, ini::kQtheQSL, values.qtheQSL);
-    set(ini::kDefaults, ini::kUserQRZ, values.userQRZ);
-    set(ini::kDefaults, ini::kLanguage, values.lang_seteo);
-    set(ini::kDefaults, ini::kLocation, values.loc_seteo);
+    set(ini::kDefaults, ini::kInIndex, values.inputDevice);
+    set(ini::kDefaults, ini::kOutIndex, values.outputDevice);
+    set(ini::kDefaults, ini::kUsereQSL, values.eqslUser);
+    set(ini::kDefaults, ini::kQtheQSL, values.eqslQth);
+    set(ini::kDefaults, ini::kUserQRZ, values.qrzUser);
+    set(ini::kDefaults, ini::kLanguage, values.language);
+    set(ini::kDefaults, ini::kLocation, values.location);
 
-    set(ini::kRxCtrl, ini::kRxCtrlKey, values.rxctrl_seteo);
-    set(ini::kRxCtrl, ini::kVoxThreshold, number(values.threshold_seteo));
-    set(ini::kRxCtrl, ini::kVoxDelay, number(values.delay_seteo));
-    set(ini::kRxCtrl, ini::kVoxReturn, number(values.return_seteo));
-    set(ini::kRxCtrl, ini::kPortcom, isSerial(values.rxctrl_seteo) ? values.rxctrl_port_seteo : QString());
+    set(ini::kRxCtrl, ini::kRxCtrlKey, values.rxControl);
+    set(ini::kRxCtrl, ini::kVoxThreshold, number(values.voxThreshold));
+    set(ini::kRxCtrl, ini::kVoxDelay, number(values.voxDelay));
+    set(ini::kRxCtrl, ini::kVoxReturn, number(values.voxReturnTenths));
+    set(ini::kRxCtrl, ini::kPortcom, isSerial(values.rxControl) ? values.rxPort : QString());
 
-    set(ini::kTxCtrl, ini::kTxCtrlKey, values.txctrl_seteo);
-    set(ini::kTxCtrl, ini::kKeyPtt, number(values.key_ptt));
-    set(ini::kTxCtrl, ini::kPortcom, isSerial(values.txctrl_seteo) ? values.txctrl_port_seteo : QString());
-    set(ini::kTxCtrl, ini::kTot, values.txctrl_tot);
+    set(ini::kTxCtrl, ini::kTxCtrlKey, values.txControl);
+    set(ini::kTxCtrl, ini::kKeyPtt, number(values.ctrlKeyPtt));
+    set(ini::kTxCtrl, ini::kPortcom, isSerial(values.txControl) ? values.txPort : QString());
+    set(ini::kTxCtrl, ini::kTot, number(values.transmitTimeoutSeconds));
 
-    set(ini::kAuto, ini::kChkboxAuto, number(values.chkbox_auto_seteo));
-    set(ini::kAuto, ini::kRoom, values.room_auto_seteo.trimmed());
+    set(ini::kAuto, ini::kChkboxAuto, number(values.autoConnect));
+    set(ini::kAuto, ini::kRoom, values.autoConnectRoom.trimmed());
 
-    set(ini::kAprs, ini::kChkboxAprs, number(values.chkbox_aprs_seteo));
-    set(ini::kAprs, ini::kHost, values.aprshost.trimmed());
-    set(ini::kAprs, ini::kPort, values.aprsport.trimmed());
-    set(ini::kAprs, ini::kLatitude, values.aprslat.trimmed());
-    set(ini::kAprs, ini::kLongitude, values.aprslon.trimmed());
-    set(ini::kAprs, ini::kSsid, values.aprssid.trimmed());
-    set(ini::kAprs, ini::kInterval, values.aprs_interval_tot.trimmed());
+    set(ini::kAprs, ini::kChkboxAprs, number(values.aprsOn));
+    set(ini::kAprs, ini::kHost, values.aprsHost.trimmed());
+    set(ini::kAprs, ini::kPort, values.aprsPort.trimmed());
+    set(ini::kAprs, ini::kLatitude, values.aprsLatitude.trimmed());
+    set(ini::kAprs, ini::kLongitude, values.aprsLongitude.trimmed());
+    set(ini::kAprs, ini::kSsid, values.aprsSsid.trimmed());
+    set(ini::kAprs, ini::kInterval, values.aprsInterval.trimmed());
 
     const std::pair<QLatin1String, const QString*> credentials[] = {
-        {ini::kCode, &values.pass_code},
-        {ini::kPasseQSL, &values.passeQSL},
-        {ini::kPassQRZ, &values.passQRZ},
-        {ini::kApikeyQRZ, &values.apikey_QRZ},
+        {ini::kCode, &values.accessCode},
+        {ini::kPasseQSL, &values.eqslPassword},
+        {ini::kPassQRZ, &values.qrzPassword},
+        {ini::kApikeyQRZ, &values.qrzApiKey},
     };
     // Out of the file whatever the store says: a file from before the store was used may still
     // hold them, and they must not stay in clear text.
@@ -93,8 +93,8 @@ SettingsWriter::SaveResult SettingsWriter::save(ConfigFile& file, const Settings
 
 bool SettingsWriter::restartNeeded(const Settings& before, const Settings& after)
 {
-    return before.loc_seteo != after.loc_seteo || before.lang_seteo != after.lang_seteo
-        || before.chkbox_aprs_seteo != after.chkbox_aprs_seteo;
+    return before.location != after.location || before.language != after.language
+        || before.aprsOn != after.aprsOn;
 }
 
 } // namespace quokka

@@ -110,9 +110,9 @@ LinkController::~LinkController()
 void LinkController::applySettings(const Settings& settings)
 {
     identity_ = LinkIdentity::fromSettings(settings);
-    masterHost_ = settings.ip_address;
-    receiveOptions_.deviceOut = settings.device_out;
-    receiveOptions_.beep = settings.beep == 1;
+    masterHost_ = settings.master;
+    receiveOptions_.deviceOut = settings.outputDeviceNumber;
+    receiveOptions_.beep = settings.beep;
 }
 
 void LinkController::toggleConnection()

@@ -12,12 +12,12 @@ namespace quokka {
 struct LinkIdentity {
     QString callsign;   // `callsign`
     QString passCode;   // `pass_code`, the access code: sent in LOGIN only, never shown or logged
-    QString mensaje;    // room message sent in PMSG
-    std::int64_t dmrid = 0;
+    QString roomMessage;    // room message sent in PMSG
+    std::int64_t dmrId = 0;
 
     static LinkIdentity fromSettings(const Settings& settings)
     {
-        return {settings.callsign, settings.pass_code, settings.mensaje, settings.dmrid};
+        return {settings.callsign, settings.accessCode, settings.roomMessage, settings.dmrId};
     }
 };
 

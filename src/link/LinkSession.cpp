@@ -7,7 +7,7 @@ LinkSession::LinkSession(LinkIdentity identity, const QHostAddress& master, QStr
     : identity_(std::move(identity)), master_(master), socket_(master, port), room_(std::move(room)),
       random_(std::random_device{}())
 {
-    sender_ = Datagrams::dpcmSender(identity_.callsign, room_, identity_.dmrid);
+    sender_ = Datagrams::dpcmSender(identity_.callsign, room_, identity_.dmrId);
 }
 
 LinkSession::~LinkSession()
@@ -19,7 +19,7 @@ void LinkSession::setRoom(const QString& room)
 {
     std::lock_guard lock(mutex_);
     room_ = room;
-    sender_ = Datagrams::dpcmSender(identity_.callsign, room_, identity_.dmrid);
+    sender_ = Datagrams::dpcmSender(identity_.callsign, room_, identity_.dmrId);
 }
 
 QString LinkSession::room() const
@@ -55,7 +55,7 @@ void LinkSession::pong()
 
 void LinkSession::sendMessage()
 {
-    send(Datagrams::pmsg(room(), identity_.mensaje));
+    send(Datagrams::pmsg(room(), identity_.roomMessage));
 }
 
 void LinkSession::sendVoiceFrame(std::span<const std::int16_t, Datagrams::kSamplesPerFrame> samples)
@@ -64,7 +64,7 @@ void LinkSession::sendVoiceFrame(std::span<const std::int16_t, Datagrams::kSampl
     std::lock_guard lock(mutex_);
     // Sent under the lock so that the PMSG and its frame, and frames from two threads, keep order.
     if (txSequenceCounter_ < 2)
-        send(Datagrams::pmsg(room_, identity_.mensaje));
+        send(Datagrams::pmsg(room_, identity_.roomMessage));
     Datagrams::voiceFrame(frame, sender_, std::uint16_t(txSequenceCounter_), std::uint8_t(sessionID_), samples);
     socket_.send(frame.data(), frame.size());
     ++txSequenceCounter_;

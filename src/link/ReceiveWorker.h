@@ -29,7 +29,7 @@ public:
     using OutputOpener = std::function<std::unique_ptr<PcmSink>(QString* error)>;
 
     struct Options {
-        std::optional<int> deviceOut;                      // `device_out`; none = the default output
+        std::optional<int> deviceOut;                      // the `outputDeviceNumber` setting; none = the default output
         bool beep = false;
         std::chrono::milliseconds loginDelay{1000};
         std::chrono::milliseconds receivePoll{100};

@@ -29,29 +29,29 @@ QStringList SerialControlPorts::open(const Settings& settings, const QStringList
     QStringList errors;
     rx_.reset();
     tx_.reset();
-    rxName_ = settings.rxctrl_port_seteo;
-    txName_ = settings.txctrl_port_seteo;
-    rx_ = openOne(settings.rxctrl_port_seteo, serialPortNames, texts, errors);
+    rxName_ = settings.rxPort;
+    txName_ = settings.txPort;
+    rx_ = openOne(settings.rxPort, serialPortNames, texts, errors);
 
-    const QString& txName = settings.txctrl_port_seteo;
+    const QString& txName = settings.txPort;
     // One port serves both; a port that failed for RX is not tried (nor reported) twice.
-    if (!txName.isEmpty() && txName == settings.rxctrl_port_seteo)
+    if (!txName.isEmpty() && txName == settings.rxPort)
         tx_ = rx_;
     else
         tx_ = openOne(txName, serialPortNames, texts, errors);
 
     // The keying line starts released, whatever state the port was left in.
     if (tx_)
-        releaseKeyingLine(*tx_, settings.txctrl_seteo);
+        releaseKeyingLine(*tx_, settings.txControl);
     return errors;
 }
 
 QStringList SerialControlPorts::apply(const Settings& settings, const QStringList& serialPortNames, const Texts& texts)
 {
-    if (settings.rxctrl_port_seteo != rxName_ || settings.txctrl_port_seteo != txName_)
+    if (settings.rxPort != rxName_ || settings.txPort != txName_)
         return open(settings, serialPortNames, texts);
     if (tx_)
-        releaseKeyingLine(*tx_, settings.txctrl_seteo);
+        releaseKeyingLine(*tx_, settings.txControl);
     return {};
 }
 

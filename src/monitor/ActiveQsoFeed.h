@@ -28,7 +28,7 @@ public:
         std::chrono::milliseconds timeout = std::chrono::seconds(30);
     };
 
-    // `masterHost` gives the master setting (ip_address) at each request.
+    // `masterHost` gives the `master` setting at each request.
     ActiveQsoFeed(QNetworkAccessManager& network, const Services& services, std::function<QString()> masterHost,
                   QObject* parent = nullptr);
     ActiveQsoFeed(QNetworkAccessManager& network, const Services& services, std::function<QString()> masterHost,

@@ -38,7 +38,7 @@ public:
     struct Context {
         QNetworkAccessManager& network;
         const Services& services;
-        std::function<QString()> masterHost;   // ip_address
+        std::function<QString()> masterHost;   // the `master` setting
         std::function<QString()> selectedRoom; // the room box's text
     };
 

@@ -8,9 +8,9 @@ namespace quokka {
 DirectoryPrivileges DirectoryPrivileges::of(const Settings& settings)
 {
     DirectoryPrivileges privileges;
-    privileges.dev_callsigns = settings.dev_callsigns.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    privileges.hidden_master = settings.hidden_master;
-    privileges.devtest_callsign = settings.devtest_callsign;
+    privileges.developerCallsigns = settings.developerCallsigns.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    privileges.hiddenMaster = settings.hiddenMaster;
+    privileges.devtestCallsign = settings.devtestCallsign;
     return privileges;
 }
 namespace {
@@ -25,7 +25,7 @@ bool sameCallsign(const QString& a, const QString& b)
 
 bool DirectoryPrivileges::seesEveryMaster(const QString& callsign) const
 {
-    for (const QString& dev : dev_callsigns) {
+    for (const QString& dev : developerCallsigns) {
         if (sameCallsign(callsign, dev))
             return true;
     }
@@ -34,7 +34,7 @@ bool DirectoryPrivileges::seesEveryMaster(const QString& callsign) const
 
 bool DirectoryPrivileges::seesDevtestRoom(const QString& callsign) const
 {
-    return sameCallsign(callsign, devtest_callsign);
+    return sameCallsign(callsign, devtestCallsign);
 }
 
 } // namespace quokka

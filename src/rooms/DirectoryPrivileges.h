@@ -11,9 +11,9 @@ struct Settings;
 // What a few developer callsigns see beyond everybody else. All empty by default: then nobody
 // is privileged and no master is hidden.
 struct DirectoryPrivileges {
-    QStringList dev_callsigns; // see every master, the hidden one included
-    QString hidden_master;     // display name of a master the other callsigns do not see
-    QString devtest_callsign;  // always offered the extra room "DEVTEST"
+    QStringList developerCallsigns; // see every master, the hidden one included
+    QString hiddenMaster;     // display name of a master the other callsigns do not see
+    QString devtestCallsign;  // always offered the extra room "DEVTEST"
 
     // The [DEVELOPER] values of the settings.
     static DirectoryPrivileges of(const Settings& settings);

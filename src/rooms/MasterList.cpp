@@ -23,11 +23,11 @@ QString masterNameFor(const MasterList& masters, const QString& server)
 
 MasterList visibleMasters(const MasterList& masters, const QString& callsign, const DirectoryPrivileges& privileges)
 {
-    if (privileges.hidden_master.isEmpty() || privileges.seesEveryMaster(callsign))
+    if (privileges.hiddenMaster.isEmpty() || privileges.seesEveryMaster(callsign))
         return masters;
     MasterList shown;
     for (const MasterEntry& entry : masters) {
-        if (entry.name != privileges.hidden_master)
+        if (entry.name != privileges.hiddenMaster)
             shown << entry;
     }
     return shown;

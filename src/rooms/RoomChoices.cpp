@@ -32,9 +32,9 @@ QStringList autoStartRooms(const RoomList& rooms)
     return distinctSorted(QStringList{QString()} + shownNames(rooms));
 }
 
-QString autoStartRoom(const RoomList& rooms, const QString& room_auto_seteo)
+QString autoStartRoom(const RoomList& rooms, const QString& autoConnectRoom)
 {
-    const QString wanted = room_auto_seteo.trimmed().toUpper();
+    const QString wanted = autoConnectRoom.trimmed().toUpper();
     if (wanted.isEmpty())
         return {};
     for (const RoomEntry& entry : rooms) {
@@ -77,7 +77,7 @@ RoomBoxChoices choicesForEntry(const RoomBoxContext& context, const QString& ent
 {
     RoomBoxChoices choices;
     choices.autoStartRooms = autoStartRooms(context.rooms);
-    choices.autoStartSelected = autoStartRoom(context.rooms, context.room_auto_seteo);
+    choices.autoStartSelected = autoStartRoom(context.rooms, context.autoConnectRoom);
     choices.rooms = roomsShown(context, entry);
     // The auto-start room wins only where this entry shows it; a room the box does not hold
     // cannot be its selection.

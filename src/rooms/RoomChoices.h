@@ -18,7 +18,7 @@ struct RoomBoxContext {
     RoomList rooms;           // the current master's room directory
     QStringList favourites;   // the current master's favourite rooms
     QString favouritesEntry;  // COMBO_FAV in the interface language
-    QString room_auto_seteo;  // [AUTO] room
+    QString autoConnectRoom;  // [AUTO] room
     QString callsign;         // own callsign
     DirectoryPrivileges privileges;
 };
@@ -39,7 +39,7 @@ QStringList autoStartRooms(const RoomList& rooms);
 
 // The auto-start room as the directory names it, or empty when it is not there (the chooser then
 // shows the empty entry). Compared the way the master compares rooms: trimmed, case ignored.
-QString autoStartRoom(const RoomList& rooms, const QString& room_auto_seteo);
+QString autoStartRoom(const RoomList& rooms, const QString& autoConnectRoom);
 
 // The rooms a country-box entry shows: "ALL" every room, "QUOKKA" the local ones, the favourites
 // entry those favourites the directory still offers, any other entry the rooms of that country;

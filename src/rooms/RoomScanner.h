@@ -34,7 +34,7 @@ public:
 
     explicit RoomScanner(Hooks hooks, Timings timings = {}, QObject* parent = nullptr);
 
-    // `scanneo_room_list`. Replacing it while scanning keeps the position; a position past the end
+    // the `scanRooms` setting. Replacing it while scanning keeps the position; a position past the end
     // starts again at the first room.
     void setRooms(const QStringList& rooms) { scanList_ = rooms; }
     const QStringList& rooms() const { return scanList_; }

@@ -10,7 +10,7 @@
 
 namespace quokka {
 
-// How a capture loop gets its sound input: 8000 Hz mono 16-bit from `device_in` (none: the
+// How a capture loop gets its sound input: 8000 Hz mono 16-bit from the `inputDeviceNumber` setting (none: the
 // system's default input) through PortAudio, unless a test or a benchmark supplies another source.
 struct CaptureInput {
     using Opener = std::function<std::unique_ptr<PcmSource>(QString* error)>;

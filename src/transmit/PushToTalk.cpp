@@ -26,10 +26,10 @@ PushToTalk::~PushToTalk()
 
 void PushToTalk::applySettings(const Settings& settings)
 {
-    keyPtt_ = settings.key_ptt;
+    keyPtt_ = settings.ctrlKeyPtt;
     std::lock_guard lock(mutex_);
     callsign_ = settings.callsign;
-    manualMode_ = settings.rxctrl_seteo == QLatin1String("Manual");
+    manualMode_ = settings.rxControl == QLatin1String("Manual");
 }
 
 void PushToTalk::setManualCaptureFactory(ManualCaptureFactory factory)

@@ -61,7 +61,7 @@ protected:
         toast = new Toast(window.get());
         Settings settings;
         settings.alarms = watched.join(',');
-        settings.alarms_callsign = watched;
+        settings.watchedCallsigns = watched;
         alarms = std::make_unique<AlarmsFeature>(AlarmsFeature::Context{{texts, dialogs, *window, *mainPage, *bar, *toast}, *store, paths});
         alarms->apply(settings);
     }
@@ -201,12 +201,12 @@ TEST_F(AlarmsFeatureTest, SettingsWithAListStartAfreshAnEmptyKeyChangesNothing)
     alarms->evaluate({{"AA1AA", "ROOM A"}});
 
     Settings reloaded;
-    reloaded.alarms_callsign = {"AA1AA"}; // left over from an earlier read
+    reloaded.watchedCallsigns = {"AA1AA"}; // left over from an earlier read
     alarms->apply(reloaded);
     EXPECT_EQ(alarms->book().records().at("AA1AA").onlineState, "on");
 
     reloaded.alarms = "AA1AA,BB2BB";
-    reloaded.alarms_callsign = {"AA1AA", "BB2BB"};
+    reloaded.watchedCallsigns = {"AA1AA", "BB2BB"};
     alarms->apply(reloaded);
     EXPECT_EQ(alarms->book().watched(), QStringList({"AA1AA", "BB2BB"}));
     EXPECT_EQ(alarms->book().records().at("AA1AA"), AlarmRecord{});

@@ -118,7 +118,7 @@ TEST_F(AppTest, SaveWritesReappliesAndReturnsToTheMainTab)
 {
     home.writeConfig(network.configFor("myCall = LU1ABC\nwine = 1\ncode = 4321", "[CUSTOM]\nkeep = me\n"));
     auto client = startClient();
-    EXPECT_EQ(client->settings().pass_code, QStringLiteral("4321")) << "an old file's code is still used";
+    EXPECT_EQ(client->settings().accessCode, QStringLiteral("4321")) << "an old file's code is still used";
     client->window().selectTab(MainWindow::TabSettings);
     SettingsPage& page = client->feature<SettingsFeature>().page();
     // A fresh home downloads the station file at start-up and says so in a notice of its own, which
@@ -140,7 +140,7 @@ TEST_F(AppTest, SaveWritesReappliesAndReturnsToTheMainTab)
     EXPECT_FALSE(saved.contains("4321"));
 
     EXPECT_EQ(client->settings().callsign, QStringLiteral("LU2DEF"));
-    EXPECT_EQ(client->settings().pass_code, QStringLiteral("4321")) << "read back from the store";
+    EXPECT_EQ(client->settings().accessCode, QStringLiteral("4321")) << "read back from the store";
     EXPECT_EQ(client->window().tabs()->currentIndex(), MainWindow::TabMain);
     ASSERT_NE(client->toast().current(), nullptr) << "a new location asks for a restart";
     EXPECT_EQ(client->toast().current()->findChild<QLabel*>()->text(), client->texts()("POPUP_SETTING_RESET"));

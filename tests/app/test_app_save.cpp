@@ -41,6 +41,6 @@ TEST(SaveWithoutCredentialStore, KeepsSecretsOutOfTheFileAndSaysSo)
     EXPECT_TRUE(saved.contains("myCall = LU1ABC\n"));
     for (const char* secret : {"s3cret-pass", "ABCD-1234-EFGH", "passQRZ", "apikey_QRZ", "code ="})
         EXPECT_FALSE(saved.contains(secret)) << secret;
-    EXPECT_EQ(client.settings().passQRZ, QStringLiteral("s3cret-pass")) << "kept for this run";
-    EXPECT_EQ(client.settings().apikey_QRZ, QStringLiteral("ABCD-1234-EFGH"));
+    EXPECT_EQ(client.settings().qrzPassword, QStringLiteral("s3cret-pass")) << "kept for this run";
+    EXPECT_EQ(client.settings().qrzApiKey, QStringLiteral("ABCD-1234-EFGH"));
 }

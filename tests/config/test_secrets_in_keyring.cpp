@@ -78,10 +78,10 @@ TEST_F(KeyringSecrets, SavePutsTheFourSecretsInTheStoreAndNeverInTheFile)
     SettingsReader::readSettings(file, inForce, devices, store);
 
     Settings values = inForce;
-    values.pass_code = QStringLiteral("8642");
-    values.passeQSL = QStringLiteral("eqsl-pass");
-    values.passQRZ = QStringLiteral("qrz-pass");
-    values.apikey_QRZ = QStringLiteral("AB12-CD34");
+    values.accessCode = QStringLiteral("8642");
+    values.eqslPassword = QStringLiteral("eqsl-pass");
+    values.qrzPassword = QStringLiteral("qrz-pass");
+    values.qrzApiKey = QStringLiteral("AB12-CD34");
     const auto result = SettingsWriter::save(file, values, store);
     ASSERT_TRUE(result.secretsStored()) << result.secretStoreError->toStdString();
 
@@ -96,10 +96,10 @@ TEST_F(KeyringSecrets, SavePutsTheFourSecretsInTheStoreAndNeverInTheFile)
     Settings fresh;
     const auto read = SettingsReader::readSettings(nextStart, fresh, devices, store);
     EXPECT_FALSE(read.secretStoreError);
-    EXPECT_EQ(fresh.pass_code, "8642");
-    EXPECT_EQ(fresh.passeQSL, "eqsl-pass");
-    EXPECT_EQ(fresh.passQRZ, "qrz-pass");
-    EXPECT_EQ(fresh.apikey_QRZ, "AB12-CD34");
+    EXPECT_EQ(fresh.accessCode, "8642");
+    EXPECT_EQ(fresh.eqslPassword, "eqsl-pass");
+    EXPECT_EQ(fresh.qrzPassword, "qrz-pass");
+    EXPECT_EQ(fresh.qrzApiKey, "AB12-CD34");
 }
 
 TEST_F(KeyringSecrets, CodeOfAnOldFileIsUsedThenMovesToTheStoreAtTheNextSave)
@@ -112,7 +112,7 @@ TEST_F(KeyringSecrets, CodeOfAnOldFileIsUsedThenMovesToTheStoreAtTheNextSave)
     ConfigFile file(path());
     Settings inForce;
     SettingsReader::readSettings(file, inForce, devices, store);
-    EXPECT_EQ(inForce.pass_code, "5555");
+    EXPECT_EQ(inForce.accessCode, "5555");
 
     ASSERT_TRUE(SettingsWriter::save(file, inForce, store).secretsStored());
     EXPECT_FALSE(fileText().contains(QLatin1String("5555")));
@@ -127,7 +127,7 @@ TEST_F(KeyringSecrets, CodeOfAnOldFileIsUsedThenMovesToTheStoreAtTheNextSave)
     ConfigFile nextStart(path());
     Settings fresh;
     SettingsReader::readSettings(nextStart, fresh, devices, store);
-    EXPECT_EQ(fresh.pass_code, "5555");
+    EXPECT_EQ(fresh.accessCode, "5555");
 }
 
 } // namespace

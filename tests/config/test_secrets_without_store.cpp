@@ -66,9 +66,9 @@ TEST_F(NoKeyring, OldFileSecretsAreReadAndTheMissingStoreReported)
     Settings s;
     const auto result = SettingsReader::readSettings(file, s, devices, store);
     EXPECT_TRUE(result.secretStoreError);
-    EXPECT_EQ(s.pass_code, "5555");
-    EXPECT_EQ(s.passQRZ, "from-file");
-    EXPECT_EQ(s.passeQSL, "");
+    EXPECT_EQ(s.accessCode, "5555");
+    EXPECT_EQ(s.qrzPassword, "from-file");
+    EXPECT_EQ(s.eqslPassword, "");
 }
 
 TEST_F(NoKeyring, SaveStoresTheOtherSettingsReportsTheStoreAndWritesNoSecret)
@@ -79,11 +79,11 @@ TEST_F(NoKeyring, SaveStoresTheOtherSettingsReportsTheStoreAndWritesNoSecret)
     SettingsReader::readSettings(file, inForce, devices, store);
 
     Settings values = inForce;
-    values.my_call = QStringLiteral("LU9NEW");
-    values.pass_code = QStringLiteral("8642");
-    values.passeQSL = QStringLiteral("eqsl-pass");
-    values.passQRZ = QStringLiteral("qrz-pass");
-    values.apikey_QRZ = QStringLiteral("AB12-CD34");
+    values.callsign = QStringLiteral("LU9NEW");
+    values.accessCode = QStringLiteral("8642");
+    values.eqslPassword = QStringLiteral("eqsl-pass");
+    values.qrzPassword = QStringLiteral("qrz-pass");
+    values.qrzApiKey = QStringLiteral("AB12-CD34");
     const auto result = SettingsWriter::save(file, values, store);
 
     EXPECT_FALSE(result.secretsStored());
@@ -101,11 +101,11 @@ TEST_F(NoKeyring, SaveStoresTheOtherSettingsReportsTheStoreAndWritesNoSecret)
     inForce = values;
     const auto reread = SettingsReader::readSettings(file, inForce, devices, store);
     EXPECT_TRUE(reread.secretStoreError);
-    EXPECT_EQ(inForce.my_call, "LU9NEW");
-    EXPECT_EQ(inForce.pass_code, "8642");
-    EXPECT_EQ(inForce.passeQSL, "eqsl-pass");
-    EXPECT_EQ(inForce.passQRZ, "qrz-pass");
-    EXPECT_EQ(inForce.apikey_QRZ, "AB12-CD34");
+    EXPECT_EQ(inForce.callsign, "LU9NEW");
+    EXPECT_EQ(inForce.accessCode, "8642");
+    EXPECT_EQ(inForce.eqslPassword, "eqsl-pass");
+    EXPECT_EQ(inForce.qrzPassword, "qrz-pass");
+    EXPECT_EQ(inForce.qrzApiKey, "AB12-CD34");
 }
 
 } // namespace

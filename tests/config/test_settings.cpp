@@ -102,56 +102,56 @@ TEST_F(SettingsFile, FirstStartCreatesAnEmptyFileAndTakesEveryDefault)
     const auto result = SettingsReader::readSettings(file, s, devices, secrets);
     EXPECT_FALSE(result.secretStoreError);
 
-    EXPECT_EQ(s.my_call, "NOCALL");
     EXPECT_EQ(s.callsign, "NOCALL");
-    EXPECT_EQ(s.dmrid, 0);
-    EXPECT_EQ(s.pass_code, kDefaultAccessCode);
+    EXPECT_EQ(s.callsign, "NOCALL");
+    EXPECT_EQ(s.dmrId, 0);
+    EXPECT_EQ(s.accessCode, kDefaultAccessCode);
     EXPECT_EQ(s.master, kDefaultMasterHost);
-    EXPECT_EQ(s.ip_address, kDefaultMasterHost);
-    EXPECT_EQ(s.lang_seteo, "Spanish");
-    EXPECT_EQ(s.loc_seteo, "Argentina");
-    EXPECT_EQ(s.wine_seteo, "0");
-    EXPECT_EQ(s.rxctrl_seteo, "Manual");
-    EXPECT_EQ(s.txctrl_seteo, "Manual");
-    EXPECT_EQ(s.threshold_seteo, 200);
-    EXPECT_EQ(s.delay_seteo, 50);
-    EXPECT_EQ(s.return_seteo, 5);
-    EXPECT_EQ(s.txctrl_tot, "180");
-    EXPECT_EQ(s.chkbox_auto_seteo, 0);
-    EXPECT_TRUE(s.scanneo_room_list.isEmpty());
-    EXPECT_TRUE(s.alarms_callsign.isEmpty());
-    EXPECT_EQ(s.chkbox_aprs_seteo, 0);
-    EXPECT_EQ(s.aprshost, kDefaultAprsHost);
-    EXPECT_EQ(s.aprsport, "14580");
-    EXPECT_EQ(s.aprslat, "0.0");
-    EXPECT_EQ(s.aprslon, "0.0");
-    EXPECT_EQ(s.aprssid, "11");
-    EXPECT_EQ(s.aprs_interval_tot, "300");
+    EXPECT_EQ(s.master, kDefaultMasterHost);
+    EXPECT_EQ(s.language, "Spanish");
+    EXPECT_EQ(s.location, "Argentina");
+    EXPECT_FALSE(s.noSerialDiscovery);
+    EXPECT_EQ(s.rxControl, "Manual");
+    EXPECT_EQ(s.txControl, "Manual");
+    EXPECT_EQ(s.voxThreshold, 200);
+    EXPECT_EQ(s.voxDelay, 50);
+    EXPECT_EQ(s.voxReturnTenths, 5);
+    EXPECT_EQ(s.transmitTimeoutSeconds, 180);
+    EXPECT_FALSE(s.autoConnect);
+    EXPECT_TRUE(s.scanRooms.isEmpty());
+    EXPECT_TRUE(s.watchedCallsigns.isEmpty());
+    EXPECT_FALSE(s.aprsOn);
+    EXPECT_EQ(s.aprsHost, kDefaultAprsHost);
+    EXPECT_EQ(s.aprsPort, "14580");
+    EXPECT_EQ(s.aprsLatitude, "0.0");
+    EXPECT_EQ(s.aprsLongitude, "0.0");
+    EXPECT_EQ(s.aprsSsid, "11");
+    EXPECT_EQ(s.aprsInterval, "300");
     // Devices: the first entry of each list, or empty (the system's default) for an empty list.
-    EXPECT_EQ(s.invar, "0:Built-in Mic");
-    EXPECT_EQ(s.device_in, 0);
-    EXPECT_EQ(s.outvar, "");
-    EXPECT_EQ(s.device_out, std::nullopt);
+    EXPECT_EQ(s.inputDevice, "0:Built-in Mic");
+    EXPECT_EQ(s.inputDeviceNumber, 0);
+    EXPECT_EQ(s.outputDevice, "");
+    EXPECT_EQ(s.outputDeviceNumber, std::nullopt);
 }
 
 TEST_F(SettingsFile, MissingSectionAndMissingKeyDefaultsDiffer)
 {
     const Settings noAprs = read("[DEFAULTS]\nmyCall = LU1ABC\n");
     EXPECT_EQ(noAprs.master, "");
-    EXPECT_EQ(noAprs.aprshost, kDefaultAprsHost);
-    EXPECT_EQ(noAprs.aprsport, "14580");
-    EXPECT_EQ(noAprs.aprslat, "0.0");
-    EXPECT_EQ(noAprs.aprslon, "0.0");
+    EXPECT_EQ(noAprs.aprsHost, kDefaultAprsHost);
+    EXPECT_EQ(noAprs.aprsPort, "14580");
+    EXPECT_EQ(noAprs.aprsLatitude, "0.0");
+    EXPECT_EQ(noAprs.aprsLongitude, "0.0");
 
     const Settings aprsOnly = read("[APRS]\nchkbox_aprs = 1\n");
     EXPECT_EQ(aprsOnly.master, kDefaultMasterHost);
-    EXPECT_EQ(aprsOnly.chkbox_aprs_seteo, 1);
-    EXPECT_EQ(aprsOnly.aprshost, "");
-    EXPECT_EQ(aprsOnly.aprsport, "");
-    EXPECT_EQ(aprsOnly.aprslat, "");
-    EXPECT_EQ(aprsOnly.aprslon, "");
-    EXPECT_EQ(aprsOnly.aprssid, "11");
-    EXPECT_EQ(aprsOnly.aprs_interval_tot, "300");
+    EXPECT_TRUE(aprsOnly.aprsOn);
+    EXPECT_EQ(aprsOnly.aprsHost, "");
+    EXPECT_EQ(aprsOnly.aprsPort, "");
+    EXPECT_EQ(aprsOnly.aprsLatitude, "");
+    EXPECT_EQ(aprsOnly.aprsLongitude, "");
+    EXPECT_EQ(aprsOnly.aprsSsid, "11");
+    EXPECT_EQ(aprsOnly.aprsInterval, "300");
 }
 
 TEST_F(SettingsFile, ValuesAreTakenAsWrittenWithCaseAndSemicolonRules)
@@ -164,32 +164,34 @@ TEST_F(SettingsFile, ValuesAreTakenAsWrittenWithCaseAndSemicolonRules)
                             "language = english\n"
                             "dmrID = 7220001\n"
                             "wine = 1\n");
-    EXPECT_EQ(s.my_call, "lu1abc"); // a value from the file is used unchanged
-    EXPECT_EQ(s.mensaje, "Hola");
-    EXPECT_EQ(s.qtheQSL, "Casa;Norte");
-    EXPECT_EQ(s.lang_seteo, "english");
-    EXPECT_EQ(s.dmrid, 7220001);
-    EXPECT_EQ(s.wine_seteo, "1");
+    EXPECT_EQ(s.callsign, "lu1abc"); // a value from the file is used unchanged
+    EXPECT_EQ(s.roomMessage, "Hola");
+    EXPECT_EQ(s.eqslQth, "Casa;Norte");
+    EXPECT_EQ(s.language, "english");
+    EXPECT_EQ(s.dmrId, 7220001);
+    EXPECT_TRUE(s.noSerialDiscovery);
 }
 
 TEST_F(SettingsFile, NumbersThatAreNotWholeFallBackToTheirDefault)
 {
     const Settings s = read("[DEFAULTS]\nbeep = yes\nalway_on_top = 1\n"
                             "[RXCTRL]\nvox_threshold = loud\nvox_delay = 1.5\nvox_return = 7\n"
-                            "[TXCTRL]\nkey_ptt = \n");
-    EXPECT_EQ(s.beep, 0);
-    EXPECT_EQ(s.alway_on_top, 1);
-    EXPECT_EQ(s.threshold_seteo, 200);
-    EXPECT_EQ(s.delay_seteo, 50);
-    EXPECT_EQ(s.return_seteo, 7);
-    EXPECT_EQ(s.key_ptt, 0);
+                            "[TXCTRL]\nkey_ptt = \ntot = soon\n[AUTO]\nchkbox_auto = 2\n");
+    EXPECT_FALSE(s.beep);
+    EXPECT_TRUE(s.alwaysOnTop);
+    EXPECT_FALSE(s.autoConnect) << "a switch is on only at 1";
+    EXPECT_EQ(s.transmitTimeoutSeconds, 180);
+    EXPECT_EQ(s.voxThreshold, 200);
+    EXPECT_EQ(s.voxDelay, 50);
+    EXPECT_EQ(s.voxReturnTenths, 7);
+    EXPECT_FALSE(s.ctrlKeyPtt);
 }
 
 TEST_F(SettingsFile, DeviceNumberComesFromTheTextBeforeTheFirstColon)
 {
     struct Case {
         QByteArray file;
-        QString invar;
+        QString inputDevice;
         std::optional<int> device;
     };
     const Case cases[] = {
@@ -200,8 +202,8 @@ TEST_F(SettingsFile, DeviceNumberComesFromTheTextBeforeTheFirstColon)
     };
     for (const Case& c : cases) {
         const Settings s = read(c.file);
-        EXPECT_EQ(s.invar, c.invar) << c.file.constData();
-        EXPECT_EQ(s.device_in, c.device) << c.file.constData();
+        EXPECT_EQ(s.inputDevice, c.inputDevice) << c.file.constData();
+        EXPECT_EQ(s.inputDeviceNumber, c.device) << c.file.constData();
     }
 }
 
@@ -212,7 +214,7 @@ TEST_F(SettingsFile, RoomsAlarmsAndMessageKeepTheirOldValueWhenEmpty)
         QByteArray file;
         QStringList rooms;
         QStringList alarms;
-        QString mensaje;
+        QString roomMessage;
     };
     const Step steps[] = {
         {"[SCAN]\nrooms = A,B, C\n[AUTO]\nalarms = LU1X,LU2Y,LU1X\n[DEFAULTS]\nmessage = Hi\n",
@@ -226,13 +228,13 @@ TEST_F(SettingsFile, RoomsAlarmsAndMessageKeepTheirOldValueWhenEmpty)
     int n = 0;
     for (const Step& step : steps) {
         readInto(step.file, s);
-        QStringList alarms = s.alarms_callsign;
+        QStringList alarms = s.watchedCallsigns;
         alarms.sort();
         QStringList expectedAlarms = step.alarms;
         expectedAlarms.sort();
-        EXPECT_EQ(s.scanneo_room_list, step.rooms) << "step " << n;
+        EXPECT_EQ(s.scanRooms, step.rooms) << "step " << n;
         EXPECT_EQ(alarms, expectedAlarms) << "step " << n;
-        EXPECT_EQ(s.mensaje, step.mensaje) << "step " << n;
+        EXPECT_EQ(s.roomMessage, step.roomMessage) << "step " << n;
         ++n;
     }
 }
@@ -300,41 +302,41 @@ TEST_F(SettingsFile, WriteReplacesTheFileLeavingNoTemporaryBehind)
 Settings pageValues()
 {
     Settings v;
-    v.my_call = "LU1ABC";
-    v.dmrid = 7220001;
+    v.callsign = "LU1ABC";
+    v.dmrId = 7220001;
     v.message = "Hola a todos";
-    v.pass_code = "4321";
+    v.accessCode = "4321";
     v.master = "m1.example";
-    v.alway_on_top = 1;
-    v.beep = 0;
-    v.invar = "2:USB Mic";
-    v.outvar = "";
-    v.usereQSL = "lu1abc";
-    v.passeQSL = "eqsl secret";
-    v.qtheQSL = "Home";
-    v.userQRZ = "LU1ABC";
-    v.passQRZ = "qrz;secret";
-    v.apikey_QRZ = "ABCD-1234";
-    v.lang_seteo = "English";
-    v.loc_seteo = "International";
-    v.rxctrl_seteo = "VOX";
-    v.rxctrl_port_seteo = "/dev/ttyS0"; // not stored: VOX uses no port
-    v.threshold_seteo = 300;
-    v.delay_seteo = 40;
-    v.return_seteo = 6;
-    v.txctrl_seteo = "Serial RTS";
-    v.key_ptt = 1;
-    v.txctrl_port_seteo = "/dev/ttyUSB0";
-    v.txctrl_tot = "120";
-    v.chkbox_auto_seteo = 1;
-    v.room_auto_seteo = "  Sala 1  ";
-    v.chkbox_aprs_seteo = 1;
-    v.aprshost = " rotate.aprs2.net ";
-    v.aprsport = "14580 ";
-    v.aprslat = " -34.6";
-    v.aprslon = "-58.4 ";
-    v.aprssid = " 9 ";
-    v.aprs_interval_tot = "600";
+    v.alwaysOnTop = true;
+    v.beep = false;
+    v.inputDevice = "2:USB Mic";
+    v.outputDevice = "";
+    v.eqslUser = "lu1abc";
+    v.eqslPassword = "eqsl secret";
+    v.eqslQth = "Home";
+    v.qrzUser = "LU1ABC";
+    v.qrzPassword = "qrz;secret";
+    v.qrzApiKey = "ABCD-1234";
+    v.language = "English";
+    v.location = "International";
+    v.rxControl = "VOX";
+    v.rxPort = "/dev/ttyS0"; // not stored: VOX uses no port
+    v.voxThreshold = 300;
+    v.voxDelay = 40;
+    v.voxReturnTenths = 6;
+    v.txControl = "Serial RTS";
+    v.ctrlKeyPtt = true;
+    v.txPort = "/dev/ttyUSB0";
+    v.transmitTimeoutSeconds = 120;
+    v.autoConnect = true;
+    v.autoConnectRoom = "  Sala 1  ";
+    v.aprsOn = true;
+    v.aprsHost = " rotate.aprs2.net ";
+    v.aprsPort = "14580 ";
+    v.aprsLatitude = " -34.6";
+    v.aprsLongitude = "-58.4 ";
+    v.aprsSsid = " 9 ";
+    v.aprsInterval = "600";
     return v;
 }
 
@@ -402,18 +404,18 @@ TEST_F(SettingsFile, SaveOnAFreshFileWritesSectionsAndKeysInOrderAndSecretsToThe
     inForce = values;
     SettingsReader::readSettings(file, inForce, devices, secrets);
     Settings expected = values;
-    expected.rxctrl_port_seteo = "";
-    expected.room_auto_seteo = "Sala 1";
-    expected.aprshost = "rotate.aprs2.net";
-    expected.aprsport = "14580";
-    expected.aprslat = "-34.6";
-    expected.aprslon = "-58.4";
-    expected.aprssid = "9";
+    expected.rxPort = "";
+    expected.autoConnectRoom = "Sala 1";
+    expected.aprsHost = "rotate.aprs2.net";
+    expected.aprsPort = "14580";
+    expected.aprsLatitude = "-34.6";
+    expected.aprsLongitude = "-58.4";
+    expected.aprsSsid = "9";
     expected.callsign = "LU1ABC";
-    expected.mensaje = "Hola a todos";
-    expected.ip_address = "m1.example";
-    expected.device_in = 2;
-    expected.device_out = std::nullopt;
+    expected.roomMessage = "Hola a todos";
+    expected.master = "m1.example";
+    expected.inputDeviceNumber = 2;
+    expected.outputDeviceNumber = std::nullopt;
     EXPECT_EQ(inForce, expected);
 }
 
@@ -437,11 +439,11 @@ TEST_F(SettingsFile, SaveKeepsWineAlarmsRoomsAndUnknownKeysDropsCommentsAndOldSe
     const DeviceLists same{{"0:default"}, {"0:default"}};
     Settings inForce;
     SettingsReader::readSettings(file, inForce, same, secrets);
-    EXPECT_EQ(inForce.pass_code, "1111");
-    EXPECT_EQ(inForce.passQRZ, "old-qrz");
+    EXPECT_EQ(inForce.accessCode, "1111");
+    EXPECT_EQ(inForce.qrzPassword, "old-qrz");
 
     Settings values = inForce;
-    values.my_call = "NEW";
+    values.callsign = "NEW";
     ASSERT_TRUE(SettingsWriter::save(file, values, secrets).secretsStored());
 
     EXPECT_EQ(fileText(), "[APRS]\n"
@@ -521,10 +523,10 @@ TEST(SettingsWriterRestart, OnlyLocationLanguageAndAprsNeedARestart)
     };
     const Case cases[] = {
         {"nothing", [](Settings&) {}, false},
-        {"location", [](Settings& s) { s.loc_seteo = "International"; }, true},
-        {"language", [](Settings& s) { s.lang_seteo = "Português"; }, true},
-        {"aprs on", [](Settings& s) { s.chkbox_aprs_seteo = 1; }, true},
-        {"callsign and devices", [](Settings& s) { s.my_call = "LU9Q"; s.invar = "1:x"; s.aprshost = "h"; }, false},
+        {"location", [](Settings& s) { s.location = "International"; }, true},
+        {"language", [](Settings& s) { s.language = "Português"; }, true},
+        {"aprs on", [](Settings& s) { s.aprsOn = true; }, true},
+        {"callsign and devices", [](Settings& s) { s.callsign = "LU9Q"; s.inputDevice = "1:x"; s.aprsHost = "h"; }, false},
     };
     for (const Case& c : cases) {
         Settings after = before;
@@ -545,8 +547,8 @@ TEST_F(SettingsFile, TheEditorsListsAreStoredBesideTheRestAndTakeEffect)
     store.storeScanList({QStringLiteral("SPAIN"), QStringLiteral("TEST")});
     store.storeScanList({QStringLiteral("MEXICO"), QStringLiteral("SPAIN")});
     store.storeWatchedCallsigns({QStringLiteral("AA1AA"), QStringLiteral("LU1ABC")});
-    EXPECT_EQ(store.current().scanneo_room_list, (QStringList{QStringLiteral("MEXICO"), QStringLiteral("SPAIN")}));
-    EXPECT_EQ(store.current().alarms_callsign, (QStringList{QStringLiteral("AA1AA"), QStringLiteral("LU1ABC")}));
+    EXPECT_EQ(store.current().scanRooms, (QStringList{QStringLiteral("MEXICO"), QStringLiteral("SPAIN")}));
+    EXPECT_EQ(store.current().watchedCallsigns, (QStringList{QStringLiteral("AA1AA"), QStringLiteral("LU1ABC")}));
 
     ConfigFile reread(path());
     reread.read();

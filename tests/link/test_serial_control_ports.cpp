@@ -58,9 +58,9 @@ TEST(SerialControlPorts, OpensWhatIsConfiguredAndFound)
             return line;
         });
         Settings settings;
-        settings.rxctrl_port_seteo = c.rxPort;
-        settings.txctrl_port_seteo = c.txPort;
-        settings.txctrl_seteo = c.txCtrl;
+        settings.rxPort = c.rxPort;
+        settings.txPort = c.txPort;
+        settings.txControl = c.txCtrl;
 
         EXPECT_EQ(ports.open(settings, c.found, english), c.expectedErrors);
         EXPECT_EQ(opened, c.expectedOpens);
@@ -82,8 +82,8 @@ TEST(SerialControlPorts, KeyingLineStartsReleased)
             return made;
         });
         Settings settings;
-        settings.txctrl_port_seteo = QStringLiteral("/dev/ttyS0");
-        settings.txctrl_seteo = txCtrl;
+        settings.txPort = QStringLiteral("/dev/ttyS0");
+        settings.txControl = txCtrl;
         ports.open(settings, {QStringLiteral("/dev/ttyS0")}, english);
         ASSERT_NE(line, nullptr);
         // Only the line that keys the radio is dropped; the other stays as the port had it.
@@ -105,21 +105,21 @@ TEST(SerialControlPorts, ASaveReopensOnlyWhenAPortNameChanged)
         return line;
     });
     Settings settings;
-    settings.rxctrl_port_seteo = QStringLiteral("/dev/ttyUSB9"); // missing: reported once
-    settings.txctrl_port_seteo = QStringLiteral("/dev/ttyS0");
-    settings.txctrl_seteo = QStringLiteral("Serial RTS");
+    settings.rxPort = QStringLiteral("/dev/ttyUSB9"); // missing: reported once
+    settings.txPort = QStringLiteral("/dev/ttyS0");
+    settings.txControl = QStringLiteral("Serial RTS");
     EXPECT_EQ(ports.open(settings, found, english).size(), 1);
 
     // The mode changes, the ports do not: nothing reopened, nothing reported again, and the line
     // of the new mode is released.
-    settings.txctrl_seteo = QStringLiteral("Serial DTR");
+    settings.txControl = QStringLiteral("Serial DTR");
     EXPECT_TRUE(ports.apply(settings, found, english).isEmpty());
     EXPECT_EQ(opened, QStringList{QStringLiteral("/dev/ttyS0")});
     EXPECT_FALSE(lines.back()->dtr.load());
 
     // Another port: both opened anew.
-    settings.rxctrl_port_seteo.clear();
-    settings.txctrl_port_seteo = QStringLiteral("/dev/ttyS1");
+    settings.rxPort.clear();
+    settings.txPort = QStringLiteral("/dev/ttyS1");
     EXPECT_TRUE(ports.apply(settings, found, english).isEmpty());
     EXPECT_EQ(opened, (QStringList{QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyS1")}));
     ASSERT_NE(ports.tx(), nullptr);

@@ -138,7 +138,7 @@ TEST(RoomChoices, RoomsShownByCountryEntry)
         EXPECT_EQ(roomsShown(context, c.entry), c.shown) << c.entry.toStdString();
 
     // The DEVTEST callsign sees the extra room under every entry; nobody else does.
-    context.privileges.devtest_callsign = QStringLiteral("lu1abc");
+    context.privileges.devtestCallsign = QStringLiteral("lu1abc");
     for (const Case& c : cases)
         EXPECT_TRUE(roomsShown(context, c.entry).contains("DEVTEST")) << c.entry.toStdString();
     context.callsign = QStringLiteral("EA1XYZ");
@@ -166,7 +166,7 @@ TEST(RoomChoices, SelectionAndAutoStartRoom)
     };
     for (const Case& c : cases) {
         RoomBoxContext context = contextFor(techAndLocal());
-        context.room_auto_seteo = c.autoRoom;
+        context.autoConnectRoom = c.autoRoom;
         const RoomBoxChoices choices = choicesForEntry(context, c.entry, c.initialLoad);
         EXPECT_EQ(choices.selected, c.selected) << c.name;
         EXPECT_EQ(choices.autoStartSelected, c.autoSelected) << c.name;
@@ -177,7 +177,7 @@ TEST(RoomChoices, SelectionAndAutoStartRoom)
 TEST(RoomChoices, BoxesAfterALoadStartOnAllWithTheAutoStartRoom)
 {
     RoomBoxContext context = contextFor(techAndLocal());
-    context.room_auto_seteo = QStringLiteral("TECH");
+    context.autoConnectRoom = QStringLiteral("TECH");
     const DirectoryBoxes boxes = boxesAfterLoad(context, true);
     EXPECT_EQ(boxes.countries, (QStringList{"ALL", "BOOKMARKS", "QUOKKA", "SPAIN"}));
     EXPECT_EQ(boxes.countrySelected, "ALL");
@@ -230,8 +230,8 @@ TEST(MasterList, HiddenMasterOnlyForDeveloperCallsigns)
     const MasterList all{{"Public", "a.example"}, {"Lab", "lab.example"}, {"Other", "b.example"}};
     const MasterList withoutLab{{"Public", "a.example"}, {"Other", "b.example"}};
     DirectoryPrivileges privileges;
-    privileges.dev_callsigns = {"LU9DEV", "EA9DEV"};
-    privileges.hidden_master = "Lab";
+    privileges.developerCallsigns = {"LU9DEV", "EA9DEV"};
+    privileges.hiddenMaster = "Lab";
     struct Case {
         QString callsign;
         MasterList expected;

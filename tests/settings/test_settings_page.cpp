@@ -95,10 +95,10 @@ TEST_F(SettingsPageTest, DeviceChoosersFollowTheDeviceLists)
     EXPECT_FALSE(inputsOnly->general()->inputChooser()->isHidden());
     EXPECT_TRUE(inputsOnly->general()->outputChooser()->isHidden());
 
-    settings.invar = QStringLiteral("7:gone away");
+    settings.inputDevice = QStringLiteral("7:gone away");
     auto stale = makePage({{"0:USB mic"}, {"0:USB mic"}});
     // A device that is no longer there is still shown, and saving keeps it.
-    EXPECT_EQ(stale->valuesToStore(settings).invar, QStringLiteral("7:gone away"));
+    EXPECT_EQ(stale->valuesToStore(settings).inputDevice, QStringLiteral("7:gone away"));
 }
 
 TEST_F(SettingsPageTest, SaveChecksInOrderAndMovesTheFocus)
@@ -167,20 +167,20 @@ TEST_F(SettingsPageTest, SaveChecksInOrderAndMovesTheFocus)
 
 TEST_F(SettingsPageTest, ValuesToStoreFollowThePages)
 {
-    settings.rxctrl_port_seteo = QStringLiteral("/dev/ttyS0");
-    settings.rxctrl_seteo = QStringLiteral("Serial CD");
-    settings.room_auto_seteo = QStringLiteral("ARGENTINA");
+    settings.rxPort = QStringLiteral("/dev/ttyS0");
+    settings.rxControl = QStringLiteral("Serial CD");
+    settings.autoConnectRoom = QStringLiteral("ARGENTINA");
     auto page = makePage();
     // A port is stored only while its control is a serial line.
     pick(page->rxControl()->rxControlChooser(), QStringLiteral("VOX"));
     page->aprs()->ssidEdit()->setText(QStringLiteral(" 9 "));
     const Settings stored = page->valuesToStore(settings);
-    EXPECT_EQ(stored.rxctrl_seteo, QStringLiteral("VOX"));
-    EXPECT_TRUE(stored.rxctrl_port_seteo.isEmpty());
-    EXPECT_EQ(stored.aprssid, QStringLiteral("9"));
-    EXPECT_EQ(stored.room_auto_seteo, QStringLiteral("ARGENTINA")) << "kept before the directory loads";
-    EXPECT_EQ(stored.dmrid, 0);
+    EXPECT_EQ(stored.rxControl, QStringLiteral("VOX"));
+    EXPECT_TRUE(stored.rxPort.isEmpty());
+    EXPECT_EQ(stored.aprsSsid, QStringLiteral("9"));
+    EXPECT_EQ(stored.autoConnectRoom, QStringLiteral("ARGENTINA")) << "kept before the directory loads";
+    EXPECT_EQ(stored.dmrId, 0);
 
-    page->autoStart()->setRooms({QStringLiteral("QUOKKA"), QStringLiteral("TEST")}, settings.room_auto_seteo);
-    EXPECT_TRUE(page->valuesToStore(settings).room_auto_seteo.isEmpty()) << "a room the directory lacks is dropped";
+    page->autoStart()->setRooms({QStringLiteral("QUOKKA"), QStringLiteral("TEST")}, settings.autoConnectRoom);
+    EXPECT_TRUE(page->valuesToStore(settings).autoConnectRoom.isEmpty()) << "a room the directory lacks is dropped";
 }

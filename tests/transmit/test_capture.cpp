@@ -43,7 +43,7 @@ protected:
     {
         Settings settings;
         settings.callsign = QStringLiteral("LU1ABC");
-        settings.rxctrl_seteo = rxCtrl;
+        settings.rxControl = rxCtrl;
         ptt.applySettings(settings);
         ptt.setLookupHooks({{}, [this](const QString& call) { lookups << call; }, {}, {}});
         ptt.setManualCaptureFactory([this](LinkSession& s) {

@@ -88,7 +88,7 @@ void AlarmsFeature::evaluate(const OnlineMap& online, const QDateTime& now)
 void AlarmsFeature::apply(const Settings& settings)
 {
     if (!settings.alarms.isEmpty())
-        book_.rebuild(settings.alarms_callsign);
+        book_.rebuild(settings.watchedCallsigns);
 }
 
 void AlarmsFeature::stop()

@@ -54,14 +54,6 @@ void printError(const QString& text)
     std::fflush(stderr);
 }
 
-// The time-out the settings page shows, saved or not.
-int shownTimeout(const Settings& draft)
-{
-    bool ok = false;
-    const int seconds = draft.txctrl_tot.toInt(&ok);
-    return ok ? seconds : 180;
-}
-
 } // namespace
 
 AppContext::AppContext(AppPaths paths, Dialogs& dialogs, std::unique_ptr<SecretStore> secrets, LinkTimings timings,
@@ -119,9 +111,9 @@ int AppContext::start()
         printError(settings_.invalidFileMessage(error.description()));
         return 1;
     }
-    serialPortNames_ = startupSerialPorts(settings().wine_seteo, serial_.discover);
+    serialPortNames_ = startupSerialPorts(settings().noSerialDiscovery, serial_.discover);
 
-    texts_ = Texts(Texts::languageFor(settings().lang_seteo));
+    texts_ = Texts(Texts::languageFor(settings().language));
     buildWindow();
     if (!showMasters(masters.wait()))
         return 1;
@@ -158,7 +150,7 @@ void AppContext::buildWindow()
 
     buildFeatures();
 
-    window_->setAlwaysOnTop(settings().alway_on_top == 1);
+    window_->setAlwaysOnTop(settings().alwaysOnTop);
     window_->setCloseHandler([this] { closeDown(); });
     QObject::connect(window_.get(), &MainWindow::tabChanged, window_.get(), [this](int tab) {
         for (const std::unique_ptr<Feature>& feature : features_)
@@ -180,7 +172,7 @@ void AppContext::buildFeatures()
                                                  return feature<StationFeature>().lookup().firstNameOf(call);
                                              }});
     auto& online = add<OnlineFeature>({shell, network_, services_, *link_,
-                                       [this] { return settings().ip_address; }, timings_.onlinePoll});
+                                       [this] { return settings().master; }, timings_.onlinePoll});
     auto& rooms = add<RoomsFeature>(
         {shell, settings_, paths_, LogbookDb::fileIn(paths_.databaseDir()), *link_,
          network_, services_,
@@ -191,15 +183,15 @@ void AppContext::buildFeatures()
 
     statusClock_ = new StatusClockDriver(*statusBar_, *transmitBar_,
                                          {[this] { return activity_.appliedStatus(); },
-                                          [&settingsPages] { return shownTimeout(settingsPages.draft()); },
-                                          [this] { return settings().loc_seteo; }},
+                                          [&settingsPages] { return settingsPages.draft().transmitTimeoutSeconds; },
+                                          [this] { return settings().location; }},
                                          window_.get());
     statusClock_->updateClock();
     statusClock_->start();
 
     auto& station = add<StationFeature>({shell, paths_, services_, lookupQueue_, uiQueue_});
     add<MonitorFeature>({shell, network_, services_, rooms.directory(), rooms.boxes(),
-                         [this] { return settings().ip_address; }, [this] { return link_->isLinkConnected(); }});
+                         [this] { return settings().master; }, [this] { return link_->isLinkConnected(); }});
     auto& alarms = add<AlarmsFeature>({shell, settings_, paths_});
     auto& logbook = add<LogbookFeature>({shell, settings_,
                                          [&settingsPages] { return settingsPages.draft(); }, network_, services_,
@@ -207,7 +199,7 @@ void AppContext::buildFeatures()
                                          [&station](const QString& call) { return station.knownFirstName(call); }});
     auto& aprs = add<AprsFeature>({shell,
                                    [&settingsPages] { return aprsFieldsOf(settingsPages.draft()); },
-                                   settings().my_call, services_.qrz()});
+                                   settings().callsign, services_.qrz()});
     add<ClusterFeature>({shell, network_, services_, paths_,
                          [this] { return link_->isLinkConnected(); }, [this] { return settings().callsign; }});
     add<AboutFeature>({shell, network_, services_});
@@ -257,7 +249,7 @@ void AppContext::applySettings(const Settings& settings)
         if (closed_)
             return;
     }
-    window_->setAlwaysOnTop(settings.alway_on_top == 1);
+    window_->setAlwaysOnTop(settings.alwaysOnTop);
 }
 
 TransmissionLogView& AppContext::transmissionLog() const

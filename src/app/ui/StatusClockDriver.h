@@ -20,7 +20,7 @@ public:
     struct Inputs {
         std::function<int()> status;          // the applied activity state
         std::function<int()> timeout;         // the time-out shown on the settings page (seconds)
-        std::function<QString()> location;    // loc_seteo
+        std::function<QString()> location;    // the `location` setting
     };
 
     StatusClockDriver(StatusBar& statusBar, TransmitBar& transmitBar, Inputs inputs, QObject* parent = nullptr);

@@ -27,7 +27,7 @@ void LinkFeature::apply(const Settings& settings)
 {
     context_.link.applySettings(settings);
     applySerialControl(settings);
-    if (settings.chkbox_auto_seteo == 1)
+    if (settings.autoConnect)
         context_.link.autoStart([] {});
 }
 
@@ -44,8 +44,8 @@ void LinkFeature::applySerialControl(const Settings& settings)
     context_.activity.setTxControl({}, 0);
     for (const QString& error : context_.serialPorts.apply(settings, context_.serialPortNames, context_.shell.texts))
         context_.shell.dialogs.showError(&context_.shell.window, QStringLiteral("Error"), error);
-    context_.activity.setTxControl(TxControlLine(context_.serialPorts.tx(), settings.txctrl_seteo),
-                                   settings.return_seteo);
+    context_.activity.setTxControl(TxControlLine(context_.serialPorts.tx(), settings.txControl),
+                                   settings.voxReturnTenths);
 }
 
 } // namespace quokka

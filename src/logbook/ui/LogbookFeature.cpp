@@ -21,14 +21,14 @@ LogbookFeature::LogbookFeature(const Context& context)
         const Settings& inForce = store->current();
         const Settings edited = draft();
         UploadAccounts a;
-        a.myCall = inForce.my_call;
-        a.eqslUser = edited.usereQSL;
-        a.eqslPassword = edited.passeQSL;
-        a.eqslQthNickname = edited.qtheQSL;
-        a.qrzUser = edited.userQRZ;
-        a.qrzPassword = edited.passQRZ;
-        a.qrzApiKeyField = edited.apikey_QRZ;
-        a.qrzApiKeySaved = inForce.apikey_QRZ;
+        a.myCall = inForce.callsign;
+        a.eqslUser = edited.eqslUser;
+        a.eqslPassword = edited.eqslPassword;
+        a.eqslQthNickname = edited.eqslQth;
+        a.qrzUser = edited.qrzUser;
+        a.qrzPassword = edited.qrzPassword;
+        a.qrzApiKeyField = edited.qrzApiKey;
+        a.qrzApiKeySaved = inForce.qrzApiKey;
         return a;
     };
     page_ = new LogbookPage(context.shell.texts, context.shell.dialogs, *db_, context.shell.toast, accounts, context.network,

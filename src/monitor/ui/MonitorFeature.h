@@ -30,7 +30,7 @@ public:
         const Services& services;
         RoomDirectory& rooms;
         RoomBoxesPresenter& roomBoxes;
-        std::function<QString()> masterAddress; // ip_address
+        std::function<QString()> masterAddress; // the `master` setting
         std::function<bool()> connected;        // isLinkConnected
     };
 

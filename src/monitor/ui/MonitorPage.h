@@ -26,7 +26,7 @@ public:
         const Texts& texts;
         const ActiveQsoFeed& feed;
         std::function<RoomList()> directory;       // the room directory of the current master
-        std::function<QString()> masterAddress;    // ip_address
+        std::function<QString()> masterAddress;    // the `master` setting
         std::function<bool()> connected;           // isLinkConnected
         std::function<void(const QString&)> enterRoom; // fill the room box with every room, show it, changeRoom
     };

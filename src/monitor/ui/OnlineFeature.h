@@ -28,7 +28,7 @@ public:
         QNetworkAccessManager& network;
         const Services& services;
         LinkController& link;
-        std::function<QString()> masterHost; // ip_address
+        std::function<QString()> masterHost; // the `master` setting
         std::chrono::milliseconds pollInterval;
     };
 

@@ -41,7 +41,7 @@ RoomsFeature::RoomsFeature(Context context)
 
     favouritesMenu_ = std::make_unique<FavouritesMenu>(FavouritesMenu::Context{
         *page.countryChooser(), *page.roomChooser(), *favourites_, context_.shell.texts("COMBO_FAV"),
-        [this] { return context_.settings.current().ip_address; },
+        [this] { return context_.settings.current().master; },
         [this] { boxes_->showEntry(context_.shell.texts("COMBO_FAV")); }});
     QObject::connect(&page, &MainPage::roomMenuRequested, favouritesMenu_.get(),
                      [this](const QPoint& at) { favouritesMenu_->openAt(at); });
@@ -71,8 +71,8 @@ RoomsFeature::~RoomsFeature()
 
 void RoomsFeature::apply(const Settings& settings)
 {
-    scanner_->setRooms(settings.scanneo_room_list);
-    directory_->loadRooms(settings.ip_address, true);
+    scanner_->setRooms(settings.scanRooms);
+    directory_->loadRooms(settings.master, true);
 }
 
 void RoomsFeature::stop()
@@ -84,7 +84,7 @@ void RoomsFeature::stop()
 QStringList RoomsFeature::favouriteRooms() const
 {
     QStringList names;
-    for (const FavouriteRoom& row : favourites_->favouritesOf(context_.settings.current().ip_address))
+    for (const FavouriteRoom& row : favourites_->favouritesOf(context_.settings.current().master))
         names << row.room;
     return names;
 }
@@ -94,7 +94,7 @@ RoomBoxContext RoomsFeature::roomBoxContext() const
     const Settings& settings = context_.settings.current();
     RoomBoxContext context;
     context.favouritesEntry = context_.shell.texts("COMBO_FAV");
-    context.room_auto_seteo = settings.room_auto_seteo;
+    context.autoConnectRoom = settings.autoConnectRoom;
     context.callsign = settings.callsign;
     context.privileges = DirectoryPrivileges::of(settings);
     context.favourites = favouriteRooms();

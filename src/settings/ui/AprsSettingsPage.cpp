@@ -49,24 +49,24 @@ AprsSettingsPage::AprsSettingsPage(const Texts& texts, QWidget* parent)
 
 void AprsSettingsPage::load(const Settings& settings)
 {
-    aprsOnBox_->setChecked(settings.chkbox_aprs_seteo == 1);
-    serverEdit_->setText(settings.aprshost);
-    portEdit_->setText(settings.aprsport);
-    latitudeEdit_->setText(settings.aprslat);
-    longitudeEdit_->setText(settings.aprslon);
-    ssidEdit_->setText(settings.aprssid);
-    showInChooser(intervalChooser_, settings.aprs_interval_tot);
+    aprsOnBox_->setChecked(settings.aprsOn);
+    serverEdit_->setText(settings.aprsHost);
+    portEdit_->setText(settings.aprsPort);
+    latitudeEdit_->setText(settings.aprsLatitude);
+    longitudeEdit_->setText(settings.aprsLongitude);
+    ssidEdit_->setText(settings.aprsSsid);
+    showInChooser(intervalChooser_, settings.aprsInterval);
 }
 
 void AprsSettingsPage::storeInto(Settings& values) const
 {
-    values.chkbox_aprs_seteo = aprsOnBox_->isChecked() ? 1 : 0;
-    values.aprshost = serverEdit_->text().trimmed();
-    values.aprsport = portEdit_->text().trimmed();
-    values.aprslat = latitudeEdit_->text().trimmed();
-    values.aprslon = longitudeEdit_->text().trimmed();
-    values.aprssid = ssidEdit_->text().trimmed();
-    values.aprs_interval_tot = intervalChooser_->currentText().trimmed();
+    values.aprsOn = aprsOnBox_->isChecked() ? 1 : 0;
+    values.aprsHost = serverEdit_->text().trimmed();
+    values.aprsPort = portEdit_->text().trimmed();
+    values.aprsLatitude = latitudeEdit_->text().trimmed();
+    values.aprsLongitude = longitudeEdit_->text().trimmed();
+    values.aprsSsid = ssidEdit_->text().trimmed();
+    values.aprsInterval = intervalChooser_->currentText().trimmed();
 }
 
 } // namespace quokka

@@ -30,8 +30,8 @@ AutoStartPage::AutoStartPage(const Texts& texts, QWidget* parent)
 void AutoStartPage::load(const Settings& settings)
 {
     // Shown before the directory has loaded, so that a save in the meantime keeps the room.
-    showInChooser(autoRoomChooser_, settings.room_auto_seteo);
-    autoStartBox_->setChecked(settings.chkbox_auto_seteo == 1);
+    showInChooser(autoRoomChooser_, settings.autoConnectRoom);
+    autoStartBox_->setChecked(settings.autoConnect);
 }
 
 void AutoStartPage::setRooms(const QStringList& rooms, const QString& configuredRoom)
@@ -44,8 +44,8 @@ void AutoStartPage::setRooms(const QStringList& rooms, const QString& configured
 
 void AutoStartPage::storeInto(Settings& values) const
 {
-    values.chkbox_auto_seteo = autoStartBox_->isChecked() ? 1 : 0;
-    values.room_auto_seteo = autoRoomChooser_->currentText().trimmed();
+    values.autoConnect = autoStartBox_->isChecked() ? 1 : 0;
+    values.autoConnectRoom = autoRoomChooser_->currentText().trimmed();
 }
 
 } // namespace quokka

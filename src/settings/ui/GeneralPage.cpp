@@ -94,23 +94,23 @@ GeneralPage::GeneralPage(const Texts& texts, const DeviceLists& devices, QWidget
 
 void GeneralPage::load(const Settings& settings)
 {
-    ownCallsignEdit_->setText(settings.my_call);
-    messageEdit_->setText(settings.mensaje);
+    ownCallsignEdit_->setText(settings.callsign);
+    messageEdit_->setText(settings.roomMessage);
     dmrIdChooser_->clear();
-    showInChooser(dmrIdChooser_, QString::number(settings.dmrid));
-    accessCodeEdit_->setText(settings.pass_code);
-    showInChooser(input_, settings.invar);
-    showInChooser(output_, settings.outvar);
-    alwaysOnTopBox_->setChecked(settings.alway_on_top == 1);
-    beepBox_->setChecked(settings.beep == 1);
+    showInChooser(dmrIdChooser_, QString::number(settings.dmrId));
+    accessCodeEdit_->setText(settings.accessCode);
+    showInChooser(input_, settings.inputDevice);
+    showInChooser(output_, settings.outputDevice);
+    alwaysOnTopBox_->setChecked(settings.alwaysOnTop);
+    beepBox_->setChecked(settings.beep);
     applyReloaded(settings);
 }
 
 void GeneralPage::applyReloaded(const Settings& settings)
 {
-    showInChooser(languageChooser_, settings.lang_seteo);
-    showInChooser(locationChooser_, settings.loc_seteo);
-    showMaster(settings.ip_address);
+    showInChooser(languageChooser_, settings.language);
+    showInChooser(locationChooser_, settings.location);
+    showMaster(settings.master);
 }
 
 void GeneralPage::setMasters(const MasterList& masters, const QString& configuredMaster)
@@ -139,20 +139,20 @@ void GeneralPage::setDmrIds(const QStringList& ids)
 
 void GeneralPage::storeInto(Settings& values) const
 {
-    values.my_call = ownCallsignEdit_->text();
+    values.callsign = ownCallsignEdit_->text();
     const QString dmr = dmrIdChooser_->currentText();
-    values.dmrid = dmr.isEmpty() ? 0 : dmr.toLongLong();
+    values.dmrId = dmr.isEmpty() ? 0 : dmr.toLongLong();
     values.message = messageEdit_->text();
-    values.pass_code = accessCodeEdit_->text();
+    values.accessCode = accessCodeEdit_->text();
     // Until the master list has loaded there is nothing to choose from: keep the master in force.
     if (!masters_.isEmpty())
         values.master = masterHostFor(masters_, masterChooser_->currentText());
-    values.alway_on_top = alwaysOnTopBox_->isChecked() ? 1 : 0;
+    values.alwaysOnTop = alwaysOnTopBox_->isChecked() ? 1 : 0;
     values.beep = beepBox_->isChecked() ? 1 : 0;
-    values.invar = input_->currentText();
-    values.outvar = output_->currentText();
-    values.lang_seteo = languageChooser_->currentText();
-    values.loc_seteo = locationChooser_->currentText();
+    values.inputDevice = input_->currentText();
+    values.outputDevice = output_->currentText();
+    values.language = languageChooser_->currentText();
+    values.location = locationChooser_->currentText();
 }
 
 } // namespace quokka

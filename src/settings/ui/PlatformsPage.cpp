@@ -47,22 +47,22 @@ PlatformsPage::PlatformsPage(const Texts& texts, QWidget* parent)
 
 void PlatformsPage::load(const Settings& settings)
 {
-    eqslUserEdit_->setText(settings.usereQSL);
-    eqslPasswordEdit_->setText(settings.passeQSL);
-    eqslQthEdit_->setText(settings.qtheQSL);
-    qrzUserEdit_->setText(settings.userQRZ);
-    qrzPasswordEdit_->setText(settings.passQRZ);
-    qrzApiKeyEdit_->setText(settings.apikey_QRZ);
+    eqslUserEdit_->setText(settings.eqslUser);
+    eqslPasswordEdit_->setText(settings.eqslPassword);
+    eqslQthEdit_->setText(settings.eqslQth);
+    qrzUserEdit_->setText(settings.qrzUser);
+    qrzPasswordEdit_->setText(settings.qrzPassword);
+    qrzApiKeyEdit_->setText(settings.qrzApiKey);
 }
 
 void PlatformsPage::storeInto(Settings& values) const
 {
-    values.usereQSL = eqslUserEdit_->text();
-    values.passeQSL = eqslPasswordEdit_->text();
-    values.qtheQSL = eqslQthEdit_->text();
-    values.userQRZ = qrzUserEdit_->text();
-    values.passQRZ = qrzPasswordEdit_->text();
-    values.apikey_QRZ = qrzApiKeyEdit_->text();
+    values.eqslUser = eqslUserEdit_->text();
+    values.eqslPassword = eqslPasswordEdit_->text();
+    values.eqslQth = eqslQthEdit_->text();
+    values.qrzUser = qrzUserEdit_->text();
+    values.qrzPassword = qrzPasswordEdit_->text();
+    values.qrzApiKey = qrzApiKeyEdit_->text();
 }
 
 } // namespace quokka

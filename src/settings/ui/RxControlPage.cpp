@@ -68,25 +68,25 @@ void RxControlPage::rxControlChanged()
 void RxControlPage::load(const Settings& settings)
 {
     applyReloaded(settings);
-    selectIfOffered(rxPortChooser_, settings.rxctrl_port_seteo);
+    selectIfOffered(rxPortChooser_, settings.rxPort);
 }
 
 void RxControlPage::applyReloaded(const Settings& settings)
 {
-    showInChooser(rxControlChooser_, settings.rxctrl_seteo);
+    showInChooser(rxControlChooser_, settings.rxControl);
     rxControlChanged();
-    voxThresholdBox_->setValue(settings.threshold_seteo);
-    voxDelayBox_->setValue(settings.delay_seteo);
-    voxReturnBox_->setValue(settings.return_seteo);
+    voxThresholdBox_->setValue(settings.voxThreshold);
+    voxDelayBox_->setValue(settings.voxDelay);
+    voxReturnBox_->setValue(settings.voxReturnTenths);
 }
 
 void RxControlPage::storeInto(Settings& values) const
 {
-    values.rxctrl_seteo = rxControlChooser_->currentText();
-    values.threshold_seteo = voxThresholdBox_->value();
-    values.delay_seteo = voxDelayBox_->value();
-    values.return_seteo = voxReturnBox_->value();
-    values.rxctrl_port_seteo = values.rxctrl_seteo.startsWith(QLatin1String("Serial")) ? rxPortChooser_->currentText() : QString();
+    values.rxControl = rxControlChooser_->currentText();
+    values.voxThreshold = voxThresholdBox_->value();
+    values.voxDelay = voxDelayBox_->value();
+    values.voxReturnTenths = voxReturnBox_->value();
+    values.rxPort = values.rxControl.startsWith(QLatin1String("Serial")) ? rxPortChooser_->currentText() : QString();
 }
 
 } // namespace quokka

@@ -29,7 +29,7 @@ void SettingsFeature::apply(const Settings& settings)
         return;
     }
     page_->applyReloaded(settings);
-    page_->general()->showMaster(settings.ip_address);
+    page_->general()->showMaster(settings.master);
 }
 
 Settings SettingsFeature::draft() const
@@ -40,7 +40,7 @@ Settings SettingsFeature::draft() const
 void SettingsFeature::offerMasters(const MasterList& masters)
 {
     const Settings& settings = context_.settings.current();
-    page_->general()->setMasters(masters, settings.ip_address);
+    page_->general()->setMasters(masters, settings.master);
 }
 
 void SettingsFeature::save()

@@ -43,24 +43,27 @@ void TxControlPage::txControlChanged()
 void TxControlPage::load(const Settings& settings)
 {
     applyReloaded(settings);
-    selectIfOffered(txPortChooser_, settings.txctrl_port_seteo);
-    ctrlKeyPttBox_->setChecked(settings.key_ptt == 1);
+    selectIfOffered(txPortChooser_, settings.txPort);
+    ctrlKeyPttBox_->setChecked(settings.ctrlKeyPtt);
 }
 
 void TxControlPage::applyReloaded(const Settings& settings)
 {
-    showInChooser(txControlChooser_, settings.txctrl_seteo);
+    showInChooser(txControlChooser_, settings.txControl);
     txControlChanged();
-    showInChooser(timeoutChooser_, settings.txctrl_tot);
+    showInChooser(timeoutChooser_, QString::number(settings.transmitTimeoutSeconds));
 }
 
 void TxControlPage::storeInto(Settings& values) const
 {
-    values.txctrl_seteo = txControlChooser_->currentText();
-    values.key_ptt = ctrlKeyPttBox_->isChecked() ? 1 : 0;
-    values.txctrl_port_seteo =
-        values.txctrl_seteo.startsWith(QLatin1String("Serial")) ? txPortChooser_->currentText() : QString();
-    values.txctrl_tot = timeoutChooser_->currentText();
+    values.txControl = txControlChooser_->currentText();
+    values.ctrlKeyPtt = ctrlKeyPttBox_->isChecked() ? 1 : 0;
+    values.txPort =
+        values.txControl.startsWith(QLatin1String("Serial")) ? txPortChooser_->currentText() : QString();
+    // A chooser showing no number (a hand-edited file) times out after the default.
+    bool ok = false;
+    const int seconds = timeoutChooser_->currentText().toInt(&ok);
+    values.transmitTimeoutSeconds = ok ? seconds : Settings{}.transmitTimeoutSeconds;
 }
 
 } // namespace quokka

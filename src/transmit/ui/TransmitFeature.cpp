@@ -46,10 +46,10 @@ TransmitFeature::~TransmitFeature() = default;
 void TransmitFeature::apply(const Settings& settings)
 {
     context_.ptt.applySettings(settings);
-    deviceIn_ = settings.device_in;
-    sessionOptions_.trigger = SessionCaptureWorker::triggerFor(settings.rxctrl_seteo);
-    sessionOptions_.voxThreshold = settings.threshold_seteo;
-    sessionOptions_.voxDelay = settings.delay_seteo;
+    deviceIn_ = settings.inputDeviceNumber;
+    sessionOptions_.trigger = SessionCaptureWorker::triggerFor(settings.rxControl);
+    sessionOptions_.voxThreshold = settings.voxThreshold;
+    sessionOptions_.voxDelay = settings.voxDelay;
 }
 
 } // namespace quokka
