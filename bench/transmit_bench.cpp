@@ -114,7 +114,7 @@ struct TransmitSide {
         settings.rxControl = rxCtrl;
         ptt.applySettings(settings);
         activity.setConnected(true);
-        timer.changeStatus(0);
+        timer.changeStatus(ActivityStatus::Idle);
     }
     ActivityState activity;
     LevelMeter meter;

@@ -16,15 +16,15 @@ QString threeDigits(int value)
 
 } // namespace
 
-StatusClock::Tick StatusClock::update(int status, int timeout)
+StatusClock::Tick StatusClock::update(ActivityStatus status, int timeout)
 {
     Tick tick;
     switch (status) {
-    case 1:
+    case ActivityStatus::Receiving:
         ++activeSeconds_;
         tick.timerText = threeDigits(activeSeconds_);
         break;
-    case 2: {
+    case ActivityStatus::Transmitting: {
         const int limit = std::min(timeout, 300);
         ++activeSeconds_;
         const int left = limit - activeSeconds_;

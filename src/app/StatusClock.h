@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "link/ActivityState.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -16,9 +18,9 @@ public:
         bool timeUp = false; // the time-out ran out: the transmission is to be released
     };
 
-    // `status` is the applied activity state (0 idle, 1 receiving, 2 transmitting); `timeout` the
+    // `status` is the applied activity state; `timeout` the
     // time-out shown on the settings page, capped at 300 s.
-    Tick update(int status, int timeout);
+    Tick update(ActivityStatus status, int timeout);
 
     int activeSeconds() const { return activeSeconds_; }
 

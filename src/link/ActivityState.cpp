@@ -43,15 +43,15 @@ std::optional<ActivityChange> ActivityState::step(Millis now)
 
     const Millis rx = lastRxMs_.load();
     const Millis tx = lastTxMs_.load();
-    int status;
+    ActivityStatus status;
     if (within(now, rx)) {
-        status = ActivityChange::Receiving;
+        status = ActivityStatus::Receiving;
         clearIf(lastTxMs_, tx);
     } else if (within(now, tx)) {
-        status = ActivityChange::Transmitting;
+        status = ActivityStatus::Transmitting;
         clearIf(lastRxMs_, rx);
     } else {
-        status = ActivityChange::Idle;
+        status = ActivityStatus::Idle;
         clearIf(lastRxMs_, rx);
         clearIf(lastTxMs_, tx);
     }
@@ -62,25 +62,25 @@ std::optional<ActivityChange> ActivityState::step(Millis now)
     return apply(status, now);
 }
 
-ActivityChange ActivityState::changeStatus(int status, Millis now)
+ActivityChange ActivityState::changeStatus(ActivityStatus status, Millis now)
 {
     return apply(status, now);
 }
 
-ActivityChange ActivityState::apply(int status, Millis now)
+ActivityChange ActivityState::apply(ActivityStatus status, Millis now)
 {
     ActivityChange change;
     change.status = status;
     change.connected = connected_.load();
     const bool paused = holding(now);
     switch (status) {
-    case ActivityChange::Receiving:
+    case ActivityStatus::Receiving:
         change.pttValid = false;
         change.hisCall = hisCall();
         if (txLine_.usable() && !paused)
             change.txLine = TxLineAction::Raise;
         break;
-    case ActivityChange::Transmitting:
+    case ActivityStatus::Transmitting:
         change.pttValid = true;
         break;
     default:
@@ -99,7 +99,7 @@ ActivityChange ActivityState::apply(int status, Millis now)
 
 bool ActivityState::quiescent(Millis now) const
 {
-    return lastStepStatus_ == ActivityChange::Idle && lastRxMs_.load() == kNone && lastTxMs_.load() == kNone && !holding(now);
+    return lastStepStatus_ == ActivityStatus::Idle && lastRxMs_.load() == kNone && lastTxMs_.load() == kNone && !holding(now);
 }
 
 bool ActivityState::trySleep(Millis now)

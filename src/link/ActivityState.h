@@ -15,18 +15,19 @@ namespace quokka {
 
 enum class TxLineAction { None, Raise, Lower };
 
+// What the link is doing: nothing, receiving a station, or sending the operator's voice.
+enum class ActivityStatus { Idle, Receiving, Transmitting };
+
 // One applied activity state and everything that goes with it. Captions and colours are the
 // window's business; this says which state, for whom, and what the TX-control line does.
 struct ActivityChange {
-    enum Status { Idle = 0, Receiving = 1, Transmitting = 2 };
-
-    int status = Idle;
+    ActivityStatus status = ActivityStatus::Idle;
     bool connected = false;
     bool pttValid = false;       // push-to-talk from Ctrl, VOX and the serial line is honoured
     QString hisCall;             // the talker, for the receiving caption
     TxLineAction txLine = TxLineAction::None;
     int holdMs = 0;              // after Lower: the `vox_return` pause; the timer applies nothing meanwhile
-    bool resetsMeter() const { return status == Idle; }
+    bool resetsMeter() const { return status == ActivityStatus::Idle; }
 };
 
 // Idle, receiving or transmitting, derived from the time of the last frame received and sent with
@@ -66,7 +67,7 @@ public:
     std::optional<ActivityChange> step(Millis now);
     // `changeStatus` called directly (a new talker, a captured frame, a release, Connect).
     // It does not count as a transition: the timer still applies the state when its own test changes.
-    ActivityChange changeStatus(int status, Millis now);
+    ActivityChange changeStatus(ActivityStatus status, Millis now);
 
     // The timer need not run while nothing can change: idle applied, no stamp, no pause. The
     // driver declares itself asleep with `trySleep` (false when a stamp came in meanwhile); the
@@ -76,7 +77,7 @@ public:
     void setWakeUp(std::function<void()> wakeUp);
 
     // `activityStatus`, the state the timer applied last (any thread).
-    int appliedStatus() const { return activityStatus_.load(); }
+    ActivityStatus appliedStatus() const { return activityStatus_.load(); }
     // Whether push-to-talk is honoured (any thread).
     bool pttValid() const { return pttValid_.load(); }
 
@@ -93,7 +94,7 @@ private:
     void wake();
     // Clears a stamp unless a thread stamped it anew since it was read.
     static void clearIf(std::atomic<Millis>& stamp, Millis seen);
-    ActivityChange apply(int status, Millis now);
+    ActivityChange apply(ActivityStatus status, Millis now);
 
     std::atomic<Millis> lastRxMs_{kNone};
     std::atomic<Millis> lastTxMs_{kNone};
@@ -102,8 +103,8 @@ private:
 
     std::atomic<bool> connected_{false};
     std::atomic<bool> pttValid_{false};
-    std::atomic<int> activityStatus_{0};
-    int lastStepStatus_ = 0;
+    std::atomic<ActivityStatus> activityStatus_{ActivityStatus::Idle};
+    ActivityStatus lastStepStatus_ = ActivityStatus::Idle;
     TxControlLine txLine_;
     int voxReturnTenths_ = 0;
     Millis holdUntil_ = kNone;

@@ -42,7 +42,7 @@ void ActivityTimer::wakeUp()
     timerStep();
 }
 
-void ActivityTimer::changeStatus(int status)
+void ActivityTimer::changeStatus(ActivityStatus status)
 {
     carryOut(state_.changeStatus(status, steadyNowMs()));
 }

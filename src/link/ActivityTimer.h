@@ -27,7 +27,7 @@ public:
 
     // `changeStatus` from the GUI thread (a new talker posted by the receive thread, a captured
     // frame posted by the capture thread, a push-to-talk release, Connect).
-    void changeStatus(int status);
+    void changeStatus(ActivityStatus status);
 
     ActivityState& state() const { return state_; }
     // The 10 ms timer is running now (false while it rests or after stop).

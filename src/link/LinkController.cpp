@@ -23,7 +23,7 @@ public:
     void newTalker(const QString& call) override
     {
         post([call](LinkController& c) {
-            c.activity_.changeStatus(ActivityChange::Receiving);
+            c.activity_.changeStatus(ActivityStatus::Receiving);
             emit c.newTalker(call);
         });
     }
@@ -140,7 +140,7 @@ bool LinkController::connectToMaster()
     ++generation_;
     activity_.state().setConnected(true);
     startMasterLink();
-    activity_.changeStatus(ActivityChange::Idle);
+    activity_.changeStatus(ActivityStatus::Idle);
     emit connected();
     return true;
 }

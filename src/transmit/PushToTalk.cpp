@@ -157,7 +157,7 @@ void PushToTalk::releaseLocked()
         return;
     pttOn_.store(false);
     transmitting_.store(false);
-    effects_.push_back([this] { activity_.changeStatus(0); });
+    effects_.push_back([this] { activity_.changeStatus(ActivityStatus::Idle); });
     if (manual_) {
         // Its loop sends the end frame right after its last voice frame.
         manual_->requestStop();
@@ -187,7 +187,7 @@ bool PushToTalk::sendVoice(std::span<const std::int16_t, Datagrams::kSamplesPerF
             // which then would not apply it again: apply it directly, once per transmission.
             firstFrameDue_ = false;
             announce = true;
-            effects_.push_back([this] { activity_.changeStatus(2); });
+            effects_.push_back([this] { activity_.changeStatus(ActivityStatus::Transmitting); });
         }
         session_->sendVoiceFrame(frame);
     }

@@ -115,7 +115,7 @@ TEST_F(LinkAppTest, ASavedKeyingLineAndItsPauseApplyWithoutARestart)
 
     // Lowering the line now holds it for the saved pause (asked for once the pause of the last
     // lowering is surely over).
-    const ActivityChange idle = client->activity().changeStatus(ActivityChange::Idle, steadyNowMs() + 10'000);
+    const ActivityChange idle = client->activity().changeStatus(ActivityStatus::Idle, steadyNowMs() + 10'000);
     EXPECT_EQ(idle.txLine, TxLineAction::Lower);
     EXPECT_EQ(idle.holdMs, 100);
 }

@@ -7,11 +7,19 @@ using namespace quokka;
 
 namespace {
 
+constexpr ActivityStatus I = ActivityStatus::Idle;
+constexpr ActivityStatus R = ActivityStatus::Receiving;
+constexpr ActivityStatus T = ActivityStatus::Transmitting;
+
+} // namespace
+
+namespace {
+
 // Runs the clock through a sequence of activity states, one per second.
-QStringList run(StatusClock& clock, const std::vector<int>& states, int timeout, std::vector<StatusClock::Tick>* ticks = nullptr)
+QStringList run(StatusClock& clock, const std::vector<ActivityStatus>& states, int timeout, std::vector<StatusClock::Tick>* ticks = nullptr)
 {
     QStringList shown;
-    for (int status : states) {
+    for (ActivityStatus status : states) {
         const StatusClock::Tick tick = clock.update(status, timeout);
         shown << tick.timerText;
         if (ticks)
@@ -25,7 +33,7 @@ QStringList run(StatusClock& clock, const std::vector<int>& states, int timeout,
 TEST(StatusClock, CountsAReceptionUpAndResetsAtIdle)
 {
     StatusClock clock;
-    const QStringList shown = run(clock, {1, 1, 1, 0, 1}, 180);
+    const QStringList shown = run(clock, {R, R, R, I, R}, 180);
     EXPECT_EQ(shown, (QStringList{"001", "002", "003", "000", "001"}));
 }
 
@@ -33,7 +41,7 @@ TEST(StatusClock, CountsTheTimeOutDownTurnsRedAndEnds)
 {
     StatusClock clock;
     std::vector<StatusClock::Tick> ticks;
-    run(clock, std::vector<int>(61, 2), 60, &ticks);
+    run(clock, std::vector<ActivityStatus>(61, T), 60, &ticks);
     EXPECT_EQ(ticks[0].timerText, QStringLiteral("059"));
     EXPECT_FALSE(ticks[28].alarm) << "031 left";
     EXPECT_TRUE(ticks[29].alarm) << "030 left";
@@ -47,13 +55,13 @@ TEST(StatusClock, CountsTheTimeOutDownTurnsRedAndEnds)
 TEST(StatusClock, ATimeOutAbove300CountsFrom300)
 {
     StatusClock clock;
-    EXPECT_EQ(clock.update(2, 600).timerText, QStringLiteral("299"));
+    EXPECT_EQ(clock.update(T, 600).timerText, QStringLiteral("299"));
 }
 
 TEST(StatusClock, ReceivingThenTransmittingContinuesTheCount)
 {
     StatusClock clock;
-    EXPECT_EQ(run(clock, {1, 1, 2}, 60), (QStringList{"001", "002", "057"}));
+    EXPECT_EQ(run(clock, {R, R, T}, 60), (QStringList{"001", "002", "057"}));
 }
 
 TEST(StatusClock, ClockLabels)

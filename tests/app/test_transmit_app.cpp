@@ -193,7 +193,7 @@ TEST_F(TransmitAppTest, TheTimeOutEndsTheTransmissionOnTheAirAndLogsIt)
 {
     start("Manual");
     client->transmitBar().transmitButton()->click();
-    ASSERT_TRUE(test::waitFor([&] { return client->activity().appliedStatus() == 2; }));
+    ASSERT_TRUE(test::waitFor([&] { return client->activity().appliedStatus() == ActivityStatus::Transmitting; }));
     // The clock counts down 60 s, one step per run; stepping it by hand saves the minute.
     for (int second = 0; second < 70 && client->ptt().isTransmitting(); ++second)
         client->statusClock().updateClock();

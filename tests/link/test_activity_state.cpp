@@ -33,7 +33,7 @@ void play(ActivityState& state, const std::vector<Event>& timeline, const char* 
             break;
         case Event::Step: {
             const auto change = state.step(e.t);
-            EXPECT_EQ(change ? change->status : -1, e.applied) << what << " at " << e.t;
+            EXPECT_EQ(change ? static_cast<int>(change->status) : -1, e.applied) << what << " at " << e.t;
             break;
         }
         }
@@ -84,13 +84,13 @@ TEST(ActivityState, AppliedStateCarriesTheTalkerAndPushToTalkValidity)
     EXPECT_EQ(rx->hisCall, "EA1ABC");
     EXPECT_FALSE(rx->pttValid);
     EXPECT_FALSE(state.pttValid());
-    EXPECT_EQ(state.appliedStatus(), 1);
+    EXPECT_EQ(state.appliedStatus(), ActivityStatus::Receiving);
 
     const auto idle = state.step(T0 + 600);
     ASSERT_TRUE(idle);
     EXPECT_TRUE(idle->pttValid);
     EXPECT_TRUE(idle->resetsMeter());
-    EXPECT_EQ(state.appliedStatus(), 0);
+    EXPECT_EQ(state.appliedStatus(), ActivityStatus::Idle);
 
     state.TX(T0 + 700);
     const auto tx = state.step(T0 + 700);
@@ -102,7 +102,7 @@ TEST(ActivityState, AppliedStateCarriesTheTalkerAndPushToTalkValidity)
     EXPECT_FALSE(state.pttValid());
     const auto off = state.step(T0 + 1300);
     ASSERT_TRUE(off);
-    EXPECT_EQ(off->status, 0);
+    EXPECT_EQ(off->status, ActivityStatus::Idle);
     EXPECT_FALSE(off->connected);
     EXPECT_FALSE(off->pttValid);
 }
@@ -114,13 +114,13 @@ TEST(ActivityState, DirectChangeIsNotATransitionOfTheTimer)
     // A push-to-talk release applies idle at once; the timer applies idle again when the hold of
     // the last sent frame runs out.
     state.TX(T0);
-    ASSERT_EQ(state.step(T0)->status, 2);
-    EXPECT_EQ(state.changeStatus(0, T0 + 20).status, 0);
-    EXPECT_EQ(state.appliedStatus(), 2);
+    ASSERT_EQ(state.step(T0)->status, ActivityStatus::Transmitting);
+    EXPECT_EQ(state.changeStatus(ActivityStatus::Idle, T0 + 20).status, ActivityStatus::Idle);
+    EXPECT_EQ(state.appliedStatus(), ActivityStatus::Transmitting);
     EXPECT_FALSE(state.step(T0 + 300));
     const auto idle = state.step(T0 + 600);
     ASSERT_TRUE(idle);
-    EXPECT_EQ(idle->status, 0);
+    EXPECT_EQ(idle->status, ActivityStatus::Idle);
 }
 
 TEST(ActivityState, SerialLineFollowsReceptionAndKeepsItsReturnPause)
@@ -144,10 +144,10 @@ TEST(ActivityState, SerialLineFollowsReceptionAndKeepsItsReturnPause)
     state.RX(T0 + 700);
     EXPECT_FALSE(state.step(T0 + 700));
     EXPECT_FALSE(state.step(T0 + 1099));
-    EXPECT_EQ(state.changeStatus(1, T0 + 1000).txLine, TxLineAction::None);
+    EXPECT_EQ(state.changeStatus(ActivityStatus::Receiving, T0 + 1000).txLine, TxLineAction::None);
     change = state.step(T0 + 1100);
     ASSERT_TRUE(change);
-    EXPECT_EQ(change->status, 1);
+    EXPECT_EQ(change->status, ActivityStatus::Receiving);
     EXPECT_EQ(change->txLine, TxLineAction::Raise);
 }
 
@@ -192,16 +192,16 @@ TEST(ActivityTimer, DrivesTheConfiguredLineAndResetsTheMeter)
         state.setTxControl(TxControlLine(port, c.mode), 0);
 
         meter.set(55);
-        timer.changeStatus(1);
+        timer.changeStatus(ActivityStatus::Receiving);
         EXPECT_EQ(port->rts.load(), c.rtsWhileReceiving) << qPrintable(c.mode);
         EXPECT_EQ(port->dtr.load(), c.dtrWhileReceiving) << qPrintable(c.mode);
         EXPECT_EQ(meter.value(), 55);
-        timer.changeStatus(0);
+        timer.changeStatus(ActivityStatus::Idle);
         EXPECT_FALSE(port->rts.load());
         EXPECT_FALSE(port->dtr.load());
         EXPECT_EQ(meter.value(), 0);
         ASSERT_EQ(applied.size(), 2);
-        EXPECT_EQ(applied.at(0).at(0).value<ActivityChange>().status, 1);
+        EXPECT_EQ(applied.at(0).at(0).value<ActivityChange>().status, ActivityStatus::Receiving);
 
         // The 10 ms timer applies a stamp by itself.
         timer.start();
@@ -225,10 +225,10 @@ TEST(ActivityTimer, RestsWhileIdleAndWakesAtTheNextStamp)
     // A frame received on another thread.
     std::thread([&] { state.RX(); }).join();
     ASSERT_TRUE(test::waitFor([&] { return applied.size() == 1; }));
-    EXPECT_EQ(applied.at(0).at(0).value<ActivityChange>().status, 1);
+    EXPECT_EQ(applied.at(0).at(0).value<ActivityChange>().status, ActivityStatus::Receiving);
     EXPECT_TRUE(timer.ticking()); // it must still apply the end of the hold
     ASSERT_TRUE(test::waitFor([&] { return applied.size() == 2; }));
-    EXPECT_EQ(applied.at(1).at(0).value<ActivityChange>().status, 0);
+    EXPECT_EQ(applied.at(1).at(0).value<ActivityChange>().status, ActivityStatus::Idle);
     EXPECT_TRUE(test::waitFor([&] { return !timer.ticking(); }));
 
     // Stopped by its owner, a stamp does not start it again.

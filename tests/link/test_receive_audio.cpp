@@ -199,7 +199,7 @@ TEST(ReceiveAudio, FrameOf349BytesIsHeardOfButNeverPlayed)
     drain(c);
     const auto change = c.activity.step(steadyNowMs());
     ASSERT_TRUE(change);
-    EXPECT_EQ(change->status, 1);
+    EXPECT_EQ(change->status, ActivityStatus::Receiving);
     EXPECT_EQ(change->hisCall, "EA1ABC");
     EXPECT_EQ(c.meter.value(), 327);
     c.inject(frame("EA1ABC", 7, 1, QByteArray(320, '\0')));

@@ -35,7 +35,7 @@ protected:
         if (!pulse.ok())
             GTEST_SKIP() << pulse.whyNot().toStdString();
         activity.setConnected(true);
-        timer.changeStatus(0); // idle and connected: push-to-talk requests are honoured
+        timer.changeStatus(ActivityStatus::Idle); // idle and connected: push-to-talk requests are honoured
         ASSERT_TRUE(activity.pttValid());
     }
 
@@ -160,12 +160,12 @@ TEST_F(CaptureTest, ALineAssertedAtConnectKeysAtOnceAndAnEdgeWhileReceivingIsLos
     EXPECT_FALSE(ptt.pttOn());
 
     line->cd = false;
-    timer.changeStatus(1); // receiving: push-to-talk is not honoured
+    timer.changeStatus(ActivityStatus::Receiving); // receiving: push-to-talk is not honoured
     auto worker = sessionWorker(Trigger::SerialCd, line);
     test::processEventsFor(200);
     line->cd = true;
     test::processEventsFor(300);
-    timer.changeStatus(0);
+    timer.changeStatus(ActivityStatus::Idle);
     test::processEventsFor(300);
     EXPECT_FALSE(ptt.pttOn()) << "the edge is lost, not queued";
     EXPECT_EQ(sent().size(), 1u);

@@ -18,7 +18,7 @@ class StatusClockDriver : public QObject {
     Q_OBJECT
 public:
     struct Inputs {
-        std::function<int()> status;          // the applied activity state
+        std::function<ActivityStatus()> status; // the applied activity state
         std::function<int()> timeout;         // the time-out shown on the settings page (seconds)
         std::function<QString()> location;    // the `location` setting
     };

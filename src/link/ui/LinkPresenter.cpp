@@ -62,15 +62,14 @@ void LinkPresenter::showDisconnected(const QString& caption)
 
 void LinkPresenter::applyStatus(const ActivityChange& change)
 {
-    activityStatus_ = change.status;
     const QString own = n_.ownCallsign();
     const QString room = n_.link.currentRoom();
     switch (change.status) {
-    case ActivityChange::Receiving:
+    case ActivityStatus::Receiving:
         n_.shell.transmitBar.setTransmitLook(
             {change.hisCall + kArrow + room, QStringLiteral("blue"), QStringLiteral("black"), QStringLiteral("white"), false});
         break;
-    case ActivityChange::Transmitting:
+    case ActivityStatus::Transmitting:
         n_.shell.transmitBar.setTransmitLook(
             {own + kArrow + room, QStringLiteral("red"), QStringLiteral("white"), QStringLiteral("white"), true});
         break;

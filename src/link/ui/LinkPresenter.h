@@ -39,8 +39,6 @@ public:
 
     explicit LinkPresenter(Needs needs, QObject* parent = nullptr);
 
-    // The applied activity state, as the status clock reads it.
-    int activityStatus() const { return activityStatus_; }
 
 private:
     void showConnected();
@@ -50,7 +48,6 @@ private:
 
     Needs n_;
     QTimer meterTimer_;
-    int activityStatus_ = 0;
 };
 
 } // namespace quokka
