@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/Recorder.h"
 #include "audio/ui/RecordingPresenter.h"
+#include "config/lang/Texts.h"
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
 
@@ -157,7 +158,8 @@ TEST(RecordingPresenter, RecButtonStatesDialogAndCancel)
     QPushButton button(QStringLiteral("REC"));
     button.setObjectName(QStringLiteral("recButton"));
     test::ScriptedDialogs dialogs;
-    RecordingPresenter presenter(recorder, button, dialogs, nullptr);
+    const Texts texts(Texts::Language::English);
+    RecordingPresenter presenter(recorder, button, dialogs, texts, nullptr);
     int asked = 0;
     QString answer;
     presenter.setFileChooser([&](QWidget*) {

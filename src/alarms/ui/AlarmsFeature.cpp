@@ -70,7 +70,7 @@ void AlarmsFeature::saveAlarmList()
     } catch (const ConfigError& error) {
         // The list is watched all the same and rides along with the next write of config.ini; the
         // operator learns that it is not on disk yet.
-        dialogs_.showError(&window_, QStringLiteral("Error"), error.description());
+        dialogs_.showError(&window_, texts_("BOX_ERROR"), error.description());
     }
 }
 

@@ -21,7 +21,7 @@ void AboutFeature::start()
 {
     versionCheck_ = std::make_unique<VersionCheck>(context_.network, context_.services, clientVersion());
     QObject::connect(versionCheck_.get(), &VersionCheck::newerVersion, &context_.shell.window, [this](const QString& version) {
-        context_.shell.dialogs.showInfo(&context_.shell.window, QStringLiteral("Info"), context_.shell.texts.format("VERSION_NEW", version));
+        context_.shell.dialogs.showInfo(&context_.shell.window, context_.shell.texts("BOX_INFO"), context_.shell.texts.format("VERSION_NEW", version));
     });
     versionCheck_->queryVersion();
 }

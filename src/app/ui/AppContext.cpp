@@ -146,7 +146,7 @@ void AppContext::buildWindow()
     activityTimer_ = std::make_unique<ActivityTimer>(activity_, meter_);
     ptt_ = std::make_unique<PushToTalk>(*activityTimer_, [this] { return link_->currentRoom(); });
     link_ = std::make_unique<LinkController>(*activityTimer_, meter_, timings_);
-    recording_ = new RecordingPresenter(recorder_, *mainPage_->recButton(), dialogs_, window_.get(), window_.get());
+    recording_ = new RecordingPresenter(recorder_, *mainPage_->recButton(), dialogs_, texts_, window_.get(), window_.get());
 
     buildFeatures();
 

@@ -14,7 +14,8 @@ namespace quokka {
 StationFileControls::StationFileControls(StationLookup& lookup, GeneralPage& page, Toast& toast, Dialogs& dialogs,
                                          const Texts& texts, QWidget* dialogParent, QObject* parent)
     : QObject(parent), lookup_(lookup), page_(page), toast_(toast), dialogs_(dialogs),
-      updatedText_(texts("POPUP_UPDATE_FILE_IDS")), dialogParent_(dialogParent)
+      updatedText_(texts("POPUP_UPDATE_FILE_IDS")), errorTitle_(texts("BOX_ERROR")),
+      dialogParent_(dialogParent)
 {
     connect(&page_, &GeneralPage::queryDmrIdRequested, &lookup_, &StationLookup::queryDmrId);
     connect(&lookup_, &StationLookup::dmrIdsFound, &page_, &GeneralPage::setDmrIds);
@@ -40,7 +41,7 @@ void StationFileControls::onDownloadFinished(bool ok, const QString& error)
     if (ok)
         toast_.showToast(updatedText_, Qt::blue, 150);
     else
-        dialogs_.showError(dialogParent_, QStringLiteral("Error"), error);
+        dialogs_.showError(dialogParent_, errorTitle_, error);
 }
 
 } // namespace quokka

@@ -33,6 +33,7 @@ private:
     Toast& toast_;
     Dialogs& dialogs_;
     QString updatedText_;
+    QString errorTitle_;
     QWidget* dialogParent_;
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/ui/RecordingPresenter.h"
 
+#include "config/lang/Texts.h"
+
 #include "shell/Dialogs.h"
 #include "audio/Recorder.h"
 
@@ -9,9 +11,10 @@
 
 namespace quokka {
 
-RecordingPresenter::RecordingPresenter(Recorder& recorder, QPushButton& recButton, Dialogs& dialogs,
+RecordingPresenter::RecordingPresenter(Recorder& recorder, QPushButton& recButton, Dialogs& dialogs, const Texts& texts,
                                        QWidget* dialogParent, QObject* parent)
-    : QObject(parent), recorder_(recorder), button_(recButton), dialogs_(dialogs), dialogParent_(dialogParent)
+    : QObject(parent), recorder_(recorder), button_(recButton), dialogs_(dialogs), texts_(texts),
+      dialogParent_(dialogParent)
 {
     connect(&button_, &QPushButton::clicked, this, &RecordingPresenter::toggleRecording);
     showRecording(recorder_.recording());
@@ -34,7 +37,7 @@ void RecordingPresenter::toggleRecording()
         return;
     QString error;
     if (!recorder_.saveTo(path, &error)) {
-        dialogs_.showError(dialogParent_, QStringLiteral("Error"), error);
+        dialogs_.showError(dialogParent_, texts_("BOX_ERROR"), error);
         return;
     }
     showRecording(false);

@@ -12,6 +12,7 @@ namespace quokka {
 
 class Dialogs;
 class Recorder;
+class Texts;
 
 // `toggleRecording`, the REC button: starts recording; pressed again with nothing recorded it stops; with
 // something recorded it asks where to save it as a WAV file. Cancelling keeps recording. A file
@@ -23,8 +24,8 @@ public:
     // Asks for the file to save to; an empty text means the operator cancelled.
     using FileChooser = std::function<QString(QWidget* parent)>;
 
-    RecordingPresenter(Recorder& recorder, QPushButton& recButton, Dialogs& dialogs, QWidget* dialogParent,
-                       QObject* parent = nullptr);
+    RecordingPresenter(Recorder& recorder, QPushButton& recButton, Dialogs& dialogs, const Texts& texts,
+                       QWidget* dialogParent, QObject* parent = nullptr);
 
     // Tests answer the save dialog with a path of their own.
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
@@ -40,6 +41,7 @@ private:
     Recorder& recorder_;
     QPushButton& button_;
     Dialogs& dialogs_;
+    const Texts& texts_;
     QWidget* dialogParent_;
     FileChooser chooser_ = &RecordingPresenter::chooseWavFile;
 };

@@ -127,10 +127,10 @@ void ClusterPage::showAnswer(PublishAnswer answer)
         context_.dialogs.showInfo(this, texts("MSG_SENT"), texts("MSG_SEND_OK"));
         break;
     case PublishAnswer::NotAllowed:
-        context_.dialogs.showError(this, QStringLiteral("Error"), texts("MSG_BANEADO"));
+        context_.dialogs.showError(this, texts("BOX_ERROR"), texts("MSG_BANEADO"));
         break;
     case PublishAnswer::NoService:
-        context_.dialogs.showError(this, QStringLiteral("Error"), texts("MSG_ERROR_CONECT"));
+        context_.dialogs.showError(this, texts("BOX_ERROR"), texts("MSG_ERROR_CONECT"));
         break;
     case PublishAnswer::Silent:
         break;

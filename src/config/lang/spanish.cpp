@@ -8,6 +8,10 @@ namespace {
 constexpr TextEntry kSpanish[] = {
     {"TITULO_APP", "Cliente QUOKKA "},
     {"AUTOR", " por el equipo Quokka"},
+    {"BOX_ERROR", "Error"},
+    {"BOX_INFO", "Info"},
+    {"BOX_AUDIO_ERROR", "Error configurando audio"},
+    {"BTN_RECONNECTING", "Reconectando ..."},
     {"TAB_MAIN", "Principal"},
     {"TAB_MONITOR", "Monitor"},
     {"TAB_LOGBOOK", "Registro"},

@@ -2,6 +2,7 @@
 #include "link/ui/LinkFeature.h"
 
 #include "config/Settings.h"
+#include "config/lang/Texts.h"
 #include "link/ActivityState.h"
 #include "link/LinkController.h"
 #include "link/SerialControlPorts.h"
@@ -43,7 +44,7 @@ void LinkFeature::applySerialControl(const Settings& settings)
     // The keying line lets go of its port first, so that the port can be opened again.
     context_.activity.setTxControl({}, 0);
     for (const QString& error : context_.serialPorts.apply(settings, context_.serialPortNames, context_.shell.texts))
-        context_.shell.dialogs.showError(&context_.shell.window, QStringLiteral("Error"), error);
+        context_.shell.dialogs.showError(&context_.shell.window, context_.shell.texts("BOX_ERROR"), error);
     context_.activity.setTxControl(TxControlLine(context_.serialPorts.tx(), settings.txControl),
                                    settings.voxReturnTenths);
 }

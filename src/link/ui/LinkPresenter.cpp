@@ -28,12 +28,12 @@ LinkPresenter::LinkPresenter(Needs needs, QObject* parent) : QObject(parent), n_
     connect(&n_.shell.mainPage, &MainPage::connectClicked, &link, &LinkController::toggleConnection);
     connect(&link, &LinkController::connected, this, &LinkPresenter::showConnected);
     connect(&link, &LinkController::disconnected, this, [this] { showDisconnected(n_.shell.texts("BTN_CONNECT")); });
-    connect(&link, &LinkController::reconnecting, this, [this] { showDisconnected(QStringLiteral("Reconectando ...")); });
+    connect(&link, &LinkController::reconnecting, this, [this] { showDisconnected(n_.shell.texts("BTN_RECONNECTING")); });
     connect(&link, &LinkController::noRoomSelected, this,
             [this] { n_.shell.dialogs.showError(&n_.shell.window, n_.shell.texts("TITULO_APP"), n_.shell.texts("ROOM_SELE")); });
     connect(&link, &LinkController::refused, this, &LinkPresenter::onRefused);
     connect(&link, &LinkController::audioOutputFailed, this, [this](const QString& error) {
-        n_.shell.dialogs.showError(&n_.shell.window, QStringLiteral("Error configurando audio"), error);
+        n_.shell.dialogs.showError(&n_.shell.window, n_.shell.texts("BOX_AUDIO_ERROR"), error);
         n_.closeProgram(1);
     });
     connect(&n_.activity, &ActivityTimer::statusApplied, this, &LinkPresenter::applyStatus);
@@ -83,7 +83,7 @@ void LinkPresenter::applyStatus(const ActivityChange& change)
 
 void LinkPresenter::onRefused(int reason)
 {
-    n_.shell.dialogs.showError(&n_.shell.window, QStringLiteral("Error"), RefusalReason::message(n_.shell.texts, reason));
+    n_.shell.dialogs.showError(&n_.shell.window, n_.shell.texts("BOX_ERROR"), RefusalReason::message(n_.shell.texts, reason));
     n_.closeProgram(0);
 }
 

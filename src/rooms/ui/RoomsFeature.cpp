@@ -112,7 +112,7 @@ void RoomsFeature::editScanList()
                               } catch (const ConfigError& error) {
                                   // The list is scanned all the same and rides along with the next
                                   // write of config.ini; the operator learns that it is not on disk.
-                                  context_.shell.dialogs.showError(&context_.shell.window, QStringLiteral("Error"),
+                                  context_.shell.dialogs.showError(&context_.shell.window, context_.shell.texts("BOX_ERROR"),
                                                              error.description());
                               }
                           },

@@ -53,11 +53,11 @@ void SettingsFeature::save()
         saved = context_.settings.save(draft());
     } catch (const ConfigError& error) {
         // Nothing was replaced: the file on disk is still the old one, and so are the settings.
-        context_.shell.dialogs.showError(&context_.shell.window, QStringLiteral("Error"), error.description());
+        context_.shell.dialogs.showError(&context_.shell.window, context_.shell.texts("BOX_ERROR"), error.description());
         return;
     }
     if (saved.secretStoreError)
-        context_.shell.dialogs.showError(&context_.shell.window, QStringLiteral("Error"),
+        context_.shell.dialogs.showError(&context_.shell.window, context_.shell.texts("BOX_ERROR"),
                                    context_.shell.texts("SECRETS_NOT_STORED") + QStringLiteral("\n\n")
                                        + *saved.secretStoreError);
     if (saved.restartNeeded)

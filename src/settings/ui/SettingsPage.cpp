@@ -117,7 +117,7 @@ bool SettingsPage::validate(Dialogs& dialogs)
     const SaveProblem problem = validateSave(saveForm());
     if (problem == SaveProblem::None)
         return true;
-    dialogs.showError(window(), QStringLiteral("Error"), texts_(saveProblemTextKey(problem)));
+    dialogs.showError(window(), texts_("BOX_ERROR"), texts_(saveProblemTextKey(problem)));
     switch (problem) {
     case SaveProblem::RxPortMissing: focusOn(rx_, rx_->rxPortChooser()); break;
     case SaveProblem::TxPortMissing: focusOn(tx_, tx_->txPortChooser()); break;

@@ -2,6 +2,7 @@
 #include "transmit/ui/TransmitFeature.h"
 
 #include "config/Settings.h"
+#include "config/lang/Texts.h"
 #include "link/LinkController.h"
 #include "link/SerialControlPorts.h"
 #include "shell/Dialogs.h"
@@ -35,7 +36,7 @@ TransmitFeature::TransmitFeature(Context context) : context_(std::move(context))
     // A transmission never outlives its link: the end frame goes out before the LOGOUT.
     QObject::connect(&context_.link, &LinkController::disconnected, &ptt, [&ptt] { ptt.release(); });
     QObject::connect(&ptt, &PushToTalk::audioInputFailed, &context_.shell.window, [this](const QString& error) {
-        context_.shell.dialogs.showError(&context_.shell.window, QStringLiteral("Error configurando audio"), error);
+        context_.shell.dialogs.showError(&context_.shell.window, context_.shell.texts("BOX_AUDIO_ERROR"), error);
         context_.closeProgram(1);
     });
     ctrlKey_ = new CtrlKeyPtt(context_.shell.window, ptt, &context_.shell.window);
