@@ -102,25 +102,11 @@ QWidget* MainPage::makeAppMyStation(const Texts& texts)
 {
     auto* panel = new QGroupBox(texts("MY_STATION"), this);
     panel->setObjectName(QStringLiteral("myStationPanel"));
-    const QString look = QStringLiteral("font: 14pt \"Helvetica\";");
-    countryChooser_ = new QComboBox(panel);
-    countryChooser_->setObjectName(QStringLiteral("combo_pais"));
-    roomChooser_ = new QComboBox(panel);
-    roomChooser_->setObjectName(QStringLiteral("combo_sala"));
-    roomChooser_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(roomChooser_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { emit roomMenuRequested(roomChooser_->mapToGlobal(pos)); });
     connectButton_ = new QPushButton(texts("BTN_CONNECT"), panel);
     connectButton_->setObjectName(QStringLiteral("connectButton"));
     connect(connectButton_, &QPushButton::clicked, this, &MainPage::connectClicked);
-    for (QWidget* w : {static_cast<QWidget*>(countryChooser_), static_cast<QWidget*>(roomChooser_)}) {
-        w->setStyleSheet(look);
-        w->setMinimumWidth(180);
-    }
-    auto* column = new QVBoxLayout(panel);
-    column->addWidget(countryChooser_);
-    column->addWidget(roomChooser_);
-    column->addWidget(connectButton_);
+    myStationColumn_ = new QVBoxLayout(panel);
+    myStationColumn_->addWidget(connectButton_);
     return panel;
 }
 
@@ -179,9 +165,21 @@ void MainPage::showScanning(bool scanning)
                                         : QString());
 }
 
-QString MainPage::chosenRoom() const
+void MainPage::showRecording(bool recording)
 {
-    return roomChooser_->currentText();
+    recButton_->setStyleSheet(recording ? QStringLiteral("QPushButton#recButton { background: red; color: white; }")
+                                        : QStringLiteral("QPushButton#recButton { background: white; color: black; }"));
+}
+
+void MainPage::setRoomChoosers(QWidget* countryChooser, QWidget* roomChooser)
+{
+    const QString look = QStringLiteral("font: 14pt \"Helvetica\";");
+    for (QWidget* chooser : {countryChooser, roomChooser}) {
+        chooser->setStyleSheet(look);
+        chooser->setMinimumWidth(180);
+    }
+    myStationColumn_->insertWidget(0, countryChooser);
+    myStationColumn_->insertWidget(1, roomChooser);
 }
 
 void MainPage::setTransmissionLog(QWidget* log)

@@ -3,11 +3,11 @@
 
 #include <QWidget>
 
-class QComboBox;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace quokka {
 
@@ -31,19 +31,15 @@ public:
 
     // The Connect button's caption and colours (CSS colour names).
     void showConnectButton(const QString& caption, const QString& background, const QString& text);
-    // The SCAN button lit while the scanner runs.
+    // The SCAN button lit while the scanner runs; REC while recording.
     void showScanning(bool scanning);
-    // The room the room box shows.
-    QString chosenRoom() const;
+    void showRecording(bool recording);
 
-    // The transmission log and the online list come from their owners; the page places them.
+    // The panels that come from their owners; the page places them. The country and room boxes go
+    // above the Connect button.
+    void setRoomChoosers(QWidget* countryChooser, QWidget* roomChooser);
     void setTransmissionLog(QWidget* log);
     void setOnlineList(QWidget* list);
-
-    // Handed to the features that drive them: the room boxes to the rooms, REC to the recording.
-    QComboBox* countryChooser() const { return countryChooser_; }
-    QComboBox* roomChooser() const { return roomChooser_; }
-    QPushButton* recButton() const { return recButton_; }
 
 signals:
     void pictureClicked();
@@ -54,7 +50,6 @@ signals:
     void recClicked();
     void scanClicked();
     void scanMenuRequested(const QPoint& globalPos);
-    void roomMenuRequested(const QPoint& globalPos);
 
 private:
     QWidget* makeStationPanel(const Texts& texts, const AppPaths& paths);
@@ -69,8 +64,7 @@ private:
     QLabel* dmrIdLabel_ = nullptr;
     QLabel* nameLabel_ = nullptr;
     QLabel* streetLabel_ = nullptr;
-    QComboBox* countryChooser_ = nullptr;
-    QComboBox* roomChooser_ = nullptr;
+    QVBoxLayout* myStationColumn_ = nullptr;
     QPushButton* connectButton_ = nullptr;
     QPushButton* recButton_ = nullptr;
     QPushButton* scanButton_ = nullptr;

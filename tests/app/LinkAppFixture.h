@@ -41,7 +41,7 @@ protected:
         client->setQuitHandler([this](int status) { quitStatus = status; });
         ASSERT_EQ(client->start(), 0);
         // The room directory arrives asynchronously; the room box fills when it does.
-        ASSERT_TRUE(waitFor([&] { return client->mainPage().roomChooser()->count() > 0; }));
+        ASSERT_TRUE(waitFor([&] { return named<QComboBox>(client->mainPage(), "combo_sala")->count() > 0; }));
     }
 
     // The client's datagrams of one kind; the bot talks to the same master. LOGOUT carries no
@@ -79,7 +79,7 @@ protected:
 
     void pickRoom(const QString& room)
     {
-        QComboBox* box = client->mainPage().roomChooser();
+        QComboBox* box = named<QComboBox>(client->mainPage(), "combo_sala");
         const int index = box->findText(room);
         ASSERT_GE(index, 0) << room.toStdString();
         box->setCurrentIndex(index);

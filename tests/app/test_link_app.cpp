@@ -181,7 +181,7 @@ TEST_F(LinkAppTest, ARefusedLoginIsExplainedAndClosesTheClient)
 TEST_F(LinkAppTest, ConnectingWithoutARoomSendsNothing)
 {
     start();
-    client->mainPage().roomChooser()->setCurrentIndex(-1);
+    test::named<QComboBox>(client->mainPage(), "combo_sala")->setCurrentIndex(-1);
     network.master().clearReceived();
     connectButton()->click();
 

@@ -71,7 +71,7 @@ TEST_F(MonitorAppTest, ShowsTheTransmissionsWhileTheTabIsOpenAndEntersARoom)
     page().logMonitorOnDoubleClick();
     ASSERT_TRUE(masterGot("PONG", pongs + 1));
     EXPECT_EQ(lastFrom("PONG"), QByteArray("PONG  LU1ABC    TEST"));
-    EXPECT_EQ(client->mainPage().roomChooser()->currentText(), QStringLiteral("TEST"));
+    EXPECT_EQ(test::named<QComboBox>(client->mainPage(), "combo_sala")->currentText(), QStringLiteral("TEST"));
 
     // The Corvane tab lets the poller run on; any other tab stops it and empties the list.
     client->window().tabs()->setCurrentIndex(MainWindow::TabCorvane);

@@ -24,7 +24,7 @@ class RoomsAppTest : public test::LinkAppFixture {
 protected:
     void pickCountry(const QString& entry)
     {
-        QComboBox* box = client->mainPage().countryChooser();
+        QComboBox* box = test::named<QComboBox>(client->mainPage(), "combo_pais");
         const int index = box->findText(entry);
         ASSERT_GE(index, 0) << entry.toStdString();
         box->setCurrentIndex(index);
@@ -34,8 +34,8 @@ protected:
     QStringList roomBox() const
     {
         QStringList rooms;
-        for (int i = 0; i < client->mainPage().roomChooser()->count(); ++i)
-            rooms << client->mainPage().roomChooser()->itemText(i);
+        for (int i = 0; i < test::named<QComboBox>(client->mainPage(), "combo_sala")->count(); ++i)
+            rooms << test::named<QComboBox>(client->mainPage(), "combo_sala")->itemText(i);
         return rooms;
     }
 };
@@ -54,7 +54,7 @@ TEST_F(RoomsAppTest, BookmarkedRoomsAreListedUnderBookmarks)
 
     pickCountry(bookmarks);
     EXPECT_EQ(roomBox(), (QStringList{"SPAIN", "TEST"}));
-    EXPECT_EQ(client->mainPage().roomChooser()->currentText(), QStringLiteral("SPAIN"));
+    EXPECT_EQ(test::named<QComboBox>(client->mainPage(), "combo_sala")->currentText(), QStringLiteral("SPAIN"));
 
     menu.removeFromFavourites();
     EXPECT_EQ(roomBox(), QStringList{"TEST"});
@@ -75,7 +75,7 @@ TEST_F(RoomsAppTest, ScanningAnnouncesTheRoomsAndEndsWithTheLink)
     scan->click();
     EXPECT_TRUE(client->feature<RoomsFeature>().scanner().isScanning());
     EXPECT_EQ(client->link().currentRoom(), QStringLiteral("SPAIN"));
-    EXPECT_EQ(client->mainPage().roomChooser()->currentText(), QStringLiteral("SPAIN"));
+    EXPECT_EQ(test::named<QComboBox>(client->mainPage(), "combo_sala")->currentText(), QStringLiteral("SPAIN"));
     EXPECT_TRUE(test::waitFor([&] { return lastFrom("PONG").endsWith(" SPAIN"); }));
     EXPECT_TRUE(test::waitFor([&] { return lastFrom("PONG").endsWith(" MEXICO"); }));
     EXPECT_FALSE(scan->styleSheet().isEmpty());

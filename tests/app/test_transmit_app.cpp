@@ -57,8 +57,8 @@ protected:
                                               std::make_unique<KeychainSecretStore>(), timings);
         client->setQuitHandler([this](int status) { quitStatus = status; });
         ASSERT_EQ(client->start(), 0);
-        ASSERT_TRUE(test::waitFor([&] { return client->mainPage().roomChooser()->count() > 0; }));
-        QComboBox* rooms = client->mainPage().roomChooser();
+        ASSERT_TRUE(test::waitFor([&] { return test::named<QComboBox>(client->mainPage(), "combo_sala")->count() > 0; }));
+        QComboBox* rooms = test::named<QComboBox>(client->mainPage(), "combo_sala");
         rooms->setCurrentIndex(rooms->findText(QStringLiteral("TEST")));
         emit rooms->activated(rooms->currentIndex());
         test::named<QPushButton>(client->mainPage(), "connectButton")->click();
@@ -213,7 +213,7 @@ TEST_F(TransmitAppTest, RecordsReceivedThenSentAudioInOrder)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("qso.wav"));
     client->recording().setFileChooser([&](QWidget*) { return path; });
-    client->mainPage().recButton()->click();
+    test::named<QPushButton>(client->mainPage(), "recButton")->click();
 
     ASSERT_TRUE(network.net().botTalk(0, 600ms));
     ASSERT_TRUE(waitForEnds("EA1BOT", 1));
@@ -228,7 +228,7 @@ TEST_F(TransmitAppTest, RecordsReceivedThenSentAudioInOrder)
     ASSERT_TRUE(waitForEnds("LU1ABC", 1));
     test::processEventsFor(100);
 
-    client->mainPage().recButton()->click();
+    test::named<QPushButton>(client->mainPage(), "recButton")->click();
     EXPECT_FALSE(client->recorder().recording());
     std::vector<std::int16_t> expected = sentBy("EA1BOT")[0].audio;
     expected.insert(expected.end(), 160, 0); // the end frame's silence
@@ -246,20 +246,20 @@ TEST_F(TransmitAppTest, TenSecondsReceivedGiveATenSecondWavAndAFailedSaveLosesNo
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("no/such/dir/long.wav"));
     client->recording().setFileChooser([&](QWidget*) { return path; });
-    client->mainPage().recButton()->click();
+    test::named<QPushButton>(client->mainPage(), "recButton")->click();
     ASSERT_TRUE(network.net().botTalk(0, 10s));
     ASSERT_TRUE(waitForEnds("EA1BOT", 1, 20000));
     ASSERT_TRUE(test::waitFor([&] { return client->recorder().chunkCount() == 501; }))
         << client->recorder().chunkCount() << " chunks: 500 voice frames and the end frame";
 
-    client->mainPage().recButton()->click();
+    test::named<QPushButton>(client->mainPage(), "recButton")->click();
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_TRUE(dialogs.shown[0].text.contains(path));
     EXPECT_TRUE(client->recorder().recording());
     EXPECT_EQ(client->recorder().chunkCount(), 501u);
 
     path = dir.filePath(QStringLiteral("long.wav"));
-    client->mainPage().recButton()->click();
+    test::named<QPushButton>(client->mainPage(), "recButton")->click();
     EXPECT_FALSE(client->recorder().recording());
     const WavFile wav = readWav(path);
     EXPECT_EQ(wav.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/Recorder.h"
 #include "audio/ui/RecordingPresenter.h"
+#include "base/AppPaths.h"
+#include "shell/MainPage.h"
+#include "support/Widgets.h"
 #include "config/lang/Texts.h"
 #include "support/QtApp.h"
 #include "support/ScriptedDialogs.h"
@@ -155,11 +158,14 @@ TEST(RecordingPresenter, RecButtonStatesDialogAndCancel)
     test::ensureApplication();
     QTemporaryDir dir;
     Recorder recorder;
-    QPushButton button(QStringLiteral("REC"));
-    button.setObjectName(QStringLiteral("recButton"));
-    test::ScriptedDialogs dialogs;
+    // The REC button of a real Main tab, wired as the client wires it.
     const Texts texts(Texts::Language::English);
-    RecordingPresenter presenter(recorder, button, dialogs, texts, nullptr);
+    const AppPaths paths(QStringLiteral(QUOKKA_BINARY_DIR "/bin"), dir.path());
+    MainPage page(texts, paths);
+    QPushButton& button = *test::named<QPushButton>(page, "recButton");
+    test::ScriptedDialogs dialogs;
+    RecordingPresenter presenter(recorder, [&page](bool on) { page.showRecording(on); }, dialogs, texts, nullptr);
+    QObject::connect(&page, &MainPage::recClicked, &presenter, &RecordingPresenter::toggleRecording);
     int asked = 0;
     QString answer;
     presenter.setFileChooser([&](QWidget*) {

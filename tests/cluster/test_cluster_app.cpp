@@ -99,7 +99,7 @@ TEST_F(ClusterAppTest, ASpotIsPublishedOnlyWhileConnected)
     client->feature<ClusterFeature>().page().publishButton()->click();
     EXPECT_EQ(windows, 0) << "disconnected";
 
-    QComboBox* rooms = client->mainPage().roomChooser();
+    QComboBox* rooms = test::named<QComboBox>(client->mainPage(), "combo_sala");
     ASSERT_TRUE(test::waitFor([&] { return rooms->findText("TEST") >= 0; }));
     rooms->setCurrentIndex(rooms->findText("TEST"));
     test::named<QPushButton>(client->mainPage(), "connectButton")->click();

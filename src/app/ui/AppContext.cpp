@@ -146,7 +146,9 @@ void AppContext::buildWindow()
     activityTimer_ = std::make_unique<ActivityTimer>(activity_, meter_);
     ptt_ = std::make_unique<PushToTalk>(*activityTimer_, [this] { return link_->currentRoom(); });
     link_ = std::make_unique<LinkController>(*activityTimer_, meter_, timings_);
-    recording_ = new RecordingPresenter(recorder_, *mainPage_->recButton(), dialogs_, texts_, window_.get(), window_.get());
+    recording_ = new RecordingPresenter(recorder_, [page = mainPage_](bool on) { page->showRecording(on); }, dialogs_,
+                                        texts_, window_.get(), window_.get());
+    QObject::connect(mainPage_, &MainPage::recClicked, recording_, &RecordingPresenter::toggleRecording);
 
     buildFeatures();
 
@@ -172,7 +174,8 @@ void AppContext::buildFeatures()
                                                  return feature<StationFeature>().lookup().firstNameOf(call);
                                              }});
     auto& online = add<OnlineFeature>({shell, network_, services_, *link_,
-                                       [this] { return settings().master; }, timings_.onlinePoll});
+                                       [this] { return settings().master; },
+                                       [this] { return feature<RoomsFeature>().chosenRoom(); }, timings_.onlinePoll});
     auto& rooms = add<RoomsFeature>(
         {shell, settings_, paths_, LogbookDb::fileIn(paths_.databaseDir()), *link_,
          network_, services_,

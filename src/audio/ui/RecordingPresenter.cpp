@@ -7,16 +7,14 @@
 #include "audio/Recorder.h"
 
 #include <QFileDialog>
-#include <QPushButton>
 
 namespace quokka {
 
-RecordingPresenter::RecordingPresenter(Recorder& recorder, QPushButton& recButton, Dialogs& dialogs, const Texts& texts,
-                                       QWidget* dialogParent, QObject* parent)
-    : QObject(parent), recorder_(recorder), button_(recButton), dialogs_(dialogs), texts_(texts),
+RecordingPresenter::RecordingPresenter(Recorder& recorder, RecordingShown shown, Dialogs& dialogs,
+                                       const Texts& texts, QWidget* dialogParent, QObject* parent)
+    : QObject(parent), recorder_(recorder), showRecording_(std::move(shown)), dialogs_(dialogs), texts_(texts),
       dialogParent_(dialogParent)
 {
-    connect(&button_, &QPushButton::clicked, this, &RecordingPresenter::toggleRecording);
     showRecording(recorder_.recording());
 }
 
@@ -53,13 +51,6 @@ QString RecordingPresenter::chooseWavFile(QWidget* parent)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
-}
-
-void RecordingPresenter::showRecording(bool on)
-{
-    button_.setText(QStringLiteral("REC"));
-    button_.setStyleSheet(on ? QStringLiteral("QPushButton#recButton { background: red; color: white; }")
-                             : QStringLiteral("QPushButton#recButton { background: white; color: black; }"));
 }
 
 } // namespace quokka

@@ -5,7 +5,6 @@
 #include <QString>
 #include <functional>
 
-class QPushButton;
 class QWidget;
 
 namespace quokka {
@@ -24,7 +23,10 @@ public:
     // Asks for the file to save to; an empty text means the operator cancelled.
     using FileChooser = std::function<QString(QWidget* parent)>;
 
-    RecordingPresenter(Recorder& recorder, QPushButton& recButton, Dialogs& dialogs, const Texts& texts,
+    // Shows whether it records (the REC button lit).
+    using RecordingShown = std::function<void(bool recording)>;
+
+    RecordingPresenter(Recorder& recorder, RecordingShown shown, Dialogs& dialogs, const Texts& texts,
                        QWidget* dialogParent, QObject* parent = nullptr);
 
     // Tests answer the save dialog with a path of their own.
@@ -36,10 +38,10 @@ public:
     static QString chooseWavFile(QWidget* parent);
 
 private:
-    void showRecording(bool on);
+    void showRecording(bool on) { showRecording_(on); }
 
     Recorder& recorder_;
-    QPushButton& button_;
+    RecordingShown showRecording_;
     Dialogs& dialogs_;
     const Texts& texts_;
     QWidget* dialogParent_;

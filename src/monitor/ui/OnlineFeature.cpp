@@ -15,7 +15,7 @@ namespace quokka {
 OnlineFeature::OnlineFeature(const Context& context)
     : stations_(std::make_unique<OnlineStations>(OnlineStations::Context{
           context.network, context.services, context.masterHost,
-          [page = &context.shell.mainPage] { return page->chosenRoom(); }},
+          context.chosenRoom},
           OnlineStations::Timings{.interval = context.pollInterval}))
 {
     const Services* services = &context.services;

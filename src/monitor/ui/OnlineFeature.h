@@ -29,6 +29,7 @@ public:
         const Services& services;
         LinkController& link;
         std::function<QString()> masterHost; // the `master` setting
+        std::function<QString()> chosenRoom;  // the room box of the Main tab
         std::chrono::milliseconds pollInterval;
     };
 

@@ -32,19 +32,26 @@ RoomsFeature::RoomsFeature(Context context)
 {
     MainPage& page = context_.shell.mainPage;
     LinkController& link = context_.link;
+    countryChooser_ = new QComboBox;
+    countryChooser_->setObjectName(QStringLiteral("combo_pais"));
+    roomChooser_ = new QComboBox;
+    roomChooser_->setObjectName(QStringLiteral("combo_sala"));
+    roomChooser_->setContextMenuPolicy(Qt::CustomContextMenu);
+    page.setRoomChoosers(countryChooser_, roomChooser_);
+
     RoomChanger changer({[&link](const QString& room) { link.setRoom(room); },
                          [&link] { return link.isLinkConnected(); }, {}, context_.roomChanged});
-    boxes_ = new RoomBoxesPresenter(*directory_, *page.countryChooser(), *page.roomChooser(),
+    boxes_ = new RoomBoxesPresenter(*directory_, *countryChooser_, *roomChooser_,
                                     context_.showAutoStartRooms, [this] { return roomBoxContext(); },
                                     std::move(changer), &context_.shell.window);
-    link.setRoomBox([&page] { return page.chosenRoom(); });
+    link.setRoomBox([this] { return chosenRoom(); });
 
     favouritesMenu_ = std::make_unique<FavouritesMenu>(FavouritesMenu::Context{
-        *page.countryChooser(), *page.roomChooser(), *favourites_, context_.shell.texts("COMBO_FAV"),
+        *countryChooser_, *roomChooser_, *favourites_, context_.shell.texts("COMBO_FAV"),
         [this] { return context_.settings.current().master; },
         [this] { boxes_->showEntry(context_.shell.texts("COMBO_FAV")); }});
-    QObject::connect(&page, &MainPage::roomMenuRequested, favouritesMenu_.get(),
-                     [this](const QPoint& at) { favouritesMenu_->openAt(at); });
+    QObject::connect(roomChooser_, &QWidget::customContextMenuRequested, favouritesMenu_.get(),
+                     [this](const QPoint& at) { favouritesMenu_->openAt(roomChooser_->mapToGlobal(at)); });
 
     RoomBoxesPresenter* boxes = boxes_;
     scanner_ = std::make_unique<RoomScanner>(RoomScanner::Hooks{
@@ -73,6 +80,11 @@ void RoomsFeature::apply(const Settings& settings)
 {
     scanner_->setRooms(settings.scanRooms);
     directory_->loadRooms(settings.master, true);
+}
+
+QString RoomsFeature::chosenRoom() const
+{
+    return roomChooser_->currentText();
 }
 
 void RoomsFeature::stop()

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QComboBox;
 class QNetworkAccessManager;
 
 namespace quokka {
@@ -55,6 +56,9 @@ public:
     void apply(const Settings& settings) override;
     void stop() override;
 
+    // The room the room box shows.
+    QString chosenRoom() const;
+
     // The SCAN button's menu entry: the scan-list editor; returns when it is closed.
     void editScanList();
 
@@ -73,6 +77,8 @@ private:
     QString iconPath_;
     std::unique_ptr<RoomDirectory> directory_;
     std::unique_ptr<FavouriteRooms> favourites_;
+    QComboBox* countryChooser_ = nullptr; // owned by the main page
+    QComboBox* roomChooser_ = nullptr;    // owned by the main page
     RoomBoxesPresenter* boxes_ = nullptr; // owned by the window
     std::unique_ptr<FavouritesMenu> favouritesMenu_;
     std::unique_ptr<RoomScanner> scanner_;
