@@ -37,7 +37,7 @@ MainPage::MainPage(const Texts& texts, const AppPaths& paths, QWidget* parent) :
     grid_->addWidget(makeStationPanel(texts, paths), 0, 0);
     grid_->addWidget(makeDetailsPanel(), 1, 0);
     grid_->addWidget(makeAppMyStation(texts), 0, 1);
-    grid_->addWidget(makeAppConnect(), 1, 1);
+    grid_->addWidget(makeAppConnect(texts), 1, 1);
     logSlot_ = new QWidget(this);
     logSlot_->setFixedWidth(437);
     grid_->addWidget(logSlot_, 2, 0);
@@ -110,13 +110,13 @@ QWidget* MainPage::makeAppMyStation(const Texts& texts)
     return panel;
 }
 
-QWidget* MainPage::makeAppConnect()
+QWidget* MainPage::makeAppConnect(const Texts& texts)
 {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("recScanPanel"));
-    recButton_ = new QPushButton(QStringLiteral("REC"), panel);
+    recButton_ = new QPushButton(texts("BTN_REC"), panel);
     recButton_->setObjectName(QStringLiteral("recButton"));
-    scanButton_ = new QPushButton(QStringLiteral("SCAN"), panel);
+    scanButton_ = new QPushButton(texts("BTN_SCAN"), panel);
     scanButton_->setObjectName(QStringLiteral("scanButton"));
     scanButton_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(scanButton_, &QWidget::customContextMenuRequested, this,

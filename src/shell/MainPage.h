@@ -55,7 +55,7 @@ private:
     QWidget* makeStationPanel(const Texts& texts, const AppPaths& paths);
     QWidget* makeDetailsPanel();
     QWidget* makeAppMyStation(const Texts& texts);
-    QWidget* makeAppConnect();
+    QWidget* makeAppConnect(const Texts& texts);
 
     ClickableLabel* pictureLabel_ = nullptr;
     QLabel* flagLabel_ = nullptr;

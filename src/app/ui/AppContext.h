@@ -73,7 +73,6 @@ public:
         throw std::logic_error("no such feature");
     }
     const Settings& settings() const { return settings_.current(); }
-    SettingsStore& settingsStore() { return settings_; }
     const Texts& texts() const { return texts_; }
     MainWindow& window() const { return *window_; }
     MainPage& mainPage() const { return *mainPage_; }

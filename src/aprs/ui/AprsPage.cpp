@@ -57,7 +57,7 @@ QPushButton* toggleButton(const QString& text, QWidget* parent)
 } // namespace
 
 AprsPage::AprsPage(const Texts& texts, AprsClient& client, Toast* toast, QWidget* parent)
-    : QGroupBox(QStringLiteral("APRS Chat"), parent)
+    : QGroupBox(texts("APRS_CHAT_TITLE"), parent)
     , texts_(texts)
     , client_(client)
     , toast_(toast)
@@ -147,20 +147,22 @@ void AprsPage::sendButton()
         return;
     if (!client_.sendTextMessage(to, text, confirmed_->isChecked()))
         return; // the message stays in its entry for another try
-    appendLine(QStringLiteral("Para\t %1\t HORA\t %2> %3").arg(to.trimmed(), hourMinute(), text));
+    appendLine(QStringLiteral("%1\t %2\t %3\t %4> %5")
+                   .arg(texts_("APRS_CHAT_TO"), to.trimmed(), texts_("APRS_CHAT_TIME"), hourMinute(), text));
     message_->clear();
 }
 
 void AprsPage::showReceived(const QString& from, const QString& text)
 {
-    appendLine(QStringLiteral("De\t %1\t HORA\t %2> %3").arg(from, hourMinute(), text));
+    appendLine(QStringLiteral("%1\t %2\t %3\t %4> %5")
+                   .arg(texts_("APRS_CHAT_FROM"), from, texts_("APRS_CHAT_TIME"), hourMinute(), text));
     if (toast_ && !tabIsCurrent_())
         toast_->showToast(texts_("APRS_POPUP") + from + QStringLiteral("\t: ") + text, Qt::blue, 150);
 }
 
 void AprsPage::showAck(const QString& from)
 {
-    appendLine(QStringLiteral("De\t %1\t ===> Recibido!").arg(from));
+    appendLine(QStringLiteral("%1\t %2\t %3").arg(texts_("APRS_CHAT_FROM"), from, texts_("APRS_CHAT_RECEIVED")));
 }
 
 } // namespace quokka

@@ -14,6 +14,7 @@ RecordingPresenter::RecordingPresenter(Recorder& recorder, RecordingShown shown,
                                        const Texts& texts, QWidget* dialogParent, QObject* parent)
     : QObject(parent), recorder_(recorder), showRecording_(std::move(shown)), dialogs_(dialogs), texts_(texts),
       dialogParent_(dialogParent)
+    , chooser_([this](QWidget* parent) { return chooseWavFile(parent, texts_("FILES_WAV")); })
 {
     showRecording(recorder_.recording());
 }
@@ -41,12 +42,12 @@ void RecordingPresenter::toggleRecording()
     showRecording(false);
 }
 
-QString RecordingPresenter::chooseWavFile(QWidget* parent)
+QString RecordingPresenter::chooseWavFile(QWidget* parent, const QString& nameFilter)
 {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("WAV Audio Files (*.wav)"));
+    dialog.setNameFilter(nameFilter);
     dialog.setDefaultSuffix(QStringLiteral("wav"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

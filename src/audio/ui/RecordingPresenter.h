@@ -34,8 +34,8 @@ public:
 
     void toggleRecording();
 
-    // The save dialog: "WAV Audio Files" (*.wav), default extension ".wav".
-    static QString chooseWavFile(QWidget* parent);
+    // The save dialog offering WAV files (`nameFilter`), default extension ".wav".
+    static QString chooseWavFile(QWidget* parent, const QString& nameFilter);
 
 private:
     void showRecording(bool on) { showRecording_(on); }
@@ -45,7 +45,7 @@ private:
     Dialogs& dialogs_;
     const Texts& texts_;
     QWidget* dialogParent_;
-    FileChooser chooser_ = &RecordingPresenter::chooseWavFile;
+    FileChooser chooser_;
 };
 
 } // namespace quokka

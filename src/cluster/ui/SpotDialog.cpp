@@ -86,7 +86,7 @@ QWidget* SpotDialog::buildDatePicker(QDate today)
     hour_ = new TwoDigitSpinBox(0, 23, row);
     minute_ = new TwoDigitSpinBox(0, 59, row);
     layout->addWidget(datePicker_);
-    layout->addWidget(new QLabel(QStringLiteral("  Hora:"), row));
+    layout->addWidget(new QLabel(texts_("SPOT_TIME"), row));
     layout->addWidget(hour_);
     layout->addWidget(new QLabel(QStringLiteral(":"), row));
     layout->addWidget(minute_);

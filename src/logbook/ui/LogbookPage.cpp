@@ -34,12 +34,11 @@ constexpr int kColumnWidths[] = {115, 180, 100, 60, 80};
 const QColor kBlue(Qt::blue);
 const QColor kRed(Qt::red);
 
-QString chooseAdifFile(QWidget* parent)
+QString chooseAdifFile(QWidget* parent, const Texts& texts)
 {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({QStringLiteral("ADIF file (*.adi)"), QStringLiteral("ADIF file (*.adif)"),
-                           QStringLiteral("All files (*.*)")});
+    dialog.setNameFilters({texts("FILES_ADI"), texts("FILES_ADIF"), texts("FILES_ALL")});
     dialog.setDefaultSuffix(QStringLiteral("adi"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
@@ -102,7 +101,7 @@ LogbookPage::LogbookPage(const Texts& texts, Dialogs& dialogs, LogbookDb& db, To
     buildButtons();
 
     runDialog_ = [](QsoDialog& dialog) { dialog.exec(); };
-    chooseFile_ = chooseAdifFile;
+    chooseFile_ = [this](QWidget* parent) { return chooseAdifFile(parent, texts_); };
     showInformation_ = [this](const QString& title, const QString& text) {
         InformationDialog dialog(texts_, title, text, this);
         dialog.exec();
