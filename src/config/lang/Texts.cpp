@@ -33,10 +33,10 @@ Texts::Language Texts::languageFor(const QString& languageSetting)
 Texts::Texts(Language language)
     : language_(language)
 {
-    const auto table = tableOf(language);
-    table_.reserve(static_cast<qsizetype>(table.size()));
-    for (const TextEntry& entry : table)
-        table_.insert(QString::fromLatin1(entry.key), QString::fromUtf8(entry.text));
+    for (const auto& table : {commonTexts(), tableOf(language)}) {
+        for (const TextEntry& entry : table)
+            table_.insert(QString::fromLatin1(entry.key), QString::fromUtf8(entry.text));
+    }
 }
 
 QString Texts::get(const char* key) const
@@ -63,10 +63,10 @@ QString Texts::format(const char* key, const QString& value) const
 QStringList Texts::keys(Language language)
 {
     QStringList result;
-    const auto table = tableOf(language);
-    result.reserve(static_cast<qsizetype>(table.size()));
-    for (const TextEntry& entry : table)
-        result << QString::fromLatin1(entry.key);
+    for (const auto& table : {commonTexts(), tableOf(language)}) {
+        for (const TextEntry& entry : table)
+            result << QString::fromLatin1(entry.key);
+    }
     return result;
 }
 

@@ -14,6 +14,7 @@ struct TextEntry {
 };
 
 // The three tables, one per language; each holds every interface-text key exactly once.
+std::span<const TextEntry> commonTexts(); // the same in every language
 std::span<const TextEntry> spanishTexts();
 std::span<const TextEntry> englishTexts();
 std::span<const TextEntry> portugueseTexts();
