@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/StatusClock.h"
 
+#include "config/lang/Texts.h"
+
 #include <algorithm>
 
 namespace quokka {
@@ -41,15 +43,16 @@ StatusClock::Tick StatusClock::update(ActivityStatus status, int timeout)
     return tick;
 }
 
-QString StatusClock::localClockText(const QDateTime& local, const QString& location)
+QString StatusClock::localClockText(const QDateTime& local, const QString& location, const Texts& texts)
 {
-    const QString label = location == QLatin1String("International") ? QStringLiteral("LT ") : QStringLiteral("HORA LU ");
+    const QString label =
+        location == QLatin1String("International") ? texts("CLOCK_LOCAL") : texts("CLOCK_LOCAL_ARGENTINA");
     return label + local.toString(QStringLiteral("HH:mm:ss"));
 }
 
-QString StatusClock::utcClockText(const QDateTime& utc)
+QString StatusClock::utcClockText(const QDateTime& utc, const Texts& texts)
 {
-    return QStringLiteral("UTC ") + utc.toUTC().toString(QStringLiteral("HH:mm:ss"));
+    return texts("CLOCK_UTC") + utc.toUTC().toString(QStringLiteral("HH:mm:ss"));
 }
 
 } // namespace quokka

@@ -8,6 +8,8 @@
 
 namespace quokka {
 
+class Texts;
+
 // The one-second status clock: counts the seconds of a reception up and the transmit time-out down.
 // A direct change between receiving and transmitting continues the count; only idle resets it.
 class StatusClock {
@@ -25,8 +27,8 @@ public:
     int activeSeconds() const { return activeSeconds_; }
 
     // The two clock labels.
-    static QString localClockText(const QDateTime& local, const QString& location);
-    static QString utcClockText(const QDateTime& utc);
+    static QString localClockText(const QDateTime& local, const QString& location, const Texts& texts);
+    static QString utcClockText(const QDateTime& utc, const Texts& texts);
 
 private:
     int activeSeconds_ = 0;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/StatusClock.h"
+#include "config/lang/Texts.h"
 
 #include <gtest/gtest.h>
 
@@ -66,10 +67,11 @@ TEST(StatusClock, ReceivingThenTransmittingContinuesTheCount)
 
 TEST(StatusClock, ClockLabels)
 {
+    const Texts texts(Texts::Language::Spanish);
     const QDateTime local(QDate(2024, 5, 15), QTime(9, 5, 7));
-    EXPECT_EQ(StatusClock::localClockText(local, QStringLiteral("International")), QStringLiteral("LT 09:05:07"));
-    EXPECT_EQ(StatusClock::localClockText(local, QStringLiteral("Argentina")), QStringLiteral("HORA LU 09:05:07"));
-    EXPECT_EQ(StatusClock::localClockText(local, QString()), QStringLiteral("HORA LU 09:05:07"));
+    EXPECT_EQ(StatusClock::localClockText(local, QStringLiteral("International"), texts), QStringLiteral("LT 09:05:07"));
+    EXPECT_EQ(StatusClock::localClockText(local, QStringLiteral("Argentina"), texts), QStringLiteral("HORA LU 09:05:07"));
+    EXPECT_EQ(StatusClock::localClockText(local, QString(), texts), QStringLiteral("HORA LU 09:05:07"));
     const QDateTime utc(QDate(2024, 5, 15), QTime(23, 59, 1), Qt::UTC);
-    EXPECT_EQ(StatusClock::utcClockText(utc), QStringLiteral("UTC 23:59:01"));
+    EXPECT_EQ(StatusClock::utcClockText(utc, texts), QStringLiteral("UTC 23:59:01"));
 }

@@ -184,7 +184,7 @@ void AppContext::buildFeatures()
          },
          [&online] { online.refresh(); }});
 
-    statusClock_ = new StatusClockDriver(*statusBar_, *transmitBar_,
+    statusClock_ = new StatusClockDriver(*statusBar_, *transmitBar_, texts_,
                                          {[this] { return activity_.appliedStatus(); },
                                           [&settingsPages] { return settingsPages.draft().transmitTimeoutSeconds; },
                                           [this] { return settings().location; }},

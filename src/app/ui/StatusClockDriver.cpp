@@ -8,8 +8,9 @@
 
 namespace quokka {
 
-StatusClockDriver::StatusClockDriver(StatusBar& statusBar, TransmitBar& transmitBar, Inputs inputs, QObject* parent)
-    : QObject(parent), statusBar_(statusBar), transmitBar_(transmitBar), inputs_(std::move(inputs))
+StatusClockDriver::StatusClockDriver(StatusBar& statusBar, TransmitBar& transmitBar, const Texts& texts, Inputs inputs,
+                                     QObject* parent)
+    : QObject(parent), statusBar_(statusBar), transmitBar_(transmitBar), texts_(texts), inputs_(std::move(inputs))
 {
     timer_.setInterval(1000);
     connect(&timer_, &QTimer::timeout, this, &StatusClockDriver::updateClock);
@@ -30,7 +31,7 @@ void StatusClockDriver::updateClock()
     const StatusClock::Tick tick = clock_.update(inputs_.status(), inputs_.timeout());
     transmitBar_.setTimer(tick.timerText, tick.alarm);
     const QDateTime now = QDateTime::currentDateTime();
-    statusBar_.setClocks(StatusClock::utcClockText(now), StatusClock::localClockText(now, inputs_.location()));
+    statusBar_.setClocks(StatusClock::utcClockText(now, texts_), StatusClock::localClockText(now, inputs_.location(), texts_));
     if (tick.timeUp)
         emit timeUp();
     emit secondPassed();

@@ -10,6 +10,7 @@
 namespace quokka {
 
 class StatusBar;
+class Texts;
 class TransmitBar;
 
 // updateClock: every second, the reception count-up or time-out count-down on the transmit bar,
@@ -23,7 +24,8 @@ public:
         std::function<QString()> location;    // the `location` setting
     };
 
-    StatusClockDriver(StatusBar& statusBar, TransmitBar& transmitBar, Inputs inputs, QObject* parent = nullptr);
+    StatusClockDriver(StatusBar& statusBar, TransmitBar& transmitBar, const Texts& texts, Inputs inputs,
+                      QObject* parent = nullptr);
 
     void start();
     void stop();
@@ -38,6 +40,7 @@ signals:
 private:
     StatusBar& statusBar_;
     TransmitBar& transmitBar_;
+    const Texts& texts_;
     Inputs inputs_;
     StatusClock clock_;
     QTimer timer_;

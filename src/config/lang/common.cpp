@@ -23,6 +23,9 @@ constexpr TextEntry kCommon[] = {
     {"FILES_ADI", "ADIF file (*.adi)"},
     {"FILES_ADIF", "ADIF file (*.adif)"},
     {"FILES_ALL", "All files (*.*)"},
+    {"CLOCK_LOCAL_ARGENTINA", "HORA LU "},
+    {"CLOCK_LOCAL", "LT "},
+    {"CLOCK_UTC", "UTC "},
 };
 
 } // namespace
