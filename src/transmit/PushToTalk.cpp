@@ -133,11 +133,11 @@ void PushToTalk::startLocked()
         return;
     pttStartSeconds_ = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
     const QString call = callsign_;
-    effects_.push_back([this, call] {
+    // The own station is looked up once, at once (lookupOwn); queueing it as well would look it up
+    // a second time after the release, ahead of the next talker.
+    effects_.push_back([this] {
         if (hooks_.pause)
             hooks_.pause();
-        if (hooks_.lookup)
-            hooks_.lookup(call);
     });
     pttOn_.store(true);
     transmitting_.store(true);

@@ -36,7 +36,6 @@ public:
     // Station look-ups, each optional, called on the GUI thread.
     struct LookupHooks {
         std::function<void()> pause;                           // the lookups paused
-        std::function<void(const QString& call)> lookup;       // the own station asked for
         std::function<void(const QString& call)> lookupOwn;    // the own station looked up at once
         std::function<void()> resume;                          // html_thread
     };

@@ -45,7 +45,7 @@ protected:
         settings.callsign = QStringLiteral("LU1ABC");
         settings.rxControl = rxCtrl;
         ptt.applySettings(settings);
-        ptt.setLookupHooks({{}, [this](const QString& call) { lookups << call; }, {}, {}});
+        ptt.setLookupHooks({{}, [this](const QString& call) { lookups << call; }, {}});
         ptt.setManualCaptureFactory([this](LinkSession& s) {
             return std::make_unique<CaptureWorker>(s, CaptureWorker::Shared{ptt, meter, recorder}, CaptureInput{});
         });
@@ -135,7 +135,7 @@ TEST_P(SerialEdges, TheNamedModemLineKeysAndUnkeysTheTransmission)
     EXPECT_LE(transmissions[0].session, 253);
     ASSERT_EQ(ended.size(), 1);
     EXPECT_EQ(ended[0][0].toString(), QStringLiteral("LU1ABC"));
-    ASSERT_EQ(lookups.size(), 1) << "the own station is looked up";
+    ASSERT_EQ(lookups.size(), 1) << "the own station is looked up, once per transmission";
     EXPECT_EQ(lookups.first(), QStringLiteral("LU1ABC"));
 }
 

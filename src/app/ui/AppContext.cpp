@@ -212,7 +212,7 @@ void AppContext::buildFeatures()
                      [&station](const QString& call) { station.lookUp(call); });
     // Own transmissions pause the lookups and show the own station at once.
     StationLookup* lookup = &station.lookup();
-    ptt_->setLookupHooks({[lookup] { lookup->pause(); }, [&station](const QString& call) { station.lookUp(call); },
+    ptt_->setLookupHooks({[lookup] { lookup->pause(); },
                           [lookup](const QString& call) { lookup->pauseForOwnTransmission(call); },
                           [lookup] { lookup->resume(); }});
     new StationFileControls(*lookup, *settingsPages.page().general(), *toast_, dialogs_, texts_, window_.get(),
