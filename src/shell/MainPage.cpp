@@ -5,7 +5,6 @@
 #include "shell/ClickableLabel.h"
 #include "config/lang/Texts.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -14,7 +14,6 @@
 #include "alarms/ui/AlarmListDialog.h"
 
 #include <QPointer>
-#include <QPushButton>
 
 namespace quokka {
 

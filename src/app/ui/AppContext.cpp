@@ -170,9 +170,9 @@ void AppContext::buildFeatures()
                       [this] { return settings().callsign; }, [this](int status) { closeProgram(status); }});
     add<TransmitFeature>({shell, *ptt_, *link_, activity_, meter_, recorder_, serialPorts_,
                           [this](int status) { closeProgram(status); }, {}});
-    auto& log = add<TransmissionLogFeature>({shell, *link_, [this](const QString& call) {
-                                                 return feature<StationFeature>().lookup().firstNameOf(call);
-                                             }});
+    auto& station = add<StationFeature>({shell, paths_, services_, lookupQueue_, uiQueue_});
+    auto& log = add<TransmissionLogFeature>(
+        {shell, *link_, [&station](const QString& call) { return station.lookup().firstNameOf(call); }});
     auto& online = add<OnlineFeature>({shell, network_, services_, *link_,
                                        [this] { return settings().master; },
                                        [this] { return feature<RoomsFeature>().chosenRoom(); }, timings_.onlinePoll});
@@ -192,7 +192,6 @@ void AppContext::buildFeatures()
     statusClock_->updateClock();
     statusClock_->start();
 
-    auto& station = add<StationFeature>({shell, paths_, services_, lookupQueue_, uiQueue_});
     add<MonitorFeature>({shell, network_, services_, rooms.directory(), rooms.boxes(),
                          [this] { return settings().master; }, [this] { return link_->isLinkConnected(); }});
     auto& alarms = add<AlarmsFeature>({shell, settings_, paths_});

@@ -11,8 +11,6 @@
 #include "link/LinkController.h"
 #include "link/RefusalReason.h"
 
-#include <QDateTime>
-#include <QPushButton>
 #include <QTabWidget>
 
 namespace quokka {

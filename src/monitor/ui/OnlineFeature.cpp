@@ -7,7 +7,6 @@
 #include "monitor/ui/OnlineListView.h"
 #include "station/CallsignLinks.h"
 
-#include <QComboBox>
 #include <QDesktopServices>
 
 namespace quokka {
