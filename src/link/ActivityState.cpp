@@ -39,6 +39,7 @@ std::optional<ActivityChange> ActivityState::step(Millis now)
 {
     if (holding(now))
         return std::nullopt;
+    const bool pauseJustEnded = holdUntil_ != kNone;
     holdUntil_ = kNone;
 
     const Millis rx = lastRxMs_.load();
@@ -55,7 +56,11 @@ std::optional<ActivityChange> ActivityState::step(Millis now)
         clearIf(lastRxMs_, rx);
         clearIf(lastTxMs_, tx);
     }
-    if (status == lastStepStatus_)
+    // A change applied directly during the pause (a new talker) is not what the timer saw last:
+    // without this the window would keep showing it, push-to-talk blocked, until someone else talks.
+    const bool pauseLeftItBehind = pauseJustEnded && (status != lastAppliedStatus_ ||
+                                                      (status == ActivityStatus::Receiving && raiseWithheld_));
+    if (status == lastStepStatus_ && !pauseLeftItBehind)
         return std::nullopt;
     activityStatus_.store(status);
     lastStepStatus_ = status;
@@ -73,12 +78,18 @@ ActivityChange ActivityState::apply(ActivityStatus status, Millis now)
     change.status = status;
     change.connected = connected_.load();
     const bool paused = holding(now);
+    lastAppliedStatus_ = status;
+    raiseWithheld_ = false;
     switch (status) {
     case ActivityStatus::Receiving:
         change.pttValid = false;
         change.hisCall = hisCall();
-        if (txLine_.usable() && !paused)
-            change.txLine = TxLineAction::Raise;
+        if (txLine_.usable()) {
+            if (paused)
+                raiseWithheld_ = true;
+            else
+                change.txLine = TxLineAction::Raise;
+        }
         break;
     case ActivityStatus::Transmitting:
         change.pttValid = true;

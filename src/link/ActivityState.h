@@ -105,6 +105,10 @@ private:
     std::atomic<bool> pttValid_{false};
     std::atomic<ActivityStatus> activityStatus_{ActivityStatus::Idle};
     ActivityStatus lastStepStatus_ = ActivityStatus::Idle;
+    // What the last change applied (by the timer or directly), and whether it left the line down
+    // for the pause: a talker heard during the pause is applied again once the pause is over.
+    ActivityStatus lastAppliedStatus_ = ActivityStatus::Idle;
+    bool raiseWithheld_ = false;
     TxControlLine txLine_;
     int voxReturnTenths_ = 0;
     Millis holdUntil_ = kNone;

@@ -251,3 +251,40 @@ TEST(LevelMeter, RmsOverAHundred)
     EXPECT_EQ(LevelMeter::levelOf(square), 10);
     EXPECT_EQ(LevelMeter::levelOf({}), 0);
 }
+
+TEST(ActivityState, ATalkerHeardDuringTheLinePauseIsAppliedAgainWhenItEnds)
+{
+    // vox_return 8: the line rests 800 ms after it drops. A new talker announced during the rest
+    // (a direct change to receiving) must not leave push-to-talk blocked once the rest is over.
+    const struct {
+        const char* what;
+        Millis lastFrame;           // the new talker's last frame, received during the pause
+        ActivityStatus afterPause;  // what the first step after the pause applies
+        TxLineAction line;
+    } cases[] = {
+        {"a short transmission, over before the pause is", T0 + 700, ActivityStatus::Idle, TxLineAction::Lower},
+        {"a transmission still heard after the pause", T0 + 1350, ActivityStatus::Receiving, TxLineAction::Raise},
+    };
+    for (const auto& c : cases) {
+        auto port = std::make_shared<test::ScriptedSerialLine>("/dev/ttyTEST");
+        ActivityState state;
+        state.setConnected(true);
+        state.setTxControl(TxControlLine(port, "Serial RTS"), 8);
+        state.RX(T0);
+        ASSERT_EQ(state.step(T0)->status, ActivityStatus::Receiving);
+        ASSERT_EQ(state.step(T0 + 600)->holdMs, 800);
+
+        const ActivityChange talker = state.changeStatus(ActivityStatus::Receiving, T0 + 650);
+        EXPECT_FALSE(talker.pttValid);
+        EXPECT_EQ(talker.txLine, TxLineAction::None) << c.what;
+        state.RX(T0 + 650);
+        state.RX(c.lastFrame);
+        EXPECT_FALSE(state.step(T0 + 1399)) << c.what;
+
+        const auto after = state.step(T0 + 1400);
+        ASSERT_TRUE(after) << c.what;
+        EXPECT_EQ(after->status, c.afterPause) << c.what;
+        EXPECT_EQ(after->pttValid, c.afterPause == ActivityStatus::Idle) << c.what;
+        EXPECT_EQ(after->txLine, c.line) << c.what;
+    }
+}
