@@ -18,7 +18,7 @@ PushToTalk::PushToTalk(ActivityTimer& activity, std::function<QString()> room, Q
 
 PushToTalk::~PushToTalk()
 {
-    shutdown();
+    finishTransmission();
     std::lock_guard lock(mutex_);
     // Nobody is left to see them: the window and the look-ups go down with the program.
     effects_.clear();
@@ -86,7 +86,7 @@ void PushToTalk::pttSerial(bool asserted)
     toggle(asserted ? Want::On : Want::Off, true);
 }
 
-void PushToTalk::shutdown()
+void PushToTalk::finishTransmission()
 {
     release();
     std::unique_ptr<CaptureWorker> ending;

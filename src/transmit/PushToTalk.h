@@ -64,8 +64,9 @@ public:
     // Edges of the capture loop, honoured only while `pttValid()`: on starts, off ends.
     void pttVox(bool voice);
     void pttSerial(bool asserted);
-    // The window closes: the transmission ends on the air and the manual capture loop is joined.
-    void shutdown();
+    // The transmission ends on the air now: released, and the manual capture loop's end frame sent
+    // before this returns (a disconnect's LOGOUT and the closing window come after it). GUI thread.
+    void finishTransmission();
 
     bool pttOn() const { return pttOn_.load(); }
     // `isTransmitting`: received voice is dropped while it holds. Any thread.

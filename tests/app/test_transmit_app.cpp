@@ -207,6 +207,29 @@ TEST_F(TransmitAppTest, TheTimeOutEndsTheTransmissionOnTheAirAndLogsIt)
     EXPECT_FALSE(client->ptt().isTransmitting());
 }
 
+TEST_F(TransmitAppTest, DisconnectingDuringATransmissionEndsItOnTheAirBeforeTheLogout)
+{
+    start("Manual");
+    const quint16 port = portOf("LU1ABC");
+    client->transmitBar().transmitButton()->click();
+    ASSERT_TRUE(test::waitFor([&] { return client->activity().appliedStatus() == ActivityStatus::Transmitting; }));
+    test::named<QPushButton>(client->mainPage(), "connectButton")->click();
+    ASSERT_TRUE(network.master().received().waitUntil([&](const auto& all) {
+        return std::any_of(all.begin(), all.end(), [&](const auto& d) { return d.senderPort == port && d.startsWith("LOGOUT"); });
+    }, 5s));
+    test::processEventsFor(200);
+    std::vector<QByteArray> order;
+    for (const auto& d : network.master().received().all()) {
+        if (d.senderPort != port)
+            continue;
+        if (d.startsWith("LOGOUT"))
+            order.push_back("LOGOUT");
+        else if (const auto frame = testnet::Wire::parseDpcm(d.data); frame && frame->type == testnet::DpcmFrame::kEnd)
+            order.push_back("END");
+    }
+    EXPECT_EQ(order, (std::vector<QByteArray>{"END", "LOGOUT"}));
+}
+
 TEST_F(TransmitAppTest, RecordsReceivedThenSentAudioInOrder)
 {
     start("Manual");

@@ -279,7 +279,7 @@ void AppContext::closeDown()
     closed_ = true;
     // The own transmission ends on the air (end frame, capture joined) before the LOGOUT.
     if (ptt_)
-        ptt_->shutdown();
+        ptt_->finishTransmission();
     if (link_)
         link_->closeDown();
     for (auto feature = features_.rbegin(); feature != features_.rend(); ++feature)

@@ -34,7 +34,7 @@ TransmitFeature::TransmitFeature(Context context) : context_(std::move(context))
 
     QObject::connect(&context_.shell.transmitBar, &TransmitBar::transmitClicked, &ptt, [&ptt] { ptt.toggleTransmission(); });
     // A transmission never outlives its link: the end frame goes out before the LOGOUT.
-    QObject::connect(&context_.link, &LinkController::disconnected, &ptt, [&ptt] { ptt.release(); });
+    QObject::connect(&context_.link, &LinkController::disconnected, &ptt, [&ptt] { ptt.finishTransmission(); });
     QObject::connect(&ptt, &PushToTalk::audioInputFailed, &context_.shell.window, [this](const QString& error) {
         context_.shell.dialogs.showError(&context_.shell.window, context_.shell.texts("BOX_AUDIO_ERROR"), error);
         context_.closeProgram(1);
