@@ -92,7 +92,10 @@ LinkController::LinkController(ActivityTimer& activity, LevelMeter& meter, LinkT
     autoStartTimer_.setSingleShot(true);
     connect(&keepAlive_, &KeepAlive::linkLost, this, &LinkController::onLinkLost);
     // Connect again with whatever room the room box then shows.
-    connect(&reconnectTimer_, &QTimer::timeout, this, [this] { connectToMaster(); });
+    connect(&reconnectTimer_, &QTimer::timeout, this, [this] {
+        reconnectAttempt_ = true;
+        connectToMaster();
+    });
     connect(&autoStartTimer_, &QTimer::timeout, this, [this] {
         if (autoStartRoom_)
             autoStartRoom_();
@@ -118,6 +121,7 @@ void LinkController::applySettings(const Settings& settings)
 void LinkController::toggleConnection()
 {
     reconnectTimer_.stop();
+    reconnectAttempt_ = false;
     if (connected_)
         disconnectFromMaster();
     else
@@ -151,26 +155,45 @@ void LinkController::startMasterLink()
     const quint64 generation = generation_.load();
     QHostAddress literal;
     if (literal.setAddress(masterHost_)) {
-        startSession(literal, generation);
+        startSession({literal}, generation);
         return;
     }
-    // A host name is looked up without holding the window; until it is known nothing can be sent,
-    // and a name that never resolves ends as a lost link and a new attempt.
-    QHostInfo::lookupHost(masterHost_, this, [this, generation](const QHostInfo& info) {
-        for (const QHostAddress& address : info.addresses()) {
-            if (address.protocol() == QAbstractSocket::IPv4Protocol) {
-                startSession(address, generation);
-                return;
-            }
-        }
-        qWarning("Cannot resolve the master %s: %s", qPrintable(info.hostName()), qPrintable(info.errorString()));
-    });
+    // A host name is looked up without holding the window; until it is known nothing can be sent.
+    QHostInfo::lookupHost(masterHost_, this,
+                          [this, generation](const QHostInfo& info) { onMasterLookedUp(info, generation); });
 }
 
-void LinkController::startSession(const QHostAddress& master, quint64 generation)
+void LinkController::onMasterLookedUp(const QHostInfo& info, quint64 generation)
+{
+    if (!connected_ || generation != generation_.load())
+        return;
+    // IPv4 first: masters have always been reached that way, and the name's other addresses are
+    // heard from all the same.
+    QList<QHostAddress> addresses;
+    for (const auto protocol : {QAbstractSocket::IPv4Protocol, QAbstractSocket::IPv6Protocol}) {
+        for (const QHostAddress& address : info.addresses()) {
+            if (address.protocol() == protocol && !addresses.contains(address))
+                addresses << address;
+        }
+    }
+    if (!addresses.isEmpty()) {
+        startSession(addresses, generation);
+        return;
+    }
+    // A lost link that comes back is worth waiting for; a name that does not exist is not, and a
+    // connect the operator asked for is answered either way.
+    if (reconnectAttempt_ && info.error() != QHostInfo::HostNotFound)
+        return;
+    qWarning("Cannot resolve the master %s: %s", qPrintable(info.hostName()), qPrintable(info.errorString()));
+    disconnectFromMaster();
+    emit masterNotFound(masterHost_);
+}
+
+void LinkController::startSession(const QList<QHostAddress>& master, quint64 generation)
 {
     if (!connected_ || generation != generation_.load() || session_)
         return;
+    reconnectAttempt_ = false;
     auto session = std::make_shared<LinkSession>(identity_, master, currentRoom_);
     if (!session->socket().isOpen())
         qWarning("Cannot open the link socket");
@@ -199,6 +222,7 @@ void LinkController::endSession()
 
 void LinkController::disconnectFromMaster()
 {
+    reconnectAttempt_ = false;
     activity_.state().setConnected(false);
     connected_ = false;
     ++generation_;

@@ -9,12 +9,15 @@
 #include "link/ReceiveWorker.h"
 
 #include <QHostAddress>
+#include <QList>
 #include <QObject>
 #include <QTimer>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
+
+class QHostInfo;
 
 namespace quokka {
 
@@ -97,13 +100,17 @@ signals:
     void transmissionEnded(const quokka::TransmissionEnd& end);
     // The receive thread could not open the sound output ("Error configurando audio").
     void audioOutputFailed(const QString& error);
+    // The master's name resolved to no address: the connect ended and nothing is tried again until
+    // the operator asks.
+    void masterNotFound(const QString& host);
 
 private:
     class SessionEvents;
     friend class SessionEvents;
 
     void startMasterLink();
-    void startSession(const QHostAddress& master, quint64 generation);
+    void startSession(const QList<QHostAddress>& master, quint64 generation);
+    void onMasterLookedUp(const QHostInfo& info, quint64 generation);
     void endSession();
     void onLinkLost();
 
@@ -119,6 +126,7 @@ private:
 
     std::atomic<bool> muted_{false};
     bool connected_ = false;               // `isLinkConnected`
+    bool reconnectAttempt_ = false;        // this connect is the automatic one after a lost link
     QString currentRoom_;
     std::atomic<quint64> generation_{0};   // one per connect and per disconnect
     std::shared_ptr<LinkSession> session_;

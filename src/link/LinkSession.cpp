@@ -3,8 +3,8 @@
 
 namespace quokka {
 
-LinkSession::LinkSession(LinkIdentity identity, const QHostAddress& master, QString room, quint16 port)
-    : identity_(std::move(identity)), master_(master), socket_(master, port), room_(std::move(room)),
+LinkSession::LinkSession(LinkIdentity identity, const QList<QHostAddress>& masters, QString room, quint16 port)
+    : identity_(std::move(identity)), masters_(masters), socket_(masters, port), room_(std::move(room)),
       random_(std::random_device{}())
 {
     sender_ = Datagrams::dpcmSender(identity_.callsign, room_, identity_.dmrId);

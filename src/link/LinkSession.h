@@ -28,13 +28,19 @@ class LinkSession {
 public:
     static constexpr quint16 kMasterPort = 6667;
 
-    LinkSession(LinkIdentity identity, const QHostAddress& master, QString room, quint16 port = kMasterPort);
+    // `masters`: every address the master's name resolved to, the one to send to first; the master
+    // is heard from any of them.
+    LinkSession(LinkIdentity identity, const QList<QHostAddress>& masters, QString room, quint16 port = kMasterPort);
+    LinkSession(LinkIdentity identity, const QHostAddress& master, QString room, quint16 port = kMasterPort)
+        : LinkSession(std::move(identity), QList<QHostAddress>{master}, std::move(room), port)
+    {
+    }
     ~LinkSession();
     LinkSession(const LinkSession&) = delete;
     LinkSession& operator=(const LinkSession&) = delete;
 
     const LinkIdentity& identity() const { return identity_; }
-    QHostAddress master() const { return master_; }
+    QHostAddress master() const { return masters_.value(0); }
     UdpSocket& socket() { return socket_; }
 
     // `currentRoom` as the link knows it: PONG and PMSG carry it, voice frames its first 8 characters.
@@ -73,7 +79,7 @@ private:
     void send(const QByteArray& datagram);
 
     const LinkIdentity identity_;
-    const QHostAddress master_;
+    const QList<QHostAddress> masters_;
     UdpSocket socket_;
 
     mutable std::mutex mutex_; // the frame state below: building a frame and counting are one step

@@ -2,20 +2,28 @@
 #pragma once
 
 #include <QHostAddress>
+#include <QList>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace quokka {
 
-// A plain IPv4 UDP socket that talks to one peer and hears nothing but that peer. Usable from
-// several threads at once without an event loop: every send is one whole datagram (the kernel
-// never interleaves two), and one thread at a time may wait in `receive`.
+// A UDP socket that talks to one peer and hears nothing but that peer. The peer may be known by
+// several addresses (a name that resolved to IPv4 and IPv6 ones): datagrams go to the first, and
+// are heard from any of them, always from the one port. IPv4 and IPv6 alike through one dual-stack
+// socket; where the system has no IPv6, an IPv4 socket serves the IPv4 addresses.
+//
+// Usable from several threads at once without an event loop: every send is one whole datagram (the
+// kernel never interleaves two), and one thread at a time may wait in `receive`.
 // POSIX only; a Windows port replaces this file alone.
 class UdpSocket {
 public:
-    UdpSocket(const QHostAddress& peer, quint16 peerPort);
+    UdpSocket(const QList<QHostAddress>& peerAddresses, quint16 peerPort);
+    UdpSocket(const QHostAddress& peer, quint16 peerPort) : UdpSocket(QList<QHostAddress>{peer}, peerPort) {}
     ~UdpSocket();
     UdpSocket(const UdpSocket&) = delete;
     UdpSocket& operator=(const UdpSocket&) = delete;
@@ -35,12 +43,17 @@ public:
     void interrupt();
 
 private:
+    // Every address in its IPv6 form (IPv4 ones mapped), as a dual-stack socket reports senders.
+    using AddressBytes = std::array<unsigned char, 16>;
+
     bool setReceiveTimeout(std::chrono::milliseconds timeout);
+    bool isPeer(const AddressBytes& address) const;
 
     int fd_ = -1;
+    bool dualStack_ = false;
     std::atomic<bool> interrupted_{false};
     std::chrono::milliseconds receiveTimeout_{0}; // as set on the socket; 0 = never set
-    quint32 peerAddress_ = 0; // host order
+    std::vector<AddressBytes> peers_; // the first is where datagrams go; empty when none is usable
     quint16 peerPort_ = 0;
 };
 

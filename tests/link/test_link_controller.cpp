@@ -259,3 +259,24 @@ TEST(LinkController, SoundOutputThatCannotOpenIsReportedAndNothingIsSent)
     EXPECT_EQ(countFrom(received(c), "LOGIN"), 0);
     c.link.closeDown();
 }
+
+TEST(LinkController, AMasterNameThatDoesNotResolveIsReportedOnceAndNotRetried)
+{
+    ClientLink c;
+    QSignalSpy notFound(&c.link, &LinkController::masterNotFound);
+    QSignalSpy disconnected(&c.link, &LinkController::disconnected);
+    QSignalSpy reconnecting(&c.link, &LinkController::reconnecting);
+    c.link.setMaster(QStringLiteral("quokka-master.invalid"));
+    ASSERT_TRUE(c.link.connectToMaster());
+    EXPECT_EQ(c.link.session(), nullptr) << "nothing to send on while the name is looked up";
+
+    ASSERT_TRUE(waitFor([&] { return notFound.size() == 1; }));
+    EXPECT_EQ(notFound.at(0).at(0).toString(), QStringLiteral("quokka-master.invalid"));
+    EXPECT_EQ(disconnected.size(), 1);
+    EXPECT_FALSE(c.link.isLinkConnected());
+    // Well past the watchdog's time-out and the reconnect delay: no second attempt.
+    processEventsFor(1200);
+    EXPECT_EQ(notFound.size(), 1);
+    EXPECT_EQ(reconnecting.size(), 0);
+    EXPECT_FALSE(c.link.reconnectPending());
+}

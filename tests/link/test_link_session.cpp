@@ -3,6 +3,8 @@
 #include "testnet/TestNetwork.h"
 #include "testnet/Wire.h"
 
+#include <QNetworkDatagram>
+#include <QUdpSocket>
 #include <gtest/gtest.h>
 #include <set>
 #include <thread>
@@ -208,4 +210,43 @@ TEST(LinkSession, ATransmissionNeverTakesTheIdOfTheOneBefore)
         previous = id;
     }
     EXPECT_GT(seen.size(), 240u);
+}
+
+TEST(UdpSocket, HearsThePeerFromEveryAddressItsNameResolvedToAndNothingElse)
+{
+    // The peer's name resolved to an IPv4 and an IPv6 address; datagrams go to the first.
+    const LoopbackBlock block = blockForThisTest();
+    QUdpSocket v4;
+    ASSERT_TRUE(v4.bind(block.host(1), 0));
+    const quint16 port = v4.localPort();
+    QUdpSocket v6;
+    if (!v6.bind(QHostAddress::LocalHostIPv6, port))
+        GTEST_SKIP() << "no IPv6 loopback here";
+    QUdpSocket stranger;
+    ASSERT_TRUE(stranger.bind(block.host(2), port));
+
+    UdpSocket socket({block.host(1), QHostAddress::LocalHostIPv6}, port);
+    ASSERT_TRUE(socket.isOpen());
+    ASSERT_TRUE(socket.send("LOGIN", 5));
+    ASSERT_TRUE(v4.waitForReadyRead(2000));
+    const QNetworkDatagram login = v4.receiveDatagram();
+    EXPECT_EQ(login.data(), QByteArray("LOGIN"));
+
+    // Sent in this order; the stranger is on the peer's port but at an address the name never had.
+    const struct {
+        QUdpSocket* from;
+        QHostAddress clientAddress;
+        const char* payload;
+    } sends[] = {
+        {&stranger, login.senderAddress(), "FROM-A-STRANGER"},
+        {&v6, QHostAddress::LocalHostIPv6, "FROM-V6"},
+        {&v4, login.senderAddress(), "FROM-V4"},
+    };
+    for (const auto& send : sends)
+        ASSERT_EQ(send.from->writeDatagram(send.payload, send.clientAddress, socket.localPort()), qint64(qstrlen(send.payload)));
+    std::vector<std::string> heard;
+    char buffer[64];
+    while (const auto size = socket.receive(buffer, sizeof buffer, 300ms))
+        heard.emplace_back(buffer, *size);
+    EXPECT_EQ(heard, (std::vector<std::string>{"FROM-V6", "FROM-V4"}));
 }

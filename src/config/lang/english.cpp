@@ -75,6 +75,7 @@ constexpr TextEntry kEnglish[] = {
     {"APRS_INTERVAL", "APRS Interval"},
     {"BTN_DISCONNECT", "Disconnect"},
     {"ROOM_SELE", "Error: Please select a room to enter."},
+    {"MASTER_NOT_FOUND", "The master {0} cannot be found. Check the server in Settings, then connect again."},
     {"BANEADO_TXT", "You are not authorized to use the Quokka network"},
     {"REFU_STR_INCORRECT", "Incorrect code"},
     {"REFU_STR_USERCODE", "User code"},

@@ -75,6 +75,7 @@ constexpr TextEntry kPortuguese[] = {
     {"APRS_INTERVAL", "Intervalo APRS"},
     {"BTN_DISCONNECT", "Desconectar"},
     {"ROOM_SELE", "Erro: Selecione uma sala para entrar."},
+    {"MASTER_NOT_FOUND", "O master {0} não foi encontrado. Verifique o servidor em Configuração e conecte novamente."},
     {"BANEADO_TXT", "Não está autorizado a utilizar a rede Quokka"},
     {"REFU_STR_INCORRECT", "Código incorreto"},
     {"REFU_STR_USERCODE", "Código de usuário"},

@@ -34,6 +34,11 @@ LinkPresenter::LinkPresenter(Needs needs, QObject* parent) : QObject(parent), n_
         n_.shell.dialogs.showError(&n_.shell.window, n_.shell.texts("BOX_AUDIO_ERROR"), error);
         n_.closeProgram(1);
     });
+    connect(&link, &LinkController::masterNotFound, this, [this](const QString& host) {
+        n_.shell.dialogs.showError(&n_.shell.window, n_.shell.texts("BOX_ERROR"), n_.shell.texts.format("MASTER_NOT_FOUND", host));
+    });
+    // Presses before the session exists would go nowhere: the button waits for it.
+    connect(&link, &LinkController::sessionStarted, this, [this] { showIdle(true); });
     connect(&n_.activity, &ActivityTimer::statusApplied, this, &LinkPresenter::applyStatus);
 
     // The meter follows the audio threads' level; reading an atomic 20 times a second is all it costs.
@@ -46,16 +51,20 @@ void LinkPresenter::showConnected()
 {
     n_.shell.window.tabs()->setTabEnabled(MainWindow::TabSettings, false);
     n_.shell.mainPage.showConnectButton(n_.shell.texts("BTN_DISCONNECT"), QStringLiteral("blue"), QStringLiteral("white"));
+    showIdle(n_.link.session() != nullptr);
+}
+
+void LinkPresenter::showIdle(bool transmitEnabled)
+{
     n_.shell.transmitBar.setTransmitLook({n_.ownCallsign(), QStringLiteral("white"), QStringLiteral("black"),
-                                   QStringLiteral("black"), true});
+                                          QStringLiteral("black"), transmitEnabled});
 }
 
 void LinkPresenter::showDisconnected(const QString& caption)
 {
     n_.shell.window.tabs()->setTabEnabled(MainWindow::TabSettings, true);
     n_.shell.mainPage.showConnectButton(caption, QStringLiteral("white"), QStringLiteral("black"));
-    n_.shell.transmitBar.setTransmitLook({n_.ownCallsign(), QStringLiteral("white"), QStringLiteral("black"),
-                                   QStringLiteral("black"), false});
+    showIdle(false);
 }
 
 void LinkPresenter::applyStatus(const ActivityChange& change)
@@ -72,8 +81,7 @@ void LinkPresenter::applyStatus(const ActivityChange& change)
             {own + kArrow + room, QStringLiteral("red"), QStringLiteral("white"), QStringLiteral("white"), true});
         break;
     default:
-        n_.shell.transmitBar.setTransmitLook(
-            {own, QStringLiteral("white"), QStringLiteral("black"), QStringLiteral("black"), change.connected});
+        showIdle(change.connected && n_.link.session() != nullptr);
         n_.shell.transmitBar.setLevel(0);
         break;
     }

@@ -43,6 +43,7 @@ public:
 private:
     void showConnected();
     void showDisconnected(const QString& caption);
+    void showIdle(bool transmitEnabled);
     void applyStatus(const ActivityChange& change);
     void onRefused(int reason);
 
