@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <memory>
 #include <qt6keychain/keychain.h>
 
 namespace quokka {
@@ -96,6 +97,35 @@ std::optional<QString> KeychainSecretStore::write(const QString& key, const QStr
     if (outcome.answered && outcome.error == QKeychain::NoError)
         return std::nullopt;
     return outcome.describe(timeout_);
+}
+
+void KeychainSecretStore::writeLater(const QString& key, const QString& value, QObject* context, WriteDone done)
+{
+    if (!QCoreApplication::instance()) {
+        done(noApplicationError());
+        return;
+    }
+    auto* job = makeJob<QKeychain::WritePasswordJob>(service_, key);
+    job->setTextData(value);
+    // Whichever comes first answers: the job or the time-out. The time-out's timer and the
+    // connection both belong to `context`, so nothing runs once it is gone.
+    auto answered = std::make_shared<bool>(false);
+    auto answer = [answered, done = std::move(done)](const std::optional<QString>& error) {
+        if (*answered)
+            return;
+        *answered = true;
+        done(error);
+    };
+    const std::chrono::milliseconds timeout = timeout_;
+    QObject::connect(job, &QKeychain::Job::finished, context, [answer, timeout](QKeychain::Job* finished) {
+        Outcome outcome;
+        outcome.answered = true;
+        outcome.error = finished->error();
+        outcome.errorText = finished->errorString();
+        answer(outcome.error == QKeychain::NoError ? std::nullopt : std::optional<QString>(outcome.describe(timeout)));
+    });
+    QTimer::singleShot(timeout_, context, [answer, timeout] { answer(Outcome{}.describe(timeout)); });
+    job->start();
 }
 
 std::optional<QString> KeychainSecretStore::remove(const QString& key)

@@ -8,7 +8,10 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace quokka {
 
@@ -38,17 +41,16 @@ public:
     const DeviceLists& devices() const { return devices_; }
 
     struct SaveOutcome {
-        // The store's error when the credentials could not be stored: they are kept for this
-        // run and never reach config.ini.
-        std::optional<QString> secretStoreError;
         // The language, the location or APRS on/off changed: they take effect at the next start.
         bool restartNeeded = false;
         // config.ini could be written but not read back: the client cannot go on.
         std::optional<QString> rereadError;
     };
-    // Writes `draft` (every key, the credentials to the store) and reads the file back into the
-    // settings in force. Throws ConfigError when the file cannot be written; nothing has changed
-    // then. The saver tells the operator what the outcome says, then calls `announce`.
+    // Writes `draft` (every key) and reads the file back into the settings in force, the
+    // credentials just entered among them. Throws ConfigError when the file cannot be written;
+    // nothing has changed then. The saver tells the operator what the outcome says, then calls
+    // `announce`. The credentials go to the store afterwards, without waiting on it:
+    // `credentialsStored` or `credentialsNotStored` tells how that went.
     SaveOutcome save(const Settings& draft);
     // Hands the settings in force to every listener of `changed`.
     void announce() { emit changed(settings_); }
@@ -66,10 +68,23 @@ public:
 
 signals:
     void changed(const quokka::Settings& settings);
+    // After a save: the store has the credentials, and config.ini no longer holds them.
+    void credentialsStored();
+    // After a save: the store could not take them (its error). They stay in force for this run;
+    // what config.ini held of them from before the store stays there, nothing new is written.
+    void credentialsNotStored(const QString& error);
 
 private:
+    using Credentials = std::vector<std::pair<QString, QString>>; // key, value
+    void storeCredentials(const Settings& draft);
+    void storeQueuedCredentials();
+    void storeNextCredential(std::shared_ptr<Credentials> remaining, QStringList stored);
+    void credentialsDone(const QStringList& stored, const std::optional<QString>& error);
+
     ConfigFile file_;
     SecretStore& secrets_;
+    bool storingCredentials_ = false;
+    std::optional<Credentials> queuedCredentials_; // a later save's, waiting for the one being stored
     DeviceLists devices_;
     Settings settings_;
 };

@@ -17,7 +17,7 @@ bool isSerial(const QString& control)
 
 } // namespace
 
-SettingsWriter::SaveResult SettingsWriter::save(ConfigFile& file, const Settings& values, SecretStore& secrets)
+void SettingsWriter::write(ConfigFile& file, const Settings& values)
 {
     // Edited on a copy: when the file cannot be written, the document in force stays as it was.
     IniDocument document = file.document();
@@ -68,27 +68,44 @@ SettingsWriter::SaveResult SettingsWriter::save(ConfigFile& file, const Settings
     set(ini::kAprs, ini::kSsid, values.aprsSsid.trimmed());
     set(ini::kAprs, ini::kInterval, values.aprsInterval.trimmed());
 
+    file.writeDocument(std::move(document));
+}
+
+SettingsWriter::StoredCredentials SettingsWriter::storeCredentials(const Settings& values, SecretStore& secrets)
+{
     const std::pair<QLatin1String, const QString*> credentials[] = {
         {ini::kCode, &values.accessCode},
         {ini::kPasseQSL, &values.eqslPassword},
         {ini::kPassQRZ, &values.qrzPassword},
         {ini::kApikeyQRZ, &values.qrzApiKey},
     };
-    // Out of the file whatever the store says: a file from before the store was used may still
-    // hold them, and they must not stay in clear text.
-    for (const auto& [key, value] : credentials)
-        document.removeKey(ini::kDefaults, key);
-
-    file.writeDocument(std::move(document));
-
-    // Once the store has failed it is not asked again, so an absent store costs one wait, not four.
-    SaveResult result;
+    StoredCredentials result;
     for (const auto& [key, value] : credentials) {
         result.secretStoreError = secrets.write(key, *value);
         if (result.secretStoreError)
             break;
+        result.keys << key;
     }
     return result;
+}
+
+void SettingsWriter::forgetStoredCredentials(ConfigFile& file, const QStringList& keys)
+{
+    IniDocument document = file.document();
+    bool held = false;
+    for (const QString& key : keys) {
+        held = document.removeKey(ini::kDefaults, key) || held;
+    }
+    if (held)
+        file.writeDocument(std::move(document));
+}
+
+SettingsWriter::SaveResult SettingsWriter::save(ConfigFile& file, const Settings& values, SecretStore& secrets)
+{
+    write(file, values);
+    const StoredCredentials stored = storeCredentials(values, secrets);
+    forgetStoredCredentials(file, stored.keys);
+    return {stored.secretStoreError};
 }
 
 bool SettingsWriter::restartNeeded(const Settings& before, const Settings& after)

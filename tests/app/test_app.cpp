@@ -136,8 +136,9 @@ TEST_F(AppTest, SaveWritesReappliesAndReturnsToTheMainTab)
     EXPECT_TRUE(saved.contains("location = International\n"));
     EXPECT_TRUE(saved.contains("wine = 1\n"));
     EXPECT_TRUE(saved.contains("[CUSTOM]\nkeep = me\n"));
-    EXPECT_FALSE(saved.contains("code")) << "the code moved to the credential store";
-    EXPECT_FALSE(saved.contains("4321"));
+    // The store answers on its own thread; the code leaves the file once the store has it.
+    ASSERT_TRUE(test::waitFor([&] { return !home.readConfig().contains("code"); })) << "the code moved to the credential store";
+    EXPECT_FALSE(home.readConfig().contains("4321"));
 
     EXPECT_EQ(client->settings().callsign, QStringLiteral("LU2DEF"));
     EXPECT_EQ(client->settings().accessCode, QStringLiteral("4321")) << "read back from the store";

@@ -92,17 +92,21 @@ TEST_F(NoKeyring, SaveStoresTheOtherSettingsReportsTheStoreAndWritesNoSecret)
 
     const QString text = fileText();
     EXPECT_TRUE(text.contains(QLatin1String("myCall = LU9NEW\n")));
-    for (const char* key : {"code", "passeQSL", "passQRZ", "apikey_QRZ"})
+    // Nothing new in clear text; the old file's code stays until the store has one, so that the
+    // next start can still log in.
+    EXPECT_TRUE(text.contains(QLatin1String("code = 5555\n")));
+    for (const char* key : {"passeQSL", "passQRZ", "apikey_QRZ"})
         EXPECT_FALSE(text.contains(QString::fromLatin1(key) + QLatin1String(" ="))) << key;
-    for (const char* secret : {"5555", "8642", "eqsl-pass", "qrz-pass", "AB12-CD34"})
+    for (const char* secret : {"8642", "eqsl-pass", "qrz-pass", "AB12-CD34"})
         EXPECT_FALSE(text.contains(QLatin1String(secret))) << secret;
 
-    // Re-applying after the save keeps the credentials just entered for the rest of the run.
+    // What the next start reads while the store is still missing: the file's code, and the
+    // values in force for what the file does not hold.
     inForce = values;
     const auto reread = SettingsReader::readSettings(file, inForce, devices, store);
     EXPECT_TRUE(reread.secretStoreError);
     EXPECT_EQ(inForce.callsign, "LU9NEW");
-    EXPECT_EQ(inForce.accessCode, "8642");
+    EXPECT_EQ(inForce.accessCode, "5555");
     EXPECT_EQ(inForce.eqslPassword, "eqsl-pass");
     EXPECT_EQ(inForce.qrzPassword, "qrz-pass");
     EXPECT_EQ(inForce.qrzApiKey, "AB12-CD34");

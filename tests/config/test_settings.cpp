@@ -14,7 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <functional>
 
 using namespace quokka;
 
@@ -555,4 +557,77 @@ TEST_F(SettingsFile, TheEditorsListsAreStoredBesideTheRestAndTakeEffect)
     EXPECT_EQ(reread.document().value(QStringLiteral("SCAN"), QStringLiteral("rooms")), QStringLiteral("MEXICO,SPAIN"));
     EXPECT_EQ(reread.document().value(QStringLiteral("AUTO"), QStringLiteral("alarms")), QStringLiteral("AA1AA,LU1ABC"));
     EXPECT_EQ(reread.document().value(QStringLiteral("DEFAULTS"), QStringLiteral("myCall")), QStringLiteral("LU1ABC"));
+}
+
+namespace {
+
+// A credential store that answers only when the test says so, as a locked or busy desktop store
+// keeps the client waiting; then it takes the writes, or refuses them with `refusal`.
+class HeldSecretStore : public MemorySecretStore {
+public:
+    void writeLater(const QString& key, const QString& value, QObject*, WriteDone done) override
+    {
+        waiting.push_back([this, key, value, done] {
+            if (refusal) {
+                done(refusal);
+                return;
+            }
+            MemorySecretStore::write(key, value);
+            done(std::nullopt);
+        });
+    }
+    // Answers every write asked for, also those asked for by the answers.
+    void answer()
+    {
+        while (!waiting.empty()) {
+            const std::function<void()> next = std::move(waiting.front());
+            waiting.erase(waiting.begin());
+            next();
+        }
+    }
+    std::vector<std::function<void()>> waiting;
+    std::optional<QString> refusal;
+};
+
+} // namespace
+
+TEST_F(SettingsFile, SaveNeverWaitsOnTheStoreAndAFileSecretStaysUntilTheStoreHasIt)
+{
+    const struct {
+        const char* what;
+        std::optional<QString> refusal;
+    } cases[] = {{"the store takes them", std::nullopt}, {"the store refuses", QStringLiteral("The keyring is locked")}};
+    for (const auto& c : cases) {
+        writeFile("[DEFAULTS]\nmyCall = LU1ABC\ncode = 5555\n");
+        HeldSecretStore held;
+        held.refusal = c.refusal;
+        SettingsStore store(path(), held);
+        store.readFile();
+        ASSERT_FALSE(store.load(devices)) << c.what;
+        EXPECT_EQ(store.current().accessCode, QStringLiteral("5555")) << "an old file's code is used";
+        QSignalSpy stored(&store, &SettingsStore::credentialsStored);
+        QSignalSpy notStored(&store, &SettingsStore::credentialsNotStored);
+
+        Settings draft = store.current();
+        draft.accessCode = QStringLiteral("8642");
+        draft.qrzPassword = QStringLiteral("qrz-pass");
+        store.save(draft); // returns although the store has not answered
+        EXPECT_EQ(store.current().accessCode, QStringLiteral("8642")) << c.what;
+        EXPECT_EQ(store.current().qrzPassword, QStringLiteral("qrz-pass")) << c.what;
+        EXPECT_TRUE(fileText().contains(QLatin1String("code = 5555\n"))) << c.what;
+
+        held.answer();
+        ASSERT_EQ(stored.size() + notStored.size(), 1) << c.what;
+        const QString text = fileText();
+        EXPECT_FALSE(text.contains(QLatin1String("8642")) || text.contains(QLatin1String("qrz-pass"))) << c.what;
+        if (c.refusal) {
+            ASSERT_EQ(notStored.size(), 1);
+            EXPECT_EQ(notStored.at(0).at(0).toString(), *c.refusal);
+            EXPECT_TRUE(text.contains(QLatin1String("code = 5555\n"))) << "the next start can still log in";
+            EXPECT_EQ(store.current().accessCode, QStringLiteral("8642")) << "in force for this run";
+        } else {
+            EXPECT_EQ(held.entries.value(QStringLiteral("code")), QStringLiteral("8642"));
+            EXPECT_FALSE(text.contains(QLatin1String("code ="))) << "out of the file once stored";
+        }
+    }
 }

@@ -25,7 +25,7 @@ const QStringList kExpectedKeys = QString::fromLatin1(
     "SETTING_TXCTRL STRING_VOX_THRESHOLD STRING_VOX_DELAY STRING_VOX_RETURN "
     "SETTING_SERIAL_PORT TAB_APRS TAB_AUTO_START SETTING_AUTO_ROOM CHK_AUTO_START BTN_QUERY "
     "BTN_UPDATE_IDS SETTING_TOT APRS_LAT APRS_LON APRS_GRADOS APRS_INTERVAL BTN_DISCONNECT "
-    "ROOM_SELE BANEADO_TXT REFU_STR_INCORRECT REFU_STR_USERCODE REFU_STR_UPGRADE "
+    "ROOM_SELE MASTER_NOT_FOUND BANEADO_TXT REFU_STR_INCORRECT REFU_STR_USERCODE REFU_STR_UPGRADE "
     "REFU_STR_UNKNOW REFU_TEXT COMBO_FAV MY_BTN_ACEPT MY_BTN_CANCEL BTN_LOG_ADD BTN_LOG_DEL "
     "BTN_LOG_DEL_ALL TXT_SCAN NO_ID_CALL POPUP_UPDATE_FILE_IDS ADD_LOGBOOK POPUP_ADD_LOGBOOK "
     "STRING_TIME STRING_CALL STRING_SLOT STRING_DURATION STRING_MESSAGE TXT_ENTER_ROOM "
@@ -41,7 +41,7 @@ const QStringList kExpectedKeys = QString::fromLatin1(
     "MSG_PUBLICAR APRS_POPUP APRS_INDICATIVO APRS_MENSAJE APRS_TIPO_MSG APRS_BUTTON APRS_R1 "
     "APRS_R2 "
     // Added by the client beyond the original set.
-    "SECRETS_NOT_STORED LOGBOOK_DB_ERROR ")
+    "SECRETS_NOT_READ SECRETS_NOT_STORED LOGBOOK_DB_ERROR ")
     .split(QLatin1Char(' '), Qt::SkipEmptyParts);
 
 const Language kAllLanguages[] = {Language::Spanish, Language::English, Language::Portuguese};
@@ -63,9 +63,9 @@ const char* nameOf(Language language)
 
 TEST(Texts, EveryTableHoldsEachKeyOnceAndTheSameKeys)
 {
-    ASSERT_EQ(kExpectedKeys.size(), 172);
+    ASSERT_EQ(kExpectedKeys.size(), 174);
     const QSet<QString> expected(kExpectedKeys.cbegin(), kExpectedKeys.cend());
-    ASSERT_EQ(expected.size(), 172);
+    ASSERT_EQ(expected.size(), 174);
 
     for (Language language : kAllLanguages) {
         SCOPED_TRACE(nameOf(language));

@@ -104,8 +104,10 @@ int AppContext::start()
     // The master list travels while the window is built; the window waits for it.
     PendingMasterList masters(network_, services_);
 
+    std::optional<QString> storeError;
     try {
-        if (const std::optional<QString> storeError = settings_.load(devices))
+        storeError = settings_.load(devices);
+        if (storeError)
             printError(QStringLiteral("Credential store: ") + *storeError);
     } catch (const ConfigError& error) {
         printError(settings_.invalidFileMessage(error.description()));
@@ -118,6 +120,9 @@ int AppContext::start()
     if (!showMasters(masters.wait()))
         return 1;
     window_->show();
+    // Without the store the login may use an old code or none: the operator must know why.
+    if (storeError)
+        toast_->showToast(texts_.get("SECRETS_NOT_READ") + QStringLiteral("\n") + *storeError, Qt::red, 170);
 
     // After the window shows, so that the serial ports' error boxes have a window behind them.
     applySettings(settings());

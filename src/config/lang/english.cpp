@@ -159,6 +159,7 @@ constexpr TextEntry kEnglish[] = {
     {"APRS_R1", " Confirmed "},
     {"APRS_R2", " Unconfirmed "},
     // Texts of what the client adds for the operator's safety.
+    {"SECRETS_NOT_READ", "The credential store could not be read: the access code and the passwords kept in config.ini are used, if any."},
     {"SECRETS_NOT_STORED", "The passwords, the access code and the API key could not be stored in the credential store. They are kept until the program ends and were not written to config.ini."},
     {"LOGBOOK_DB_ERROR", "The logbook database could not be read or written."},
 };

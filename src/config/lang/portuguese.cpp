@@ -159,6 +159,7 @@ constexpr TextEntry kPortuguese[] = {
     {"APRS_R1", " Confirmado "},
     {"APRS_R2", " Não confirmado "},
     // Texts of what the client adds for the operator's safety.
+    {"SECRETS_NOT_READ", "Não foi possível ler o armazenamento de credenciais: são usados o código de acesso e as senhas guardados em config.ini, se houver."},
     {"SECRETS_NOT_STORED", "Não foi possível gravar as senhas, o código de acesso e a API Key no armazenamento de credenciais. Ficam guardados até fechar o programa e não foram escritos em config.ini."},
     {"LOGBOOK_DB_ERROR", "Não foi possível ler ou gravar a base de dados do registro."},
 };

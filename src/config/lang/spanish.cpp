@@ -159,6 +159,7 @@ constexpr TextEntry kSpanish[] = {
     {"APRS_R1", " Confirmado "},
     {"APRS_R2", " No confirmado "},
     // Texts of what the client adds for the operator's safety.
+    {"SECRETS_NOT_READ", "No se pudo leer el almacén de credenciales: se usan el código de acceso y las contraseñas que guarde config.ini, si los hay."},
     {"SECRETS_NOT_STORED", "No se pudieron guardar las contraseñas, el código de acceso y la API Key en el almacén de credenciales. Se conservan hasta cerrar el programa y no se escribieron en config.ini."},
     {"LOGBOOK_DB_ERROR", "No se pudo leer o escribir la base de datos del registro."},
 };

@@ -19,6 +19,11 @@ SettingsFeature::SettingsFeature(const Context& context) : context_(context)
     context_.shell.window.setPage(MainWindow::TabSettings, page_);
     page_->load(context_.settings.current());
     QObject::connect(page_, &SettingsPage::saveRequested, page_, [this] { save(); });
+    // The operator asked for the save, so the store's answer, however late, gets a box.
+    QObject::connect(&context_.settings, &SettingsStore::credentialsNotStored, page_, [this](const QString& error) {
+        context_.shell.dialogs.showError(&context_.shell.window, context_.shell.texts("BOX_ERROR"),
+                                         context_.shell.texts("SECRETS_NOT_STORED") + QStringLiteral("\n\n") + error);
+    });
 }
 
 void SettingsFeature::apply(const Settings& settings)
@@ -56,10 +61,6 @@ void SettingsFeature::save()
         context_.shell.dialogs.showError(&context_.shell.window, context_.shell.texts("BOX_ERROR"), error.description());
         return;
     }
-    if (saved.secretStoreError)
-        context_.shell.dialogs.showError(&context_.shell.window, context_.shell.texts("BOX_ERROR"),
-                                   context_.shell.texts("SECRETS_NOT_STORED") + QStringLiteral("\n\n")
-                                       + *saved.secretStoreError);
     if (saved.restartNeeded)
         context_.shell.toast.showToast(context_.shell.texts("POPUP_SETTING_RESET"), Qt::red, 170);
     if (saved.rereadError) {
