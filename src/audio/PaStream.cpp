@@ -133,4 +133,12 @@ void PaStream::stop()
     Pa_StopStream(stream_);
 }
 
+void PaStream::discard()
+{
+    if (!running_)
+        return;
+    running_ = false;
+    Pa_AbortStream(stream_);
+}
+
 } // namespace quokka

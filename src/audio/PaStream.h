@@ -59,6 +59,7 @@ public:
     // PortAudio on ALSA drops what is still queued when a stream stops, which cuts the end of a
     // beep or an alarm: wait out the output latency after the last write first.
     void stop() override;
+    void discard() override;
 
     std::chrono::milliseconds outputLatency() const { return outputLatency_; }
 

@@ -20,6 +20,10 @@ public:
 
     // Lets what was written reach the speaker, then stops the device.
     virtual void stop() = 0;
+    // Stops the device at once, dropping what was not played yet: the listener has gone (a
+    // disconnect, the window closing) and nobody should wait for the speaker. A sink that never
+    // waits may keep this default.
+    virtual void discard() { stop(); }
 };
 
 } // namespace quokka

@@ -40,7 +40,7 @@ void ReceiveWorker::rxAudioStream()
         return;
     }
     if (!session_.waitUnlessStopped(options_.loginDelay)) {
-        output->stop();
+        output->discard();
         return;
     }
 
@@ -57,7 +57,9 @@ void ReceiveWorker::rxAudioStream()
         if (size)
             dispatch(std::span<const char>(buffer.data(), *size), voice);
     }
-    output->stop();
+    // The session ends on a disconnect or the window closing, with the window's thread waiting to
+    // join this one: what is still queued for the speaker is not waited for.
+    output->discard();
 }
 
 void ReceiveWorker::dispatch(std::span<const char> datagram, RxVoice& voice)
