@@ -134,6 +134,14 @@ TEST(QrzReply, ResultLines)
                           Case{"STATUS=FAIL&REASON=duplicate&EXTENDED=", "QRZ has send the following reason:STATUS=FAIL\n"
                                                                          "REASON=duplicate\nEXTENDED=\n"},
                           Case{"STATUS=FAIL&LOGID=5", "QRZ has send the following reason:STATUS=FAIL\nLOGID=5\n"},
+                          // The shapes the logbook API answers with today: RESULT, not STATUS.
+                          Case{"RESULT=OK&LOGID=130877825&COUNT=1", "QSO uploaded to QRZ (LOGID 130877825)\n"},
+                          Case{"RESULT=FAIL&REASON=wrong station_callsign&EXTENDED=",
+                               "QRZ has send the following reason:RESULT=FAIL\nREASON=wrong station_callsign\nEXTENDED=\n"},
+                          Case{"RESULT=AUTH&REASON=user does not have a valid QRZ subscription",
+                               "QRZ has send the following reason:RESULT=AUTH\n"
+                               "REASON=user does not have a valid QRZ subscription\n"},
+                          Case{"RESULT=FAILED", "QSO upload to QRZ failed!."},
                           Case{"STATUS=OK&LOGID=", "QSO upload to QRZ failed!."},
                           Case{"whatever", "QSO upload to QRZ failed!."}}) {
         EXPECT_EQ(QrzReply::resultLines(QString::fromLatin1(c.reply)), QString::fromLatin1(c.lines)) << c.reply;
@@ -235,6 +243,20 @@ TEST_F(UploadTest, QrzSendsOneFormPerRecordAndCollectsTheResults)
         EXPECT_EQ(RecordedRequest::field(fields, QStringLiteral("ACTION")), QStringLiteral("INSERT"));
         EXPECT_EQ(RecordedRequest::field(fields, QStringLiteral("ADIF")), records[i]);
     }
+}
+
+TEST_F(UploadTest, QrzRejectionsAsTheServiceSendsThemShowTheirReason)
+{
+    const QStringList records{QStringLiteral("<call:1>A<eor>"), QStringLiteral("<call:1>B<eor>"),
+                              QStringLiteral("<call:1>C<eor>")};
+    server.queueQrz(LogbookServices::qrzFail(QStringLiteral("Unable to add QSO to database: duplicate")));
+    server.queueQrz(LogbookServices::qrzOk(QStringLiteral("42")));
+    server.queueQrz(LogbookServices::qrzInvalidKey());
+    const QrzRun run = runQrz(network, endpoints(), records, &server);
+    EXPECT_EQ(run.boxes, QStringList{"Error QRZ: The API key configured is not correct."});
+    EXPECT_EQ(run.lines, QStringLiteral("QRZ has send the following reason:RESULT=FAIL\n"
+                                        "REASON=Unable to add QSO to database: duplicate\nEXTENDED=\n"
+                                        "QSO uploaded to QRZ (LOGID 42)\n"));
 }
 
 TEST_F(UploadTest, QrzPausesForEachErrorBoxAndGoesOn)
