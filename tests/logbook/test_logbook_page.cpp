@@ -444,6 +444,21 @@ TEST_F(LogbookPageTest, UploadsShowWhatTheServicesAnswer)
     EXPECT_EQ(informed, QStringList{"QRZ response QSO uploaded to QRZ (LOGID 11)\nQSO uploaded to QRZ (LOGID 12)\n"});
 }
 
+TEST_F(LogbookPageTest, AnEqslFailureIsShownInABox)
+{
+    accounts.eqslUser = accounts.eqslPassword = QStringLiteral("abcd");
+    auto page = pageWith({contact("EA1ABC"), contact("LU1XYZ")});
+    server.queueEqsl(testnet::ServiceAnswer::reply(500, "<p>oops</p>"));
+    dialogs.answers = {true};
+    page->eqslDialog();
+    ASSERT_TRUE(test::waitFor([&] { return dialogs.shown.size() == 2; }));
+    EXPECT_EQ(dialogs.shown[1].kind, Shown::Error);
+    EXPECT_EQ(dialogs.shown[1].title, QStringLiteral("Error eQSL"));
+    EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("The upload to eQSL failed: eQSL answered with HTTP status 500\n"
+                                                    "Contacts uploaded before the failure: 0/2"));
+    EXPECT_TRUE(informed.isEmpty());
+}
+
 class QsoDialogTest : public LogbookPageTest {
 protected:
     void SetUp() override

@@ -15,6 +15,7 @@ class QTreeView;
 namespace quokka {
 
 class Dialogs;
+struct EqslFailure;
 class LogbookDb;
 class LogbookModel;
 class QsoDialog;
@@ -86,6 +87,7 @@ private:
     // What every add ends with: refill, the new (last) row selected, the toast.
     void afterAdd();
     void reportDatabaseError();
+    QString eqslFailureText(const EqslFailure& failure) const;
 
     const Texts& texts_;
     Dialogs& dialogs_;
