@@ -30,6 +30,18 @@ void LogbookServices::setBaseUrl(const QString& url)
     baseUrl_ = url;
 }
 
+qsizetype LogbookServices::eqslTargetLimit() const
+{
+    std::lock_guard lock(mutex_);
+    return eqslTargetLimit_;
+}
+
+void LogbookServices::setEqslTargetLimit(qsizetype bytes)
+{
+    std::lock_guard lock(mutex_);
+    eqslTargetLimit_ = bytes;
+}
+
 void LogbookServices::queueEqsl(const ServiceAnswer& answer)
 {
     std::lock_guard lock(mutex_);
@@ -74,6 +86,8 @@ ServiceAnswer LogbookServices::answer(const RecordedRequest& request)
     } else if (request.path == kEqslPath) {
         if (request.method != "GET") {
             result = ServiceAnswer::reply(405, "", "text/plain");
+        } else if (request.target.size() > eqslTargetLimit_) {
+            result = ServiceAnswer::reply(414, "<html><body>Request-URI Too Long</body></html>");
         } else if (!eqsl_.empty()) {
             result = eqsl_.front();
             eqsl_.pop_front();

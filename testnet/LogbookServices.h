@@ -19,7 +19,8 @@ namespace quokka::testnet {
 // thread takes its answers from here.
 //
 // Unscripted, eQSL answers a result page for one record and QRZ "RESULT=OK&LOGID=n&COUNT=1" with
-// a fresh n. A request with the wrong method gets 405; any other path 404. A request whose
+// a fresh n. Like the web servers in front of the real service, eQSL refuses a request whose
+// address is longer than eqslTargetLimit() bytes with 414, before any scripted answer. A request with the wrong method gets 405; any other path 404. A request whose
 // connection was dropped is dropped again when it comes straight back unchanged: Qt re-sends a
 // request on a fresh connection when the first closes before any answer, and the client should see
 // the failure, not the retry.
@@ -31,6 +32,10 @@ public:
     // Base addresses for the client's [SERVICES] keys `eqsl` and `qrz_logbook`.
     QString eqslUrl() const;
     QString qrzLogbookUrl() const;
+
+    static constexpr qsizetype kDefaultEqslTargetLimit = 8192;
+    qsizetype eqslTargetLimit() const;
+    void setEqslTargetLimit(qsizetype bytes);
 
     // Answers used in turn, one per request, before falling back to the unscripted one.
     void queueEqsl(const ServiceAnswer& answer);
@@ -60,6 +65,7 @@ private:
     std::vector<RecordedRequest> requests_;
     std::optional<RecordedRequest> lastDropped_;
     int nextLogId_ = 1001;
+    qsizetype eqslTargetLimit_ = kDefaultEqslTargetLimit;
 };
 
 } // namespace quokka::testnet

@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <vector>
 
-// The ADIF text the client produces. No header: the text starts with the first record. Lengths
-// are counted in characters (code points) of the value, whatever the file's encoding later is.
+// The ADIF text the client produces. No header: the text starts with the first record. It is
+// always written as UTF-8 (file, eQSL, QRZ), and a field's length is the number of bytes its value
+// takes there: ADIF readers take that many bytes, so a length in characters would cut an accented
+// value short and shift every field after it.
 namespace quokka::adif {
 
 // "adif" for the file, "eQSL" for eQSL (comment travels as qslmsg), "qrz" for QRZ.

@@ -11,14 +11,29 @@ namespace {
 constexpr qsizetype kRecordSizeGuess = 260;
 constexpr QLatin1StringView kEor("<eor>");
 
-qsizetype characterCount(QStringView value)
+// The bytes `value` takes in UTF-8, as the text is written (file, eQSL and QRZ requests alike):
+// readers take the declared number of bytes, not characters. A pair of surrogates is one
+// four-byte character; Qt's encoder writes a lone surrogate as '?'.
+qsizetype utf8Length(QStringView value)
 {
-    qsizetype count = value.size();
-    for (const QChar c : value) {
-        if (c.isLowSurrogate())
-            --count;
+    qsizetype bytes = 0;
+    const qsizetype size = value.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = value[i].unicode();
+        if (unit < 0x80) {
+            bytes += 1;
+        } else if (unit < 0x800) {
+            bytes += 2;
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(value[i + 1].unicode())) {
+            bytes += 4;
+            ++i;
+        } else if (QChar::isSurrogate(unit)) {
+            bytes += 1;
+        } else {
+            bytes += 3;
+        }
     }
-    return count;
+    return bytes;
 }
 
 void appendNumber(QString& out, qsizetype number)
@@ -96,7 +111,7 @@ void AdifWriter::appendField(QString& out, QLatin1StringView name, QStringView v
     out += QLatin1Char('<');
     out += name;
     out += QLatin1Char(':');
-    appendNumber(out, characterCount(value));
+    appendNumber(out, utf8Length(value));
     out += QLatin1Char('>');
     out.append(value);
 }

@@ -30,7 +30,7 @@ public:
     // One record ending with "<eor>", without line feed, on its own.
     QString recordText(const LogRecord& contact) const;
 
-    // One field: "<name:length>value", the length in characters.
+    // One field: "<name:length>value", the length in bytes of the value's UTF-8 form.
     static void appendField(QString& out, QLatin1StringView name, QStringView value);
 
 private:

@@ -2,6 +2,7 @@
 #include "logbook/EqslUpload.h"
 
 #include "base/HtmlTree.h"
+#include "logbook/NetworkFailure.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -13,8 +14,8 @@
 namespace quokka {
 namespace {
 
-// A whole log goes up in one request and the service takes its time to import it.
-constexpr int kRequestTimeoutMs = 120000;
+// A part is small, but the service takes its time to import it.
+constexpr int kRequestTimeoutMs = 60000;
 
 // The text of every node below `document`, in document order, leaving out scripts and styles.
 // Without recursion: a reply nests as deep as it likes.
@@ -82,9 +83,28 @@ QString EqslUpload::replyText(const QByteArray& html)
     return QString::fromUtf8(textOf(tree.document())).remove(QLatin1Char('\n'));
 }
 
-void EqslUpload::start(const QString& adifText, const QString& user, const QString& password)
+void EqslUpload::start(QList<EqslPart> parts, QString user, QString password)
 {
-    QNetworkRequest request(requestUrl(endpoints_.eqsl, adifText, user, password));
+    parts_ = std::move(parts);
+    user_ = std::move(user);
+    password_ = std::move(password);
+    next_ = 0;
+    recordsSent_ = 0;
+    recordsTotal_ = 0;
+    for (const EqslPart& part : parts_)
+        recordsTotal_ += part.records;
+    replies_.clear();
+    sendNext();
+}
+
+void EqslUpload::sendNext()
+{
+    if (next_ >= parts_.size()) {
+        emit replied(replies_.join(QLatin1Char('\n')));
+        emit finished();
+        return;
+    }
+    QNetworkRequest request(requestUrl(endpoints_.eqsl, parts_.at(next_).adifText, user_, password_));
     request.setSslConfiguration(endpoints_.ssl);
     request.setTransferTimeout(kRequestTimeoutMs);
     reply_ = network_.get(request);
@@ -100,14 +120,25 @@ void EqslUpload::onReplyFinished()
     reply->deleteLater();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() == 200) {
-        emit replied(replyText(reply->readAll()));
-    } else {
-        // The address carries the password, and Qt's error texts may quote it: the code only.
-        if (status.isValid())
-            qWarning() << "eQSL upload failed: HTTP status" << status.toInt();
-        else
-            qWarning() << "eQSL upload failed:" << reply->error();
+        replies_.append(replyText(reply->readAll()));
+        recordsSent_ += parts_.at(next_).records;
+        ++next_;
+        sendNext();
+        return;
     }
+    // The address carries the password, and Qt's error texts may quote it: the code only.
+    EqslFailure failure;
+    if (status.isValid()) {
+        qWarning() << "eQSL upload failed: HTTP status" << status.toInt();
+        failure.kind = EqslFailure::Kind::HttpStatus;
+        failure.httpStatus = status.toInt();
+    } else {
+        qWarning() << "eQSL upload failed:" << reply->error();
+        failure.kind = isUnreachable(reply->error()) ? EqslFailure::Kind::Unreachable : EqslFailure::Kind::NoAnswer;
+    }
+    failure.recordsSent = recordsSent_;
+    failure.recordsTotal = recordsTotal_;
+    emit failed(failure);
     emit finished();
 }
 

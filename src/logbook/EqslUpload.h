@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "logbook/EqslParts.h"
 #include "logbook/UploadEndpoints.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QUrl>
 
 class QNetworkAccessManager;
@@ -12,8 +14,22 @@ class QNetworkReply;
 
 namespace quokka {
 
-// One pass of the "eQSL" button: the whole log in one GET to the eQSL ADIF import, without
-// blocking the GUI thread. Only a reply with status 200 is reported; a failure shows nothing.
+// Why an eQSL upload stopped, and how far it had come.
+struct EqslFailure {
+    enum class Kind {
+        Unreachable, // the host could not be reached
+        HttpStatus,  // the service answered with a status other than 200
+        NoAnswer,    // anything else: no answer in time, a broken connection
+    };
+    Kind kind = Kind::NoAnswer;
+    int httpStatus = 0;
+    qsizetype recordsSent = 0; // in the parts the service accepted before
+    qsizetype recordsTotal = 0;
+};
+
+// One pass of the "eQSL" button: the log in parts (eqslUploadParts), one GET to the eQSL ADIF
+// import after the other, without blocking the GUI thread. The first part that fails ends the
+// pass, and the failure is reported: the parts after it would only meet the same fault.
 class EqslUpload : public QObject {
     Q_OBJECT
 public:
@@ -29,19 +45,30 @@ public:
     // start tags than HtmlTree parses.
     static QString replyText(const QByteArray& html);
 
-    void start(const QString& adifText, const QString& user, const QString& password);
+    void start(QList<EqslPart> parts, QString user, QString password);
 
 signals:
-    // The service answered with status 200; `text` is what to show.
+    // Every part was answered with status 200; `text` is what to show: each part's reply text,
+    // one line each.
     void replied(const QString& text);
+    // A part failed; nothing more was sent.
+    void failed(const quokka::EqslFailure& failure);
     // Emitted last, whatever happened.
     void finished();
 
 private:
+    void sendNext();
     void onReplyFinished();
 
     QNetworkAccessManager& network_;
     UploadEndpoints endpoints_;
+    QList<EqslPart> parts_;
+    QString user_;
+    QString password_;
+    qsizetype next_ = 0;
+    qsizetype recordsSent_ = 0;
+    qsizetype recordsTotal_ = 0;
+    QStringList replies_;
     QPointer<QNetworkReply> reply_;
 };
 

@@ -6,11 +6,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace quokka {
 namespace {
 
-// The schema, as one script in one transaction: a half-created database is never left behind.
+// The schema, as one script in one transaction, each part only if missing: run on an existing
+// file it adds what is missing and leaves every row as it was.
 constexpr const char* kCreateScript = R"sql(
 BEGIN;
 CREATE TABLE IF NOT EXISTS "log" (
@@ -36,6 +38,12 @@ CREATE INDEX IF NOT EXISTS "idx_room" ON "favoritos" ("room");
 CREATE INDEX IF NOT EXISTS "idx_servidor" ON "favoritos" ("servidor");
 COMMIT;
 )sql";
+
+// The six parts of the schema that a usable file has.
+constexpr const char* kSchemaCheck = R"sql(SELECT count(*) FROM sqlite_master WHERE
+    (type = 'table' AND name IN ('log', 'favoritos'))
+    OR (type = 'index' AND name IN ('idx_callsign', 'idx_date', 'idx_room', 'idx_servidor')))sql";
+constexpr int kSchemaParts = 6;
 
 constexpr const char* kSelectColumns =
     R"sql(SELECT "callsign", "name", "date", "time", "band", "comment", "id", "frecuency" FROM "log" )sql";
@@ -84,14 +92,9 @@ bool LogbookDb::exists() const
     return QFileInfo::exists(file_);
 }
 
-bool LogbookDb::createDatabase()
+bool LogbookDb::runCreateScript(const QString& file)
 {
-    const QString dir = QFileInfo(file_).absolutePath();
-    if (!QDir().mkpath(dir)) {
-        lastError_ = QStringLiteral("cannot create the directory %1").arg(dir);
-        return false;
-    }
-    SqliteConnection db(file_, SqliteConnection::Mode::ReadWriteCreate);
+    SqliteConnection db(file, SqliteConnection::Mode::ReadWrite);
     if (!db.exec(kCreateScript)) {
         lastError_ = db.errorMessage();
         db.exec("ROLLBACK");
@@ -100,9 +103,52 @@ bool LogbookDb::createDatabase()
     return true;
 }
 
+bool LogbookDb::createDatabase()
+{
+    if (exists())
+        return runCreateScript(file_);
+    const QString dir = QFileInfo(file_).absolutePath();
+    if (!QDir().mkpath(dir)) {
+        lastError_ = QStringLiteral("cannot create the directory %1").arg(dir);
+        return false;
+    }
+    // Built under another name and renamed once complete: whatever goes wrong on the way, no file
+    // appears under the logbook's name that a later start would take for a finished one.
+    QTemporaryFile building(file_ + QStringLiteral(".new-XXXXXX"));
+    if (!building.open()) {
+        lastError_ = building.errorString();
+        return false;
+    }
+    building.close();
+    if (!runCreateScript(building.fileName()))
+        return false;
+    // A file that appeared meanwhile under the logbook's name is kept, never replaced.
+    building.setAutoRemove(false);
+    if (!QFile::rename(building.fileName(), file_)) {
+        QFile::remove(building.fileName());
+        lastError_ = QStringLiteral("cannot create %1").arg(file_);
+        return false;
+    }
+    return true;
+}
+
 bool LogbookDb::createIfMissing()
 {
-    return exists() || createDatabase();
+    if (!exists())
+        return createDatabase();
+    // A file left by a creation that failed before this check existed holds no schema, or part
+    // of it: completed here, so the log works again; rows already there stay.
+    int parts = 0;
+    {
+        SqliteConnection db(file_, SqliteConnection::Mode::ReadWrite);
+        SqliteStatement check(db, kSchemaCheck);
+        if (!check.next()) {
+            lastError_ = db.errorMessage();
+            return false;
+        }
+        parts = int(check.int64(0));
+    }
+    return parts == kSchemaParts || runCreateScript(file_);
 }
 
 bool LogbookDb::readRows(LogRowVisitor& visitor)

@@ -28,10 +28,12 @@ public:
     bool exists() const;
 
     // createDatabase: both tables and their four indexes in one script, each only if missing.
-    // Creates the DATABASE/ directory when needed.
+    // A new file is built under a temporary name and renamed when complete, so a failure leaves
+    // no file behind. Creates the DATABASE/ directory when needed.
     bool createDatabase();
-    // Start-up: creates the database only when the file does not exist yet; an existing file is
-    // used as it is. False only when a missing file could not be created.
+    // Start-up: creates the database when the file does not exist yet; an existing file whose
+    // schema is incomplete (a creation that failed half-way) gets the missing parts. False when
+    // the file could not be created or read, or is no database.
     bool createIfMissing();
 
     // reloadRecords's query: every record, ascending id. Nothing when the file can't be read.
@@ -58,6 +60,8 @@ public:
     const QString& lastError() const { return lastError_; }
 
 private:
+    bool runCreateScript(const QString& file);
+
     QString file_;
     QString lastError_;
 };

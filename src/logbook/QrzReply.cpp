@@ -35,9 +35,23 @@ QrzReply QrzReply::interpret(Transport transport, int httpStatus, const QByteArr
     return {text, QString()};
 }
 
+bool QrzReply::isRejection(const QString& replyText)
+{
+    // The logbook API names its outcome RESULT; STATUS is kept for answers shaped the older way.
+    for (const QString& piece : replyText.split(QLatin1Char('&'))) {
+        const QString key = piece.section(QLatin1Char('='), 0, 0).trimmed();
+        static const QRegularExpression lineBreak(QStringLiteral("[\r\n]"));
+        const QString value = piece.section(QLatin1Char('='), 1).section(lineBreak, 0, 0).trimmed();
+        if ((key == QLatin1String("RESULT") || key == QLatin1String("STATUS"))
+            && (value == QLatin1String("FAIL") || value == QLatin1String("AUTH")))
+            return true;
+    }
+    return false;
+}
+
 QString QrzReply::resultLines(const QString& replyText)
 {
-    if (replyText.contains(QStringLiteral("STATUS=FAIL"))) {
+    if (isRejection(replyText)) {
         QString lines = QStringLiteral("QRZ has send the following reason:");
         for (const QString& piece : replyText.split(QLatin1Char('&')))
             lines += piece + QLatin1Char('\n');

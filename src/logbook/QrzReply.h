@@ -21,8 +21,11 @@ struct QrzReply {
     // One request's decision from the transport outcome, the HTTP status and the body.
     static QrzReply interpret(Transport transport, int httpStatus, const QByteArray& body);
 
-    // The upload's result lines for one reply text.
+    // The upload's result lines for one reply text: a rejection shows every KEY=value of the
+    // answer (the REASON among them), a success its LOGID.
     static QString resultLines(const QString& replyText);
+    // A reply whose RESULT (or STATUS) is FAIL or AUTH: the service refused the record.
+    static bool isRejection(const QString& replyText);
 
     static QString errorTitle() { return QStringLiteral("Error QRZ"); }
 };

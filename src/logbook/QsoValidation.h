@@ -19,7 +19,8 @@ struct QsoCheckFailure {
 };
 
 // checkFields's field checks, in their order; the first failure, or nothing when the fields may be
-// saved. `fields` are the dialog's values as typed. (The duplicate-contact question comes after
+// saved. Band and frequency must make valid ADIF: a band of the ADIF list (any case), a number
+// of MHz within it. `fields` are the dialog's values as typed. (The duplicate-contact question comes after
 // these and needs the database: see QsoDialog.)
 std::optional<QsoCheckFailure> checkQsoFields(const LogRecord& fields);
 
@@ -29,8 +30,12 @@ std::optional<QString> normalizedDate(const QString& date);
 // A 24-hour time written H:M (one or two digits each) as HH:MM; nothing otherwise (24:00, 12:30:00).
 std::optional<QString> normalizedTime(const QString& time);
 
+// A frequency in MHz as ADIF writes it: digits with a decimal point, where a decimal comma is
+// taken for the point ("144,800" -> "144.800"); nothing when it is no positive number.
+std::optional<QString> normalizedFrequency(const QString& frequencyMhz);
+
 // What saveRecord stores: every value without surrounding blanks, date and time in their
-// two-digit forms.
+// two-digit forms, the frequency with a decimal point.
 LogRecord recordToStore(const LogRecord& fields);
 
 // The duplicate-contact question: the REGISTERED_CONTACT text (`registeredContactText`) followed

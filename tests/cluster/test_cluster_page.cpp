@@ -19,6 +19,7 @@
 #include <QNetworkAccessManager>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -337,4 +338,47 @@ TEST_F(ClusterPageTest, ThePostedFormIsExactAndTheServicesStatusDecidesTheBox)
     }
     for (const QString& request : net.corvane().requests())
         EXPECT_EQ(request, "POST /api/crear-actividad/") << "a redirect is never followed";
+}
+
+TEST_F(ClusterPageTest, TheRedrawKeepsTheScrollPositionAndTheSelectedSpots)
+{
+    std::vector<testnet::CorvaneSpot> spots;
+    for (int i = 0; i < 40; ++i)
+        spots.push_back(test::spot(QStringLiteral("LU%1AAA").arg(i).toUtf8().constData(), "net"));
+    page->show();
+    showSpots(spots);
+    QTreeWidget* list = page->logCluster();
+    ASSERT_EQ(list->topLevelItemCount(), 40);
+    QScrollBar* scroll = list->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 10);
+    scroll->setValue(10);
+    list->setCurrentItem(list->topLevelItem(17), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list->topLevelItem(15)->setSelected(true);
+
+    const auto selectedCalls = [&] {
+        QStringList calls;
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            if (list->topLevelItem(row)->isSelected())
+                calls << list->topLevelItem(row)->text(0);
+        }
+        return calls;
+    };
+    // The same feed again: nothing moves.
+    page->redrawSpots();
+    EXPECT_EQ(scroll->value(), 10);
+    EXPECT_EQ(selectedCalls(), (QStringList{"LU15AAA", "LU17AAA"}));
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->text(0), QStringLiteral("LU17AAA"));
+
+    // A new spot on top and a selected one gone: the rest of the selection follows its spots.
+    spots.erase(spots.begin() + 15);
+    spots.insert(spots.begin(), test::spot("EA1NEW", "new"));
+    net.corvane().setSpots(spots);
+    ASSERT_TRUE(test::waitFor([&] { return feed.activeSpots().value(0).callsign == QStringLiteral("EA1NEW"); }));
+    page->redrawSpots();
+    EXPECT_EQ(scroll->value(), 10);
+    EXPECT_EQ(selectedCalls(), QStringList{"LU17AAA"});
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->text(0), QStringLiteral("LU17AAA"));
+    EXPECT_EQ(page->spotAt(list->indexOfTopLevelItem(list->currentItem())).callsign, QStringLiteral("LU17AAA"));
 }

@@ -41,7 +41,9 @@ const QStringList kExpectedKeys = QString::fromLatin1(
     "MSG_PUBLICAR APRS_POPUP APRS_INDICATIVO APRS_MENSAJE APRS_TIPO_MSG APRS_BUTTON APRS_R1 "
     "APRS_R2 "
     // Added by the client beyond the original set.
-    "SECRETS_NOT_READ SECRETS_NOT_STORED LOGBOOK_DB_ERROR ")
+    "SECRETS_NOT_READ SECRETS_NOT_STORED LOGBOOK_DB_ERROR FRECUENCY_INVALID BAND_INVALID "
+    "FRECUENCY_OUT_OF_BAND EQSL_ERROR_TITLE EQSL_FAILED EQSL_UNREACHABLE EQSL_HTTP_STATUS EQSL_NO_ANSWER "
+    "EQSL_SENT_BEFORE ")
     .split(QLatin1Char(' '), Qt::SkipEmptyParts);
 
 const Language kAllLanguages[] = {Language::Spanish, Language::English, Language::Portuguese};
@@ -63,9 +65,9 @@ const char* nameOf(Language language)
 
 TEST(Texts, EveryTableHoldsEachKeyOnceAndTheSameKeys)
 {
-    ASSERT_EQ(kExpectedKeys.size(), 174);
+    ASSERT_EQ(kExpectedKeys.size(), 183);
     const QSet<QString> expected(kExpectedKeys.cbegin(), kExpectedKeys.cend());
-    ASSERT_EQ(expected.size(), 174);
+    ASSERT_EQ(expected.size(), 183);
 
     for (Language language : kAllLanguages) {
         SCOPED_TRACE(nameOf(language));

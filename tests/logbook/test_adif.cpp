@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logbook/Adif.h"
+#include "logbook/AdifByteReader.h"
 
 #include <gtest/gtest.h>
 
@@ -60,16 +61,62 @@ TEST(Adif, EveryFieldIsWrittenEvenWhenEmpty)
     EXPECT_TRUE(adif::qrzRecordTexts(QStringLiteral("NOCALL"), three)[0].endsWith(QStringLiteral("<comment:0><eor>")));
 }
 
-TEST(Adif, LengthsCountCharacters)
+TEST(Adif, LengthsCountTheBytesOfTheUtf8Text)
 {
     struct Case {
         QString value;
         QString field;
     };
-    for (const Case& c : {Case{QStringLiteral("Müller"), QStringLiteral("<comment:6>Müller")},
-                          Case{QStringLiteral("73 📻!"), QStringLiteral("<comment:5>73 📻!")},
-                          Case{QStringLiteral("a<eor>b"), QStringLiteral("<comment:7>a<eor>b")}}) {
+    for (const Case& c : {Case{QStringLiteral("Müller"), QStringLiteral("<comment:7>Müller")},
+                          Case{QStringLiteral("73 📻!"), QStringLiteral("<comment:8>73 📻!")},
+                          Case{QStringLiteral("a<eor>b"), QStringLiteral("<comment:7>a<eor>b")},
+                          Case{QStringLiteral("São João ñ €"), QStringLiteral("<comment:17>São João ñ €")},
+                          Case{QString(), QStringLiteral("<comment:0>")}}) {
         EXPECT_EQ(adif::field("comment", c.value), c.field);
+    }
+    // Whatever the text, the length is what the UTF-8 encoder writes, lone surrogates included.
+    const QChar loneHigh(char16_t(0xD83D));
+    const QChar loneLow(char16_t(0xDCFB));
+    for (const QString& value : {QStringLiteral("ÿĀ߿ࠀ￿"), QString(loneHigh), QString(loneLow) + QLatin1Char('x'),
+                                 QStringLiteral("x") + loneHigh, QString(loneLow) + loneHigh}) {
+        const QString field = adif::field("x", value);
+        EXPECT_EQ(field, QStringLiteral("<x:%1>").arg(value.toUtf8().size()) + value) << field.toStdString();
+    }
+}
+
+TEST(Adif, AByteCountingReaderGetsEveryNonAsciiValueWhole)
+{
+    std::vector<LogRecord> contacts{contact(QStringLiteral("EA1ÑÜ"), QStringLiteral("Grüße aus São Paulo 📻")),
+                                    contact(QStringLiteral("LU1XYZ"), QStringLiteral("plain")),
+                                    contact(QStringLiteral("CX2AB"), QStringLiteral("ñ<eor>ñ"))};
+    contacts[1].band = QStringLiteral("70cm");
+    const QString nickname = QStringLiteral("Casa Córdoba");
+    struct Text {
+        const char* what;
+        QString text;
+        const char* commentName;
+    };
+    const Text texts[] = {
+        {"file", adif::adifFileText(QStringLiteral("EA1ÇÁ"), contacts, adif::Kind::File), "comment"},
+        {"eqsl", adif::eqslUploadText(QStringLiteral("EA1ÇÁ"), contacts, nickname), "qslmsg"},
+        {"qrz", adif::qrzRecordTexts(QStringLiteral("EA1ÇÁ"), contacts).join(QString()), "comment"},
+    };
+    for (const Text& t : texts) {
+        SCOPED_TRACE(t.what);
+        const std::optional<QList<test::AdifByteReader::Record>> read = test::AdifByteReader::read(t.text.toUtf8());
+        ASSERT_TRUE(read.has_value());
+        ASSERT_EQ(read->size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const test::AdifByteReader::Record& record = read->at(i);
+            EXPECT_EQ(record.value("station_callsign"), QStringLiteral("EA1ÇÁ"));
+            EXPECT_EQ(record.value("call"), contacts[i].callsign);
+            EXPECT_EQ(record.value("band"), contacts[i].band);
+            EXPECT_EQ(record.value(t.commentName), contacts[i].comment);
+            EXPECT_EQ(record.value("mode"), QStringLiteral("DIGITALVOICE"));
+            if (qstrcmp(t.what, "eqsl") == 0) {
+                EXPECT_EQ(record.value("app_eqsl_qth_nickname"), nickname);
+            }
+        }
     }
 }
 

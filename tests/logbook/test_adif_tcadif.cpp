@@ -22,13 +22,13 @@ LogRecord contact(const char* callsign, const char* date, const char* time, cons
                   const char* comment)
 {
     LogRecord record;
-    record.callsign = QString::fromLatin1(callsign);
+    record.callsign = QString::fromUtf8(callsign);
     record.name = QStringLiteral("not exported");
-    record.date = QString::fromLatin1(date);
-    record.time = QString::fromLatin1(time);
-    record.band = QString::fromLatin1(band);
-    record.frequencyMhz = QString::fromLatin1(frequency);
-    record.comment = QString::fromLatin1(comment);
+    record.date = QString::fromUtf8(date);
+    record.time = QString::fromUtf8(time);
+    record.band = QString::fromUtf8(band);
+    record.frequencyMhz = QString::fromUtf8(frequency);
+    record.comment = QString::fromUtf8(comment);
     return record;
 }
 
@@ -44,11 +44,15 @@ TEST(AdifIndependentParser, ReadsBackEveryExportedRecord)
     QTemporaryDir home;
     LogbookDb db(LogbookDb::fileIn(home.path()));
     ASSERT_TRUE(db.createIfMissing());
-    // The parser's COMMENT is ASCII-only, as the ADIF String type is.
+    // Non-ASCII comments are read by their byte lengths (see check.js); a record after them shows
+    // that nothing shifted.
     const std::vector<LogRecord> records{
         contact("EA1ABC", "05/03/2024", "14:07", "2m", "144.000", "hi"),
         contact(" LU1XYZ ", "1/2/2024", "9:5", "70cm", "420.000", ""),
         contact("CX2AB", "31/12/2023", "23:59", "2m", "144.000", "a <eor> & #1 <b:3>x"),
+        contact("PY2ABC", "01/01/2024", "00:00", "2m", "144.000", "Grüße aus São Paulo 📻"),
+        contact("EA7XYZ", "02/01/2024", "10:10", "70cm", "420.000", "ñ<eor>€"),
+        contact("LU5ZZZ", "03/01/2024", "11:11", "2m", "144.000", "after"),
     };
     for (const LogRecord& record : records)
         ASSERT_TRUE(db.insert(record));
@@ -63,7 +67,7 @@ TEST(AdifIndependentParser, ReadsBackEveryExportedRecord)
     const QJsonObject parsed = QJsonDocument::fromJson(parser.readAllStandardOutput()).object();
     EXPECT_TRUE(parsed.value(QStringLiteral("header")).isNull()) << "no header";
     const QJsonArray qsos = parsed.value(QStringLiteral("qsos")).toArray();
-    ASSERT_EQ(qsos.size(), 3);
+    ASSERT_EQ(qsos.size(), 6);
 
     struct Expected {
         const char* call;
@@ -77,22 +81,25 @@ TEST(AdifIndependentParser, ReadsBackEveryExportedRecord)
         {"EA1ABC", "20240305", "1407", "2M", "144.000", "hi"},
         {"LU1XYZ", "20240201", "0905", "70CM", "420.000", nullptr},
         {"CX2AB", "20231231", "2359", "2M", "144.000", "a <eor> & #1 <b:3>x"},
+        {"PY2ABC", "20240101", "0000", "2M", "144.000", "Grüße aus São Paulo 📻"},
+        {"EA7XYZ", "20240102", "1010", "70CM", "420.000", "ñ<eor>€"},
+        {"LU5ZZZ", "20240103", "1111", "2M", "144.000", "after"},
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         const QJsonObject qso = qsos[i].toObject();
         EXPECT_EQ(qso.value("STATION_CALLSIGN").toString(), QStringLiteral("NOCALL"));
-        EXPECT_EQ(qso.value("CALL").toString(), QString::fromLatin1(expected[i].call));
-        EXPECT_EQ(qso.value("QSO_DATE").toString(), QString::fromLatin1(expected[i].date));
-        EXPECT_EQ(qso.value("TIME_ON").toString(), QString::fromLatin1(expected[i].time));
-        EXPECT_EQ(qso.value("BAND").toString(), QString::fromLatin1(expected[i].band));
-        EXPECT_EQ(qso.value("FREQ").toString(), QString::fromLatin1(expected[i].freq));
+        EXPECT_EQ(qso.value("CALL").toString(), QString::fromUtf8(expected[i].call));
+        EXPECT_EQ(qso.value("QSO_DATE").toString(), QString::fromUtf8(expected[i].date));
+        EXPECT_EQ(qso.value("TIME_ON").toString(), QString::fromUtf8(expected[i].time));
+        EXPECT_EQ(qso.value("BAND").toString(), QString::fromUtf8(expected[i].band));
+        EXPECT_EQ(qso.value("FREQ").toString(), QString::fromUtf8(expected[i].freq));
         EXPECT_EQ(qso.value("MODE").toString(), QStringLiteral("DIGITALVOICE"));
         EXPECT_EQ(qso.value("RST_RCVD").toString(), QStringLiteral("59"));
         EXPECT_EQ(qso.value("RST_SENT").toString(), QStringLiteral("59"));
         EXPECT_EQ(qso.value("TX_PWR").toString(), QStringLiteral("5"));
         if (expected[i].comment) {
-            EXPECT_EQ(qso.value("COMMENT").toString(), QString::fromLatin1(expected[i].comment));
+            EXPECT_EQ(qso.value("COMMENT").toString(), QString::fromUtf8(expected[i].comment));
         } else {
             EXPECT_FALSE(qso.contains("COMMENT"));
         }

@@ -4,6 +4,7 @@
 #include "base/SqliteStatement.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -141,4 +142,68 @@ TEST_F(LogbookDbTest, IdsAreNeverReusedAndFavouritesSurviveClearing)
     EXPECT_TRUE(db.records().value().empty());
     EXPECT_EQ(db.insert(contact("EA1ABG")).value(), last + 2);
     EXPECT_EQ(column("SELECT room FROM favoritos"), QStringList{"TG7"});
+}
+
+TEST_F(LogbookDbTest, AFileWithAnIncompleteSchemaIsCompletedAtStartUp)
+{
+    struct Case {
+        const char* what;
+        const char* sql; // run on a fresh file before the start; nullptr: a file of no bytes
+        QStringList kept;
+    };
+    const Case cases[] = {
+        {"no bytes, as a creation that failed left it", nullptr, {}},
+        {"a database with no tables", "PRAGMA user_version = 0", {}},
+        {"the favourites only", "CREATE TABLE favoritos (id INTEGER NOT NULL UNIQUE, room TEXT, servidor TEXT, "
+                                "PRIMARY KEY(id AUTOINCREMENT)); INSERT INTO favoritos (room, servidor) VALUES ('TG7', 'm')", {}},
+        {"both tables, no indexes", "CREATE TABLE log (id INTEGER NOT NULL UNIQUE, callsign TEXT, name TEXT, date TEXT, "
+                                    "time TEXT, band TEXT, comment TEXT, frecuency TEXT, PRIMARY KEY(id AUTOINCREMENT)); "
+                                    "CREATE TABLE favoritos (id INTEGER NOT NULL UNIQUE, room TEXT, servidor TEXT, "
+                                    "PRIMARY KEY(id AUTOINCREMENT)); INSERT INTO log (callsign) VALUES ('EA1OLD')", {"EA1OLD"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(db.file());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(db.file()).absolutePath()));
+        {
+            QFile file(db.file());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        if (c.sql) {
+            SqliteConnection connection(db.file(), SqliteConnection::Mode::ReadWrite);
+            ASSERT_TRUE(connection.exec(c.sql)) << connection.errorMessage().toStdString();
+        }
+        ASSERT_TRUE(db.createIfMissing()) << db.lastError().toStdString();
+        EXPECT_EQ(column("SELECT name FROM sqlite_master WHERE name IN ('log', 'favoritos', 'idx_callsign', 'idx_date', "
+                         "'idx_room', 'idx_servidor') ORDER BY name"),
+                  (QStringList{"favoritos", "idx_callsign", "idx_date", "idx_room", "idx_servidor", "log"}));
+        ASSERT_TRUE(db.insert(contact("EA1NEW"))) << db.lastError().toStdString();
+        EXPECT_EQ(column("SELECT callsign FROM log ORDER BY id"), c.kept + QStringList{"EA1NEW"}) << "rows already there stay";
+    }
+}
+
+TEST_F(LogbookDbTest, AFileThatIsNoDatabaseIsLeftAsItIs)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(db.file()).absolutePath()));
+    const QByteArray text = QByteArray("not a database, but the operator's own file\n").repeated(200);
+    {
+        QFile file(db.file());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    EXPECT_FALSE(db.createIfMissing());
+    EXPECT_FALSE(db.lastError().isEmpty());
+    QFile file(db.file());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), text);
+}
+
+TEST_F(LogbookDbTest, CreationLeavesTheLogbookFileAlone)
+{
+    ASSERT_TRUE(db.createDatabase()) << db.lastError().toStdString();
+    EXPECT_EQ(QDir(QFileInfo(db.file()).absolutePath()).entryList(QDir::Files), QStringList{"logbook.db3"})
+        << "no file of the building left over";
+    ASSERT_TRUE(db.insert(contact("EA1ABC")));
+    ASSERT_TRUE(db.createDatabase()) << "on an existing file only what is missing";
+    EXPECT_EQ(db.records().value().size(), 1u);
 }

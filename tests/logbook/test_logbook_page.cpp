@@ -444,6 +444,21 @@ TEST_F(LogbookPageTest, UploadsShowWhatTheServicesAnswer)
     EXPECT_EQ(informed, QStringList{"QRZ response QSO uploaded to QRZ (LOGID 11)\nQSO uploaded to QRZ (LOGID 12)\n"});
 }
 
+TEST_F(LogbookPageTest, AnEqslFailureIsShownInABox)
+{
+    accounts.eqslUser = accounts.eqslPassword = QStringLiteral("abcd");
+    auto page = pageWith({contact("EA1ABC"), contact("LU1XYZ")});
+    server.queueEqsl(testnet::ServiceAnswer::reply(500, "<p>oops</p>"));
+    dialogs.answers = {true};
+    page->eqslDialog();
+    ASSERT_TRUE(test::waitFor([&] { return dialogs.shown.size() == 2; }));
+    EXPECT_EQ(dialogs.shown[1].kind, Shown::Error);
+    EXPECT_EQ(dialogs.shown[1].title, QStringLiteral("Error eQSL"));
+    EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("The upload to eQSL failed: eQSL answered with HTTP status 500\n"
+                                                    "Contacts uploaded before the failure: 0/2"));
+    EXPECT_TRUE(informed.isEmpty());
+}
+
 class QsoDialogTest : public LogbookPageTest {
 protected:
     void SetUp() override
@@ -475,6 +490,10 @@ TEST_F(QsoDialogTest, FailedChecksShowTheirBoxAndFocusTheirField)
         {"time", "12:30:00", "The time entered is not valid", dialog.timeEdit()},
         {"time", "23:59", "Enter the band", dialog.bandBox()},
         {"band", "6m", "Enter the frequency", dialog.frequencyEdit()},
+        {"band", "2 m", "This is no ADIF band; enter one such as 2m or 70cm", dialog.bandBox()},
+        {"band", "2m", "Enter the frequency", dialog.frequencyEdit()},
+        {"frequency", "144.8 MHz", "The frequency must be a number of MHz, such as 144.800", dialog.frequencyEdit()},
+        {"frequency", "432,100", "The frequency lies outside the band", dialog.frequencyEdit()},
     };
     dialog.dateEdit()->clear();
     dialog.timeEdit()->clear();
@@ -489,6 +508,8 @@ TEST_F(QsoDialogTest, FailedChecksShowTheirBoxAndFocusTheirField)
             dialog.dateEdit()->setText(value);
         else if (qstrcmp(c.field, "time") == 0)
             dialog.timeEdit()->setText(value);
+        else if (qstrcmp(c.field, "frequency") == 0)
+            dialog.frequencyEdit()->setText(value);
         else
             dialog.bandBox()->setEditText(value);
         dialog.callsignEdit()->setFocus();
@@ -504,6 +525,13 @@ TEST_F(QsoDialogTest, FailedChecksShowTheirBoxAndFocusTheirField)
         EXPECT_TRUE(dialog.isVisible());
     }
     EXPECT_TRUE(db.records().value().empty());
+
+    // A decimal comma is a frequency like any other, saved with the point.
+    dialog.frequencyEdit()->setText(QStringLiteral("144,800"));
+    dialogs.answers = {true};
+    dialog.ok();
+    ASSERT_EQ(db.records().value().size(), 1u);
+    EXPECT_EQ(db.records().value()[0].frequencyMhz, QStringLiteral("144.800"));
 }
 
 TEST_F(QsoDialogTest, BandPickedFromTheListSetsItsFrequencyTypingDoesNot)

@@ -49,6 +49,19 @@ TEST(QsoValidation, FirstFailureInOrderWithItsField)
         {typed("EA1ABC", "05/03/2024", "23:59", "  "), QsoCheckFailure{"ENTER_BAND", QsoField::Band}},
         {typed("EA1ABC", "05/03/2024", "00:00", "70cm", ""), QsoCheckFailure{"ENTER_FRECUENCY", QsoField::Frequency}},
         {typed("EA1ABC", "05/03/2024", "00:00", "6m", "50.1"), std::nullopt},
+        // Band and frequency as ADIF takes them: a band of its list in any case, a number within it.
+        {typed("EA1ABC", "05/03/2024", "00:00", "2m", "144,800"), std::nullopt},
+        {typed("EA1ABC", "05/03/2024", "00:00", " 70CM ", " 432,1 "), std::nullopt},
+        {typed("EA1ABC", "05/03/2024", "00:00", "1.25m", "223"), std::nullopt},
+        {typed("EA1ABC", "05/03/2024", "00:00", "2 m", "144.800"), QsoCheckFailure{"BAND_INVALID", QsoField::Band}},
+        {typed("EA1ABC", "05/03/2024", "00:00", "11m", "27.555"), QsoCheckFailure{"BAND_INVALID", QsoField::Band}},
+        {typed("EA1ABC", "05/03/2024", "00:00", "144", "144.800"), QsoCheckFailure{"BAND_INVALID", QsoField::Band}},
+        {typed("EA1ABC", "05/03/2024", "00:00", "2m", "144.800 MHz"), QsoCheckFailure{"FRECUENCY_INVALID", QsoField::Frequency}},
+        {typed("EA1ABC", "05/03/2024", "00:00", "2m", "144,800.5"), QsoCheckFailure{"FRECUENCY_INVALID", QsoField::Frequency}},
+        {typed("EA1ABC", "05/03/2024", "00:00", "2m", "-145"), QsoCheckFailure{"FRECUENCY_INVALID", QsoField::Frequency}},
+        {typed("EA1ABC", "05/03/2024", "00:00", "2m", "0"), QsoCheckFailure{"FRECUENCY_INVALID", QsoField::Frequency}},
+        {typed("EA1ABC", "05/03/2024", "00:00", "2m", "432.100"), QsoCheckFailure{"FRECUENCY_OUT_OF_BAND", QsoField::Frequency}},
+        {typed("EA1ABC", "05/03/2024", "00:00", "70cm", "144,8"), QsoCheckFailure{"FRECUENCY_OUT_OF_BAND", QsoField::Frequency}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.fields.callsign + '|' + c.fields.date + '|' + c.fields.time + '|' + c.fields.band + '|'
@@ -75,6 +88,8 @@ TEST(QsoValidation, StoredFormsAreTrimmedWithTwoDigitDateAndTime)
     EXPECT_EQ(stored.band, QStringLiteral("70cm"));
     EXPECT_EQ(stored.frequencyMhz, QStringLiteral("420.000"));
     EXPECT_EQ(stored.comment, QStringLiteral("hi"));
+    EXPECT_EQ(recordToStore(typed("EA1ABC", "1/2/2024", "9:5", "2m", " 144,800 ")).frequencyMhz, QStringLiteral("144.800"))
+        << "a decimal comma is stored as the point ADIF needs";
 }
 
 TEST(QsoValidation, DuplicateQuestionShowsTheEarliestContact)

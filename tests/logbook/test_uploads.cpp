@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logbook/Adif.h"
+#include "logbook/AdifByteReader.h"
+#include "logbook/EqslParts.h"
 #include "logbook/EqslUpload.h"
 #include "logbook/QrzReply.h"
 #include "logbook/QrzUpload.h"
@@ -10,7 +12,9 @@
 
 #include <QNetworkAccessManager>
 #include <QTcpServer>
+#include <QSet>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace quokka;
@@ -134,6 +138,14 @@ TEST(QrzReply, ResultLines)
                           Case{"STATUS=FAIL&REASON=duplicate&EXTENDED=", "QRZ has send the following reason:STATUS=FAIL\n"
                                                                          "REASON=duplicate\nEXTENDED=\n"},
                           Case{"STATUS=FAIL&LOGID=5", "QRZ has send the following reason:STATUS=FAIL\nLOGID=5\n"},
+                          // The shapes the logbook API answers with today: RESULT, not STATUS.
+                          Case{"RESULT=OK&LOGID=130877825&COUNT=1", "QSO uploaded to QRZ (LOGID 130877825)\n"},
+                          Case{"RESULT=FAIL&REASON=wrong station_callsign&EXTENDED=",
+                               "QRZ has send the following reason:RESULT=FAIL\nREASON=wrong station_callsign\nEXTENDED=\n"},
+                          Case{"RESULT=AUTH&REASON=user does not have a valid QRZ subscription",
+                               "QRZ has send the following reason:RESULT=AUTH\n"
+                               "REASON=user does not have a valid QRZ subscription\n"},
+                          Case{"RESULT=FAILED", "QSO upload to QRZ failed!."},
                           Case{"STATUS=OK&LOGID=", "QSO upload to QRZ failed!."},
                           Case{"whatever", "QSO upload to QRZ failed!."}}) {
         EXPECT_EQ(QrzReply::resultLines(QString::fromLatin1(c.reply)), QString::fromLatin1(c.lines)) << c.reply;
@@ -143,8 +155,9 @@ TEST(QrzReply, ResultLines)
 TEST_F(UploadTest, EqslRequestCarriesEveryValueIntact)
 {
     const std::vector<LogRecord> records{contact(QStringLiteral("EA1ABC"), QStringLiteral("73 & #1 + 100% ok=yes")),
-                                         contact(QStringLiteral("LU1XYZ"), QString())};
-    const QString adifText = adif::eqslUploadText(QStringLiteral("NOCALL"), records, QString());
+                                         contact(QStringLiteral("LU1XYZ"), QString()),
+                                         contact(QStringLiteral("PY2ABC"), QStringLiteral("Olá São Paulo ñ 📻"))};
+    const QString adifText = adif::eqslUploadText(QStringLiteral("NOCALL"), records, QStringLiteral("Córdoba"));
     const QString password = QStringLiteral("p&ss#w+rd=1 ñ");
     server.queueEqsl(ServiceAnswer::reply(200, "<html><head><style>p{}</style></head><body><h1>Result:</h1>\n<p>2 out "
                                                "of 2 records added</p>\n<script>var x = 1;</script></body></html>"));
@@ -154,7 +167,7 @@ TEST_F(UploadTest, EqslRequestCarriesEveryValueIntact)
     bool finished = false;
     QObject::connect(&upload, &EqslUpload::replied, [&](const QString& text) { shown = text; });
     QObject::connect(&upload, &EqslUpload::finished, [&] { finished = true; });
-    upload.start(adifText, QStringLiteral("ea1abc"), password);
+    upload.start({EqslPart{adifText, 3}}, QStringLiteral("ea1abc"), password);
     ASSERT_TRUE(test::waitFor([&] { return finished; }));
 
     const std::vector<RecordedRequest> requests = server.requests();
@@ -166,7 +179,16 @@ TEST_F(UploadTest, EqslRequestCarriesEveryValueIntact)
     EXPECT_EQ(RecordedRequest::names(fields), (QList<QString>{"ADIFData", "EQSL_USER", "EQSL_PSWD"}));
     const QString adifData = RecordedRequest::field(fields, QStringLiteral("ADIFData"));
     EXPECT_EQ(adifData, adifText);
-    EXPECT_TRUE(adifData.contains(QStringLiteral("<qslmsg:21>73 & #1 + 100% ok=yes<APP_EQSL_QTH_NICKNAME:0> <eor>\n")));
+    EXPECT_TRUE(adifData.contains(QStringLiteral("<qslmsg:21>73 & #1 + 100% ok=yes<APP_EQSL_QTH_NICKNAME:8>Córdoba <eor>\n")));
+    // Read as the service reads it: lengths in bytes of the UTF-8 text.
+    const auto read = test::AdifByteReader::read(adifData.toUtf8());
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(read->at(i).value("call"), records[i].callsign);
+        EXPECT_EQ(read->at(i).value("qslmsg"), records[i].comment);
+        EXPECT_EQ(read->at(i).value("app_eqsl_qth_nickname"), QStringLiteral("Córdoba"));
+    }
     EXPECT_EQ(RecordedRequest::field(fields, QStringLiteral("EQSL_USER")), QStringLiteral("ea1abc"));
     EXPECT_EQ(RecordedRequest::field(fields, QStringLiteral("EQSL_PSWD")), password);
     EXPECT_EQ(shown, QStringLiteral("Result:2 out of 2 records added"));
@@ -190,21 +212,128 @@ TEST(EqslReply, TextOfAnyReplyWithoutCrashing)
         EXPECT_EQ(EqslUpload::replyText(c.html), c.text) << c.html.left(16).constData() << c.html.size();
 }
 
-TEST_F(UploadTest, EqslFailureShowsNothing)
+// An eQSL pass run to its end.
+struct EqslRun {
+    std::optional<QString> replied;
+    std::optional<EqslFailure> failure;
+};
+
+EqslRun runEqsl(QNetworkAccessManager& network, const UploadEndpoints& endpoints, const QList<EqslPart>& parts)
 {
-    server.queueEqsl(ServiceAnswer::reply(500, "<p>oops</p>"));
-    server.queueEqsl(ServiceAnswer::dropped());
-    const UploadEndpoints local = endpoints();
-    for (const QString& base : {local.eqsl, local.eqsl, closedAddress()}) {
-        EqslUpload upload(network, {base, base, local.ssl});
-        bool replied = false;
-        bool finished = false;
-        QObject::connect(&upload, &EqslUpload::replied, [&] { replied = true; });
-        QObject::connect(&upload, &EqslUpload::finished, [&] { finished = true; });
-        upload.start(QStringLiteral("<eor>\n"), QStringLiteral("user"), QStringLiteral("pass"));
-        ASSERT_TRUE(test::waitFor([&] { return finished; }));
-        EXPECT_FALSE(replied) << base.toStdString();
+    EqslRun run;
+    bool finished = false;
+    EqslUpload upload(network, endpoints);
+    QObject::connect(&upload, &EqslUpload::replied, [&](const QString& text) { run.replied = text; });
+    QObject::connect(&upload, &EqslUpload::failed, [&](const EqslFailure& failure) { run.failure = failure; });
+    QObject::connect(&upload, &EqslUpload::finished, [&] { finished = true; });
+    upload.start(parts, QStringLiteral("user"), QStringLiteral("pass"));
+    EXPECT_TRUE(test::waitFor([&] { return finished; }, 15000));
+    return run;
+}
+
+TEST_F(UploadTest, EqslFailuresAreReportedAndEndThePass)
+{
+    const QList<EqslPart> parts{{QStringLiteral("<call:1>A<eor>\n"), 1}, {QStringLiteral("<call:1>B<eor>\n"), 2},
+                                {QStringLiteral("<call:1>C<eor>\n"), 4}};
+    using Kind = EqslFailure::Kind;
+    struct Case {
+        const char* what;
+        std::vector<ServiceAnswer> answers;
+        bool closed; // nothing listens at the address
+        Kind kind;
+        int status;
+        qsizetype sent;
+        int partsReached;
+    };
+    const Case cases[] = {
+        {"status 500 at once", {ServiceAnswer::reply(500, "<p>oops</p>")}, false, Kind::HttpStatus, 500, 0, 1},
+        {"status 503 after one part", {LogbookServices::eqslPage("1 out of 1 records added"), ServiceAnswer::reply(503, "")},
+         false, Kind::HttpStatus, 503, 1, 2},
+        {"connection dropped at the second part", {LogbookServices::eqslPage("ok"), ServiceAnswer::dropped()}, false,
+         Kind::Unreachable, 0, 1, 2},
+        {"nobody listening", {}, true, Kind::Unreachable, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.clearRequests();
+        for (const ServiceAnswer& answer : c.answers)
+            server.queueEqsl(answer);
+        UploadEndpoints target = endpoints();
+        if (c.closed)
+            target.eqsl = closedAddress();
+        const EqslRun run = runEqsl(network, target, parts);
+        EXPECT_FALSE(run.replied.has_value());
+        ASSERT_TRUE(run.failure.has_value());
+        EXPECT_EQ(run.failure->kind, c.kind);
+        EXPECT_EQ(run.failure->httpStatus, c.status);
+        EXPECT_EQ(run.failure->recordsSent, c.sent);
+        EXPECT_EQ(run.failure->recordsTotal, 7);
+        QSet<QString> reached; // a dropped request may come once more, as Qt retries it
+        for (const RecordedRequest& request : server.requests())
+            reached.insert(RecordedRequest::field(request.queryFields(), QStringLiteral("ADIFData")));
+        EXPECT_EQ(reached.size(), c.partsReached) << "nothing is sent after a failure";
     }
+}
+
+TEST_F(UploadTest, EqslALongLogGoesUpInPartsTheServiceAccepts)
+{
+    std::vector<LogRecord> records;
+    for (int i = 0; i < 400; ++i)
+        records.push_back(contact(QStringLiteral("EA%1ABC").arg(i), QStringLiteral("QSO número %1 — 73 & gracias").arg(i)));
+    const QList<EqslPart> parts = eqslUploadParts(QStringLiteral("NOCALL"), records, QStringLiteral("Casa"));
+    ASSERT_GT(parts.size(), 1);
+
+    const EqslRun run = runEqsl(network, endpoints(), parts);
+    EXPECT_FALSE(run.failure.has_value()) << (run.failure ? run.failure->httpStatus : 0);
+    const std::vector<RecordedRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), std::size_t(parts.size()));
+    QString arrived;
+    for (const RecordedRequest& request : requests) {
+        EXPECT_LE(request.target.size(), server.eqslTargetLimit());
+        arrived += RecordedRequest::field(request.queryFields(), QStringLiteral("ADIFData"));
+    }
+    EXPECT_EQ(arrived, adif::eqslUploadText(QStringLiteral("NOCALL"), records, QStringLiteral("Casa")))
+        << "every record once, in order";
+    ASSERT_TRUE(run.replied.has_value());
+    EXPECT_EQ(run.replied->count(QStringLiteral("Result:1 out of 1 records added")), parts.size()) << "one line per part";
+}
+
+TEST(EqslParts, EveryRecordOnceWithinTheLimits)
+{
+    std::vector<LogRecord> records;
+    for (int i = 0; i < 7; ++i)
+        records.push_back(contact(QStringLiteral("EA%1ABC").arg(i), QStringLiteral("hi")));
+    records[4].comment = QString(3000, QLatin1Char('<')); // alone larger than a part may be
+    const QString whole = adif::eqslUploadText(QStringLiteral("NOCALL"), records, QStringLiteral("QTH"));
+
+    struct Case {
+        EqslPartLimits limits;
+        QList<qsizetype> records;
+    };
+    const Case cases[] = {
+        {{50, 6000}, {4, 1, 2}},
+        {{3, 6000}, {3, 1, 1, 2}},
+        {{1, 100000}, {1, 1, 1, 1, 1, 1, 1}},
+        {{50, 1}, {1, 1, 1, 1, 1, 1, 1}},
+        {{50, 100000}, {7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.limits.records) + " / " + std::to_string(c.limits.encodedBytes));
+        const QList<EqslPart> parts = eqslUploadParts(QStringLiteral("NOCALL"), records, QStringLiteral("QTH"), c.limits);
+        QList<qsizetype> counts;
+        QString joined;
+        for (const EqslPart& part : parts) {
+            counts << part.records;
+            joined += part.adifText;
+            EXPECT_EQ(part.adifText.count(QStringLiteral("<eor>\n")), part.records);
+            if (part.records > 1) {
+                EXPECT_LE(QUrl::toPercentEncoding(part.adifText).size(), c.limits.encodedBytes);
+            }
+        }
+        EXPECT_EQ(counts, c.records);
+        EXPECT_EQ(joined, whole);
+    }
+    EXPECT_TRUE(eqslUploadParts(QStringLiteral("NOCALL"), {}, QString()).isEmpty());
 }
 
 TEST_F(UploadTest, QrzSendsOneFormPerRecordAndCollectsTheResults)
@@ -235,6 +364,20 @@ TEST_F(UploadTest, QrzSendsOneFormPerRecordAndCollectsTheResults)
         EXPECT_EQ(RecordedRequest::field(fields, QStringLiteral("ACTION")), QStringLiteral("INSERT"));
         EXPECT_EQ(RecordedRequest::field(fields, QStringLiteral("ADIF")), records[i]);
     }
+}
+
+TEST_F(UploadTest, QrzRejectionsAsTheServiceSendsThemShowTheirReason)
+{
+    const QStringList records{QStringLiteral("<call:1>A<eor>"), QStringLiteral("<call:1>B<eor>"),
+                              QStringLiteral("<call:1>C<eor>")};
+    server.queueQrz(LogbookServices::qrzFail(QStringLiteral("Unable to add QSO to database: duplicate")));
+    server.queueQrz(LogbookServices::qrzOk(QStringLiteral("42")));
+    server.queueQrz(LogbookServices::qrzInvalidKey());
+    const QrzRun run = runQrz(network, endpoints(), records, &server);
+    EXPECT_EQ(run.boxes, QStringList{"Error QRZ: The API key configured is not correct."});
+    EXPECT_EQ(run.lines, QStringLiteral("QRZ has send the following reason:RESULT=FAIL\n"
+                                        "REASON=Unable to add QSO to database: duplicate\nEXTENDED=\n"
+                                        "QSO uploaded to QRZ (LOGID 42)\n"));
 }
 
 TEST_F(UploadTest, QrzPausesForEachErrorBoxAndGoesOn)

@@ -203,7 +203,7 @@ void AppContext::buildFeatures()
     auto& logbook = add<LogbookFeature>({shell, settings_,
                                          [&settingsPages] { return settingsPages.draft(); }, network_, services_,
                                          paths_.databaseDir(),
-                                         [&station](const QString& call) { return station.knownFirstName(call); }});
+                                         [&station](const QString& call) { return station.knownName(call); }});
     auto& aprs = add<AprsFeature>({shell,
                                    [&settingsPages] { return aprsFieldsOf(settingsPages.draft()); },
                                    settings().callsign, services_.qrz()});

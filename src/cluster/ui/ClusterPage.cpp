@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -69,16 +70,42 @@ ClusterPage::ClusterPage(Context context, QWidget* parent)
 
 void ClusterPage::redrawSpots()
 {
+    // The redraw runs every few seconds while the operator reads and picks spots: what is
+    // selected stays selected (for the spots still in the feed) and the list stays where it was
+    // scrolled to.
+    QList<ClusterSpot> selected;
+    for (const QTreeWidgetItem* item : logCluster_->selectedItems())
+        selected.append(shown_.at(item->data(0, Qt::UserRole).toInt()));
+    const QTreeWidgetItem* current = logCluster_->currentItem();
+    const std::optional<ClusterSpot> currentSpot =
+        current ? std::optional(shown_.at(current->data(0, Qt::UserRole).toInt())) : std::nullopt;
+    QScrollBar* scroll = logCluster_->verticalScrollBar();
+    const int scrolledTo = scroll->value();
+
+    logCluster_->setUpdatesEnabled(false);
     clearSpots();
     // Taken whole at the start: the rows and the spots they stand for stay in step until the next redraw.
     shown_ = context_.feed.activeSpots();
-    for (qsizetype i = shown_.size() - 1; i >= 0; --i) {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(shown_.size());
+    for (qsizetype i = 0; i < shown_.size(); ++i) {
         const ClusterSpot& spot = shown_[i];
         auto* item = new QTreeWidgetItem({spot.callsign, spot.activityText, spot.spotDate, spot.roomOrTalkgroup});
         item->setData(0, Qt::UserRole, int(i));
-        logCluster_->insertTopLevelItem(0, item);
-        logCluster_->scrollToItem(item);
+        items.append(item);
     }
+    logCluster_->addTopLevelItems(items);
+    QItemSelectionModel* selection = logCluster_->selectionModel();
+    for (qsizetype i = 0; i < shown_.size(); ++i) {
+        const QModelIndex row = logCluster_->model()->index(int(i), 0);
+        if (currentSpot && shown_[i] == *currentSpot)
+            selection->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+        if (selected.contains(shown_[i]))
+            selection->select(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    logCluster_->doItemsLayout(); // the scroll range of the new rows, before going back
+    scroll->setValue(scrolledTo);
+    logCluster_->setUpdatesEnabled(true);
 }
 
 void ClusterPage::clearSpots()

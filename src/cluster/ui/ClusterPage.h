@@ -44,7 +44,8 @@ public:
 
     explicit ClusterPage(Context context, QWidget* parent = nullptr);
 
-    // redrawSpots: the list rebuilt from the feed, its first record on top.
+    // redrawSpots: the list rebuilt from the feed, its first record on top; the spots selected
+    // before stay selected while the feed still holds them, and the scroll position stays.
     void redrawSpots();
     void clearSpots();
     // logClusterOnDoubleClick: the selected spot (the last of several) in a read-only window.

@@ -23,6 +23,7 @@ constexpr TextEntry kCommon[] = {
     {"FILES_ADI", "ADIF file (*.adi)"},
     {"FILES_ADIF", "ADIF file (*.adif)"},
     {"FILES_ALL", "All files (*.*)"},
+    {"EQSL_ERROR_TITLE", "Error eQSL"},
     {"CLOCK_LOCAL_ARGENTINA", "HORA LU "},
     {"CLOCK_LOCAL", "LT "},
     {"CLOCK_UTC", "UTC "},

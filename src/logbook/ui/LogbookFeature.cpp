@@ -13,7 +13,7 @@
 namespace quokka {
 
 LogbookFeature::LogbookFeature(const Context& context)
-    : knownFirstName_(context.knownFirstName)
+    : knownName_(context.knownName)
     , db_(std::make_unique<LogbookDb>(LogbookDb::fileIn(context.databaseDir)))
 {
     // The uploads check what the Platforms page holds right now, saved or not.
@@ -36,7 +36,7 @@ LogbookFeature::LogbookFeature(const Context& context)
     context.shell.window.setPage(MainWindow::TabLogbook, page_);
 
     QObject::connect(&context.shell.mainPage, &MainPage::callClicked, page_,
-                     [this](const QString& call) { page_->clickAddLogbook(call, knownFirstName_(call)); });
+                     [this](const QString& call) { page_->clickAddLogbook(call, knownName_(call)); });
 }
 
 LogbookFeature::~LogbookFeature() = default;
@@ -48,7 +48,7 @@ void LogbookFeature::start()
 
 void LogbookFeature::quickAdd(const QString& call)
 {
-    page_->quickAdd(call, knownFirstName_(call));
+    page_->quickAdd(call, knownName_(call));
 }
 
 } // namespace quokka

@@ -34,7 +34,8 @@ public:
         QNetworkAccessManager& network;
         const Services& services;
         QString databaseDir;
-        std::function<QString(const QString& call)> knownFirstName;
+        // The station's whole name as the lookup knows it, or empty.
+        std::function<QString(const QString& call)> knownName;
     };
 
     explicit LogbookFeature(const Context& context);
@@ -49,7 +50,7 @@ public:
     LogbookPage& page() const { return *page_; }
 
 private:
-    std::function<QString(const QString& call)> knownFirstName_;
+    std::function<QString(const QString& call)> knownName_;
     std::unique_ptr<LogbookDb> db_;
     LogbookPage* page_ = nullptr; // owned by the window
 };

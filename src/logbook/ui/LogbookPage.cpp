@@ -315,9 +315,31 @@ void LogbookPage::eqslDialog()
     // Queued: the answer is shown from the event loop, not from inside the network reply's signal.
     connect(upload, &EqslUpload::replied, this,
             [this](const QString& text) { showInformation_(texts_("REPLY_EQSL"), text); }, Qt::QueuedConnection);
+    connect(
+        upload, &EqslUpload::failed, this,
+        [this](const EqslFailure& failure) { dialogs_.showError(this, texts_("EQSL_ERROR_TITLE"), eqslFailureText(failure)); },
+        Qt::QueuedConnection);
     connect(upload, &EqslUpload::finished, upload, &QObject::deleteLater);
-    upload->start(adif::eqslUploadText(accounts.myCall, *records, accounts.eqslQthNickname), accounts.eqslUser,
+    upload->start(eqslUploadParts(accounts.myCall, *records, accounts.eqslQthNickname), accounts.eqslUser,
                   accounts.eqslPassword);
+}
+
+QString LogbookPage::eqslFailureText(const EqslFailure& failure) const
+{
+    QString reason;
+    switch (failure.kind) {
+    case EqslFailure::Kind::Unreachable:
+        reason = texts_("EQSL_UNREACHABLE");
+        break;
+    case EqslFailure::Kind::HttpStatus:
+        reason = texts_("EQSL_HTTP_STATUS") + QString::number(failure.httpStatus);
+        break;
+    case EqslFailure::Kind::NoAnswer:
+        reason = texts_("EQSL_NO_ANSWER");
+        break;
+    }
+    return texts_("EQSL_FAILED") + reason + QLatin1Char('\n') + texts_("EQSL_SENT_BEFORE")
+        + QStringLiteral("%1/%2").arg(failure.recordsSent).arg(failure.recordsTotal);
 }
 
 void LogbookPage::qrzDialog()

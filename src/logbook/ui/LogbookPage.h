@@ -15,6 +15,7 @@ class QTreeView;
 namespace quokka {
 
 class Dialogs;
+struct EqslFailure;
 class LogbookDb;
 class LogbookModel;
 class QsoDialog;
@@ -63,8 +64,8 @@ public:
     // (blanks around it removed; nothing happens when it is empty).
     void quickAdd(const QString& callsign, const QString& name);
     // A click on the station panel's callsign: a quick add unless it is empty or the own callsign.
-    // `name` is the station's first name from the RadioID cache, NO_ID_CALL's text when it is not
-    // there, or empty while the lookup has not finished.
+    // `name` is the station's whole name (first and last) from the RadioID cache, NO_ID_CALL's
+    // text when it is not there, or empty while the lookup has not finished.
     void clickAddLogbook(const QString& currentCall, const QString& name);
 
     QTreeView* logLogBook() const { return view_; }
@@ -86,6 +87,7 @@ private:
     // What every add ends with: refill, the new (last) row selected, the toast.
     void afterAdd();
     void reportDatabaseError();
+    QString eqslFailureText(const EqslFailure& failure) const;
 
     const Texts& texts_;
     Dialogs& dialogs_;

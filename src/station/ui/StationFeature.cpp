@@ -44,10 +44,10 @@ void StationFeature::lookUp(const QString& call)
     queue_.push({call, QString()});
 }
 
-QString StationFeature::knownFirstName(const QString& call) const
+QString StationFeature::knownName(const QString& call) const
 {
     const std::optional<RadioIdEntry> entry = lookup_->radioIdEntry(call);
-    return entry ? entry->name : QString();
+    return entry ? entry->wholeName.trimmed() : QString();
 }
 
 } // namespace quokka

@@ -44,8 +44,9 @@ public:
     void lookUp(const QString& call);
 
     StationLookup& lookup() const { return *lookup_; }
-    // The first name the lookup knows for a station, or empty (for the QSO dialog's name field).
-    QString knownFirstName(const QString& call) const;
+    // The whole name (first and last) the lookup knows for a station, as the station panel shows
+    // it, or empty (for the QSO dialog's name field).
+    QString knownName(const QString& call) const;
 
 private:
     LookupQueue& queue_;
