@@ -119,9 +119,11 @@ void AprsClient::handleLine(const QString& line)
         post([this, from = packet->from, to = packet->addressee, body = packet->messageText] {
             emit messageReceived(from, to, body);
         });
-        // Acknowledging a message meant for another station would tell its sender it arrived.
+        // Acknowledging a message meant for another station would tell its sender it arrived. The
+        // acknowledgement comes from the station addressed (the beacon SSID included): the sender
+        // waits for an answer from the station it wrote to and ignores any other.
         if (text.contains(QLatin1Char('{')) && isOwnAddressee(packet->addressee)) {
-            if (const std::optional<QByteArray> ack = AprsLines::ackLine(callsign_, text))
+            if (const std::optional<QByteArray> ack = AprsLines::ackLine(packet->addressee, text))
                 writeLine(*ack, "acknowledgement");
             else
                 consoleNote(QStringLiteral("APRS: no acknowledgement for a malformed message number: ") + text);

@@ -42,7 +42,7 @@ QString messageHeader(const QString& callsign);
 QByteArray messageLine(const QString& callsign, const QString& destination, const QString& text,
                        std::optional<int> number);
 
-// The acknowledgement of the received line `raw`: its sender filled to 9 and the text between its
+// The acknowledgement of the received line `raw`, from `callsign` (the addressee it named): its sender filled to 9 and the text between its
 // first '{' and the next one (or the end) with every '}' removed, LF. Nothing when that would not
 // make a well-formed acknowledgement (no number, a number of other than letters and digits, a
 // sender that does not fit the addressee field).

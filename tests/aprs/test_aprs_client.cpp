@@ -113,9 +113,11 @@ TEST(AprsClient, ShowsMessagesAndAcknowledgesOnlyThoseForThisStation)
     ASSERT_EQ(acks.count(), 1);
     EXPECT_EQ(acks.at(0).at(0).toString(), QStringLiteral("W1AW"));
 
-    // The acknowledgement precedes nothing else of ours; the other station's message gets none.
+    // Each acknowledgement comes from the addressee as written, so its sender recognises it; the
+    // other station's message gets none.
     EXPECT_EQ(linesAfterLogin(aprs.server),
-              (QList<QByteArray>{kHeader + "W1AW-7   :ack12\n", kHeader + "K1ABC    :ackA7\n"}));
+              (QList<QByteArray>{kHeader + "W1AW-7   :ack12\n",
+                                 "N0CALL-11>APZQKA,TCPIP*,qAC,QUOKKA-10::K1ABC    :ackA7\n"}));
 }
 
 TEST(AprsClient, NumbersMessagesAcrossDestinations)
