@@ -85,7 +85,10 @@ void AprsClient::connectAndReceive(QString host, quint16 port)
     }
     if (writeLine(AprsLines::loginLine(callsign_), "login") && writeLine(AprsLines::filterLine(callsign_), "filter")) {
         loggedIn_.store(true);
-        post([this] { emit loggedIn(); });
+        post([this] {
+            loginSeen_ = true;
+            emit loggedIn();
+        });
 
         AprsLineBuffer buffer;
         while (!stopRequested_.load()) {
@@ -175,7 +178,10 @@ void AprsClient::tick(qint64 now)
         return;
     const AprsFields fields = fields_();
     ownSsid_.store(Beacon::readSsid(fields.ssid).value_or(-1));
-    if (!AprsLines::isUsableCallsign(callsign_))
+    // Until the first login there is no socket to carry a beacon; an attempt now would be spent on
+    // nothing and the station would appear only an interval later. The first tick after the login
+    // is due.
+    if (!AprsLines::isUsableCallsign(callsign_) || !loginSeen_)
         return;
     if (const std::optional<QByteArray> line = beacon_.step(now, fields))
         writeLine(*line, "beacon");

@@ -43,8 +43,8 @@ public:
     // could not be sent (no connection, or a destination or text that would break the line).
     bool sendTextMessage(const QString& toCall, const QString& message, bool requestAck);
 
-    // The status clock's APRS step, once a second on the GUI thread: sends a beacon when one is due.
-    // `now` is seconds since the epoch.
+    // The status clock's APRS step, once a second on the GUI thread: sends a beacon when one is due,
+    // from the first tick after the login on. `now` is seconds since the epoch.
     void tick(qint64 now);
 
     // The number the next numbered message will carry.
@@ -78,6 +78,7 @@ private:
     std::atomic<bool> loggedIn_{false};
     // The beacon SSID as last read on the GUI thread, for the worker's acknowledgement rule; −1: none.
     std::atomic<int> ownSsid_{-1};
+    bool loginSeen_ = false; // GUI thread: loggedIn has been emitted
     bool turnedOn_ = false;
     bool started_ = false;
     int messageCounter_ = 1;

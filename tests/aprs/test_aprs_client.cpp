@@ -172,6 +172,30 @@ TEST(AprsClient, BeaconsOnlyWithAUsableSsid)
                                  "https://www.qrz.com/db/N0CALL\n"}));
 }
 
+TEST(AprsClient, FirstBeaconGoesOutOnceLoggedIn)
+{
+    AprsFields base;
+    base.latitude = QStringLiteral("-34.5");
+    base.longitude = QStringLiteral("-58.25");
+    base.interval = QStringLiteral("600");
+    LoggedIn aprs("AprsClient.FirstBeacon", base);
+    const qint64 t0 = QDateTime(QDate(2024, 3, 5), QTime(12, 30, 15), QTimeZone::utc()).toSecsSinceEpoch();
+
+    // The clock ticks while the connection is still being made (no event has been handled since the
+    // start, so the login cannot have been seen): that tick must not use up the first beacon.
+    ASSERT_TRUE(aprs.client->start());
+    aprs.client->tick(t0);
+    ASSERT_TRUE(aprs.logIn());
+    aprs.client->tick(t0 + 60);
+
+    ASSERT_TRUE(waitForLines(aprs.server, 3));
+    test::processEventsFor(50);
+    EXPECT_EQ(receivedBytes(aprs.server).left(kLogin.size()), kLogin);
+    EXPECT_EQ(linesAfterLogin(aprs.server),
+              (QList<QByteArray>{"N0CALL-11>APZQKA,TCPIP*:@051231z3430.00S/05815.00WyCliente Quokka by the Quokka team - "
+                                 "https://www.qrz.com/db/N0CALL\n"}));
+}
+
 TEST(AprsClient, ServerClosingEndsOnlyTheConnection)
 {
     LoggedIn aprs("AprsClient.ServerCloses");
