@@ -92,16 +92,18 @@ void AprsClient::connectAndReceive(QString host, quint16 port)
 
         AprsLineBuffer buffer;
         while (!stopRequested_.load()) {
-            const QByteArray bytes = connection_.receive(kReadSize);
-            if (bytes.isEmpty())
+            writeOutbox();
+            const std::optional<QByteArray> bytes = connection_.receive(kReadSize);
+            if (!bytes)
                 break; // the server closed the connection, a read failed, or stop()
             if (stopRequested_.load())
                 break;
-            for (const QString& line : buffer.append(bytes))
+            for (const QString& line : buffer.append(*bytes))
                 handleLine(line);
         }
     }
     loggedIn_.store(false);
+    dropOutbox();
     connection_.close();
     post([this] { emit connectionEnded(); });
 }
@@ -149,6 +151,41 @@ bool AprsClient::isOwnAddressee(const QString& addressee) const
     return ssid > 0 && addressee.compare(callsign_ + QLatin1Char('-') + QString::number(ssid), Qt::CaseInsensitive) == 0;
 }
 
+void AprsClient::writeOutbox()
+{
+    while (!stopRequested_.load()) {
+        std::optional<OutgoingLine> next = outbox_.tryPop();
+        if (!next)
+            return;
+        if (!writeLine(next->bytes, next->what)) {
+            dropOutbox(); // the connection is gone; the rest would fail alike
+            return;
+        }
+    }
+}
+
+void AprsClient::dropOutbox()
+{
+    int dropped = 0;
+    while (outbox_.tryPop())
+        ++dropped;
+    if (dropped > 0)
+        consoleNote(QStringLiteral("APRS: %1 lines not sent: the connection ended").arg(dropped));
+}
+
+bool AprsClient::enqueue(const QByteArray& line, const char* what)
+{
+    // Only the connection's thread writes, and only after the login line: the window never waits on
+    // the socket, and nothing goes out ahead of the login.
+    if (!loggedIn_.load()) {
+        consoleNote(QStringLiteral("APRS: the %1 could not be sent: not connected").arg(QLatin1String(what)));
+        return false;
+    }
+    outbox_.push({line, what});
+    connection_.wake();
+    return true;
+}
+
 bool AprsClient::writeLine(const QByteArray& line, const char* what)
 {
     QString error;
@@ -169,7 +206,7 @@ bool AprsClient::sendTextMessage(const QString& toCall, const QString& message, 
     if (requestAck)
         number = messageCounter_++;
     return AprsLines::isUsableCallsign(callsign_)
-        && writeLine(AprsLines::messageLine(callsign_, toCall, message, number), "message");
+        && enqueue(AprsLines::messageLine(callsign_, toCall, message, number), "message");
 }
 
 void AprsClient::tick(qint64 now)
@@ -184,7 +221,7 @@ void AprsClient::tick(qint64 now)
     if (!AprsLines::isUsableCallsign(callsign_) || !loginSeen_)
         return;
     if (const std::optional<QByteArray> line = beacon_.step(now, fields))
-        writeLine(*line, "beacon");
+        enqueue(*line, "beacon");
 }
 
 void AprsClient::post(std::function<void()> call)
