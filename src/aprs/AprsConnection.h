@@ -34,8 +34,8 @@ public:
     // shutdown() was called.
     std::optional<QByteArray> receive(qsizetype maxBytes);
 
-    // Makes the connecting thread's receive() return (at once when it is not reading now, at its
-    // next read); callable from any thread.
+    // Makes the connecting thread's receive() return: at once when it waits in one, else at the
+    // next; callable from any thread.
     void wake();
 
     // Wakes a blocked receive() or sendLine() and fails later writes; callable from any thread.
