@@ -197,14 +197,16 @@ bool AprsClient::writeLine(const QByteArray& line, const char* what)
 
 bool AprsClient::sendTextMessage(const QString& toCall, const QString& message, bool requestAck)
 {
-    if (!AprsLines::isUsableDestination(toCall) || !AprsLines::isUsableMessageText(message)) {
-        consoleNote(QStringLiteral("APRS: message not sent: the destination must be 1 to 9 characters without ':' "
+    // The chat page tells the operator before it gets here; this is for every other caller.
+    if (AprsLines::messageFault(toCall, message) != AprsLines::MessageFault::None) {
+        consoleNote(QStringLiteral("APRS: message not sent: the destination must be 1 to 9 characters without ':', "
+                                   "the text at most 67 characters without '|', '~' or '{', "
                                    "and neither may hold a control character"));
         return false;
     }
     std::optional<int> number;
     if (requestAck)
-        number = messageCounter_++;
+        number = messageNumbers_.take();
     return AprsLines::isUsableCallsign(callsign_)
         && enqueue(AprsLines::messageLine(callsign_, toCall, message, number), "message");
 }

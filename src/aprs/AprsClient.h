@@ -3,6 +3,7 @@
 
 #include "aprs/AprsConnection.h"
 #include "aprs/AprsFields.h"
+#include "aprs/AprsMessageNumbers.h"
 #include "aprs/Beacon.h"
 #include "base/ThreadSafeQueue.h"
 
@@ -51,7 +52,7 @@ public:
     void tick(qint64 now);
 
     // The number the next numbered message will carry.
-    int nextMessageNumber() const { return messageCounter_; }
+    int nextMessageNumber() const { return messageNumbers_.peek(); }
     const Beacon& beacon() const { return beacon_; }
     const QString& callsign() const { return callsign_; }
 
@@ -95,7 +96,7 @@ private:
     bool loginSeen_ = false; // GUI thread: loggedIn has been emitted
     bool turnedOn_ = false;
     bool started_ = false;
-    int messageCounter_ = 1;
+    AprsMessageNumbers messageNumbers_;
 };
 
 } // namespace quokka

@@ -131,6 +131,7 @@ TEST(AprsClient, NumbersMessagesAcrossDestinations)
     // Refused before it is numbered: it would break the addressee field or the line.
     EXPECT_FALSE(aprs.client->sendTextMessage(QStringLiteral("TOOLONGCALL"), QStringLiteral("x"), true));
     EXPECT_FALSE(aprs.client->sendTextMessage(QStringLiteral("AB"), QStringLiteral("a\r\nW1AW>APRS:x"), true));
+    EXPECT_FALSE(aprs.client->sendTextMessage(QStringLiteral("AB"), QStringLiteral("a{b"), true));
     EXPECT_EQ(aprs.client->nextMessageNumber(), 3);
 
     ASSERT_TRUE(waitForLines(aprs.server, 5));
