@@ -86,4 +86,14 @@ void AprsIsControl::closeClient()
     run([](AprsIsServer& s) { s.closeClient(); });
 }
 
+void AprsIsControl::holdReading()
+{
+    run([](AprsIsServer& s) { s.setReading(false); });
+}
+
+void AprsIsControl::resumeReading()
+{
+    run([](AprsIsServer& s) { s.setReading(true); });
+}
+
 } // namespace quokka::testnet

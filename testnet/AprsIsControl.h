@@ -44,6 +44,10 @@ public:
     void sendSplit(const QByteArray& first, const QByteArray& second, std::chrono::milliseconds pause);
     // Closes the latest client's connection after what was written has gone out.
     void closeClient();
+    // The server stops reading from the latest client (its writes back up until the client's writer
+    // waits), and later reads again, beginning with what waited.
+    void holdReading();
+    void resumeReading();
 
     // For TestNetwork: the server on the network thread and the way there, or nulls once gone.
     void attach(AprsIsServer* server, NetworkThreadQueue* queue);

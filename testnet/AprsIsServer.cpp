@@ -42,8 +42,9 @@ void AprsIsServer::acceptPending()
         ++connections_;
         auto buffer = std::make_shared<QByteArray>();
         auto loggedIn = std::make_shared<bool>(false);
-        connect(socket, &QTcpSocket::readyRead, this,
-                [this, socket, buffer, loggedIn] { readFrom(socket, *buffer, *loggedIn); });
+        auto read = [this, socket, buffer, loggedIn] { readFrom(socket, *buffer, *loggedIn); };
+        readLatest_ = read;
+        connect(socket, &QTcpSocket::readyRead, this, read);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         socket->write(QByteArray("# ") + kServerName + " testnet APRS-IS\r\n");
         if (socket->bytesAvailable() > 0)
@@ -53,6 +54,8 @@ void AprsIsServer::acceptPending()
 
 void AprsIsServer::readFrom(QTcpSocket* socket, QByteArray& buffer, bool& loggedIn)
 {
+    if (!reading_ && socket == client_)
+        return;
     buffer += socket->readAll();
     qsizetype start = 0;
     for (qsizetype end = buffer.indexOf('\n'); end >= 0; end = buffer.indexOf('\n', start)) {
@@ -109,6 +112,18 @@ void AprsIsServer::closeClient()
 {
     if (client_)
         client_->disconnectFromHost();
+}
+
+void AprsIsServer::setReading(bool reading)
+{
+    reading_ = reading;
+    if (!client_)
+        return;
+    // Qt keeps reading into its own buffer however little the owner takes; a one-byte limit makes it
+    // leave the rest in the kernel, where it fills the window.
+    client_->setReadBufferSize(reading ? 0 : 1);
+    if (reading && readLatest_)
+        readLatest_();
 }
 
 bool AprsIsServer::hasClient() const

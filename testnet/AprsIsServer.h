@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,6 +35,9 @@ public:
     // Two TCP writes with a pause between, the second one on a timer: returns at once.
     void sendSplit(const QByteArray& first, const QByteArray& second, std::chrono::milliseconds pause);
     void closeClient();
+    // While held, nothing more is read from the latest client: its writes back up into the socket
+    // buffers until they are full and the client's writer waits. Resuming reads what waited.
+    void setReading(bool reading);
 
     bool hasClient() const;
     int connections() const { return connections_; }
@@ -47,6 +51,8 @@ private:
     QTcpServer server_;
     std::shared_ptr<LineLog> lines_;
     QPointer<QTcpSocket> client_;
+    std::function<void()> readLatest_; // reads what the latest client sent
+    bool reading_ = true;
     int connections_ = 0;
     std::optional<AprsIsLogin> lastLogin_;
 };

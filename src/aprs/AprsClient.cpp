@@ -85,20 +85,25 @@ void AprsClient::connectAndReceive(QString host, quint16 port)
     }
     if (writeLine(AprsLines::loginLine(callsign_), "login") && writeLine(AprsLines::filterLine(callsign_), "filter")) {
         loggedIn_.store(true);
-        post([this] { emit loggedIn(); });
+        post([this] {
+            loginSeen_ = true;
+            emit loggedIn();
+        });
 
         AprsLineBuffer buffer;
         while (!stopRequested_.load()) {
-            const QByteArray bytes = connection_.receive(kReadSize);
-            if (bytes.isEmpty())
+            writeOutbox();
+            const std::optional<QByteArray> bytes = connection_.receive(kReadSize);
+            if (!bytes)
                 break; // the server closed the connection, a read failed, or stop()
             if (stopRequested_.load())
                 break;
-            for (const QString& line : buffer.append(bytes))
+            for (const QString& line : buffer.append(*bytes))
                 handleLine(line);
         }
     }
     loggedIn_.store(false);
+    dropOutbox();
     connection_.close();
     post([this] { emit connectionEnded(); });
 }
@@ -119,9 +124,11 @@ void AprsClient::handleLine(const QString& line)
         post([this, from = packet->from, to = packet->addressee, body = packet->messageText] {
             emit messageReceived(from, to, body);
         });
-        // Acknowledging a message meant for another station would tell its sender it arrived.
+        // Acknowledging a message meant for another station would tell its sender it arrived. The
+        // acknowledgement comes from the station addressed (the beacon SSID included): the sender
+        // waits for an answer from the station it wrote to and ignores any other.
         if (text.contains(QLatin1Char('{')) && isOwnAddressee(packet->addressee)) {
-            if (const std::optional<QByteArray> ack = AprsLines::ackLine(callsign_, text))
+            if (const std::optional<QByteArray> ack = AprsLines::ackLine(packet->addressee, text))
                 writeLine(*ack, "acknowledgement");
             else
                 consoleNote(QStringLiteral("APRS: no acknowledgement for a malformed message number: ") + text);
@@ -144,6 +151,41 @@ bool AprsClient::isOwnAddressee(const QString& addressee) const
     return ssid > 0 && addressee.compare(callsign_ + QLatin1Char('-') + QString::number(ssid), Qt::CaseInsensitive) == 0;
 }
 
+void AprsClient::writeOutbox()
+{
+    while (!stopRequested_.load()) {
+        std::optional<OutgoingLine> next = outbox_.tryPop();
+        if (!next)
+            return;
+        if (!writeLine(next->bytes, next->what)) {
+            dropOutbox(); // the connection is gone; the rest would fail alike
+            return;
+        }
+    }
+}
+
+void AprsClient::dropOutbox()
+{
+    int dropped = 0;
+    while (outbox_.tryPop())
+        ++dropped;
+    if (dropped > 0)
+        consoleNote(QStringLiteral("APRS: %1 lines not sent: the connection ended").arg(dropped));
+}
+
+bool AprsClient::enqueue(const QByteArray& line, const char* what)
+{
+    // Only the connection's thread writes, and only after the login line: the window never waits on
+    // the socket, and nothing goes out ahead of the login.
+    if (!loggedIn_.load()) {
+        consoleNote(QStringLiteral("APRS: the %1 could not be sent: not connected").arg(QLatin1String(what)));
+        return false;
+    }
+    outbox_.push({line, what});
+    connection_.wake();
+    return true;
+}
+
 bool AprsClient::writeLine(const QByteArray& line, const char* what)
 {
     QString error;
@@ -155,16 +197,18 @@ bool AprsClient::writeLine(const QByteArray& line, const char* what)
 
 bool AprsClient::sendTextMessage(const QString& toCall, const QString& message, bool requestAck)
 {
-    if (!AprsLines::isUsableDestination(toCall) || !AprsLines::isUsableMessageText(message)) {
-        consoleNote(QStringLiteral("APRS: message not sent: the destination must be 1 to 9 characters without ':' "
+    // The chat page tells the operator before it gets here; this is for every other caller.
+    if (AprsLines::messageFault(toCall, message) != AprsLines::MessageFault::None) {
+        consoleNote(QStringLiteral("APRS: message not sent: the destination must be 1 to 9 characters without ':', "
+                                   "the text at most 67 characters without '|', '~' or '{', "
                                    "and neither may hold a control character"));
         return false;
     }
     std::optional<int> number;
     if (requestAck)
-        number = messageCounter_++;
+        number = messageNumbers_.take();
     return AprsLines::isUsableCallsign(callsign_)
-        && writeLine(AprsLines::messageLine(callsign_, toCall, message, number), "message");
+        && enqueue(AprsLines::messageLine(callsign_, toCall, message, number), "message");
 }
 
 void AprsClient::tick(qint64 now)
@@ -173,10 +217,13 @@ void AprsClient::tick(qint64 now)
         return;
     const AprsFields fields = fields_();
     ownSsid_.store(Beacon::readSsid(fields.ssid).value_or(-1));
-    if (!AprsLines::isUsableCallsign(callsign_))
+    // Until the first login there is no socket to carry a beacon; an attempt now would be spent on
+    // nothing and the station would appear only an interval later. The first tick after the login
+    // is due.
+    if (!AprsLines::isUsableCallsign(callsign_) || !loginSeen_)
         return;
     if (const std::optional<QByteArray> line = beacon_.step(now, fields))
-        writeLine(*line, "beacon");
+        enqueue(*line, "beacon");
 }
 
 void AprsClient::post(std::function<void()> call)

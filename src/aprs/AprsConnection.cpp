@@ -9,6 +9,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,8 +18,6 @@ namespace {
 
 constexpr auto kConnectTimeout = std::chrono::seconds(20);
 constexpr int kStopPollMs = 100;
-// A server that stops reading must not hold a writer (the GUI thread among them) for long.
-constexpr int kSendTimeoutSeconds = 5;
 
 QString systemError(int code)
 {
@@ -71,10 +70,10 @@ int connectOne(const sockaddr_in& address, const std::atomic<bool>& stop, QStrin
         if (soError != 0)
             return giveUp(systemError(soError));
     }
+    // Blocking, with no send time-out: only the connection's own thread writes, so a server slow to
+    // read holds no one else, and stop() ends a write that waits by shutting the socket down.
     if (!setBlocking(fd, true))
         return giveUp(systemError(errno));
-    const timeval sendTimeout{kSendTimeoutSeconds, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
     // Days-long connections: let the system notice a peer that vanished without a word.
     const int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
@@ -83,9 +82,13 @@ int connectOne(const sockaddr_in& address, const std::atomic<bool>& stop, QStrin
 
 } // namespace
 
+AprsConnection::AprsConnection() : wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
 AprsConnection::~AprsConnection()
 {
     close();
+    if (wakeFd_ >= 0)
+        ::close(wakeFd_);
 }
 
 bool AprsConnection::connectTo(const QString& host, quint16 port, const std::atomic<bool>& stop, QString* error)
@@ -115,7 +118,7 @@ bool AprsConnection::connectTo(const QString& host, quint16 port, const std::ato
             *error = QStringLiteral("%1:%2: %3").arg(host).arg(port).arg(why.isEmpty() ? QStringLiteral("stopped") : why);
         return false;
     }
-    std::lock_guard lock(writeMutex_);
+    std::lock_guard lock(mutex_);
     fd_ = fd;
     broken_.store(false);
     if (stop.load()) {
@@ -128,7 +131,8 @@ bool AprsConnection::connectTo(const QString& host, quint16 port, const std::ato
 
 bool AprsConnection::sendLine(const QByteArray& line, QString* error)
 {
-    std::lock_guard lock(writeMutex_);
+    // fd_ changes only on this thread, so it can be used without the lock; holding the lock through
+    // a write would make shutdown() wait for the server.
     if (fd_ < 0 || broken_.load()) {
         if (error)
             *error = QStringLiteral("not connected");
@@ -143,11 +147,10 @@ bool AprsConnection::sendLine(const QByteArray& line, QString* error)
             const int code = n < 0 ? errno : EPIPE;
             if (sent > 0) {
                 // Half a line is out: the only safe thing left is to end the connection.
-                broken_.store(true);
-                ::shutdown(fd_, SHUT_RDWR);
+                shutdown();
             }
             if (error)
-                *error = code == EAGAIN || code == EWOULDBLOCK ? QStringLiteral("server is not reading") : systemError(code);
+                *error = broken_.load() && sent == 0 ? QStringLiteral("not connected") : systemError(code);
             return false;
         }
         sent += n;
@@ -155,30 +158,45 @@ bool AprsConnection::sendLine(const QByteArray& line, QString* error)
     return true;
 }
 
-QByteArray AprsConnection::receive(qsizetype maxBytes)
+std::optional<QByteArray> AprsConnection::receive(qsizetype maxBytes)
 {
-    int fd = -1;
-    {
-        std::lock_guard lock(writeMutex_);
-        fd = fd_;
+    if (fd_ < 0)
+        return std::nullopt;
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    for (;;) {
+        const int ready = ::poll(fds, wakeFd_ >= 0 ? 2 : 1, -1);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0)
+            return std::nullopt;
+        break;
     }
-    if (fd < 0)
-        return {};
+    if (fds[1].revents & POLLIN) {
+        eventfd_t count = 0;
+        ::eventfd_read(wakeFd_, &count);
+        return QByteArray();
+    }
     QByteArray buffer(maxBytes, Qt::Uninitialized);
     for (;;) {
-        const ssize_t n = ::recv(fd, buffer.data(), static_cast<size_t>(maxBytes), 0);
+        const ssize_t n = ::recv(fd_, buffer.data(), static_cast<size_t>(maxBytes), 0);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return {};
+            return std::nullopt;
         buffer.truncate(n);
         return buffer;
     }
 }
 
+void AprsConnection::wake()
+{
+    if (wakeFd_ >= 0)
+        ::eventfd_write(wakeFd_, 1);
+}
+
 void AprsConnection::shutdown()
 {
-    std::lock_guard lock(writeMutex_);
+    std::lock_guard lock(mutex_);
     broken_.store(true);
     if (fd_ >= 0)
         ::shutdown(fd_, SHUT_RDWR);
@@ -186,7 +204,7 @@ void AprsConnection::shutdown()
 
 void AprsConnection::close()
 {
-    std::lock_guard lock(writeMutex_);
+    std::lock_guard lock(mutex_);
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
@@ -195,7 +213,7 @@ void AprsConnection::close()
 
 bool AprsConnection::isOpen() const
 {
-    std::lock_guard lock(writeMutex_);
+    std::lock_guard lock(mutex_);
     return fd_ >= 0 && !broken_.load();
 }
 

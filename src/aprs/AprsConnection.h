@@ -5,15 +5,17 @@
 #include <QString>
 #include <atomic>
 #include <mutex>
+#include <optional>
 
 namespace quokka {
 
-// One IPv4 TCP connection to an APRS-IS server. One thread connects and reads; any
-// thread writes, each line whole under the one write lock. The descriptor is closed by close() or
-// the destructor, never while a writer holds it.
+// One IPv4 TCP connection to an APRS-IS server. One thread connects, reads and writes; any other
+// thread may wake it from its read (wake) or end the connection (shutdown), neither of which ever
+// waits on the network. The descriptor is closed by close() or the destructor, never while another
+// thread uses it.
 class AprsConnection {
 public:
-    AprsConnection() = default;
+    AprsConnection();
     ~AprsConnection();
     AprsConnection(const AprsConnection&) = delete;
     AprsConnection& operator=(const AprsConnection&) = delete;
@@ -22,15 +24,21 @@ public:
     // failure goes to `error`.
     bool connectTo(const QString& host, quint16 port, const std::atomic<bool>& stop, QString* error);
 
-    // Writes the whole line or nothing more: a write that stops half-way shuts the connection down,
-    // so no later line is ever glued to a broken one. False when not connected or on failure.
+    // The connecting thread: writes the whole line or nothing more, waiting as long as the server
+    // takes to read it; a write that stops half-way shuts the connection down, so no later line is
+    // ever glued to a broken one. False when not connected or on failure.
     bool sendLine(const QByteArray& line, QString* error);
 
-    // Blocking read by the connecting thread: the bytes read, or an empty array once the server has
-    // closed the connection, a read failed or shutdown() was called.
-    QByteArray receive(qsizetype maxBytes);
+    // Blocking read by the connecting thread: the bytes read, an empty array when wake() was called
+    // meanwhile (or before), or nothing once the server has closed the connection, a read failed or
+    // shutdown() was called.
+    std::optional<QByteArray> receive(qsizetype maxBytes);
 
-    // Wakes a blocked receive() and fails later writes; callable from any thread.
+    // Makes the connecting thread's receive() return: at once when it waits in one, else at the
+    // next; callable from any thread.
+    void wake();
+
+    // Wakes a blocked receive() or sendLine() and fails later writes; callable from any thread.
     void shutdown();
 
     // Closes the socket (the connecting thread, once it no longer reads).
@@ -39,8 +47,9 @@ public:
     bool isOpen() const;
 
 private:
-    mutable std::mutex writeMutex_; // guards fd_ changes and every write
+    mutable std::mutex mutex_; // guards fd_ changes against shutdown() from other threads
     int fd_ = -1;
+    int wakeFd_ = -1; // an eventfd, for the connection's lifetime
     std::atomic<bool> broken_{false};
 };
 

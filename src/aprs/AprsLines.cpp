@@ -3,6 +3,8 @@
 
 #include "aprs/AprsPasscode.h"
 
+#include <QList>
+
 namespace quokka::AprsLines {
 namespace {
 
@@ -47,6 +49,18 @@ bool isUsableMessageText(const QString& text)
         if (isControl(c))
             return false;
     return true;
+}
+
+MessageFault messageFault(const QString& destination, const QString& text)
+{
+    if (!isUsableDestination(destination))
+        return MessageFault::Destination;
+    if (text.toUcs4().size() > kAprsMessageTextMax)
+        return MessageFault::TooLong;
+    if (!isUsableMessageText(text) || text.contains(QLatin1Char('|')) || text.contains(QLatin1Char('~'))
+        || text.contains(QLatin1Char('{')))
+        return MessageFault::BadCharacter;
+    return MessageFault::None;
 }
 
 QByteArray loginLine(const QString& callsign)

@@ -28,6 +28,16 @@ bool isUsableDestination(const QString& destination);
 // Message text without control characters: a CR or LF inside would start a second line.
 bool isUsableMessageText(const QString& text);
 
+// Why a message the operator typed cannot go out as it stands, by the rules of APRS messages.
+enum class MessageFault {
+    None,
+    Destination,   // not isUsableDestination
+    TooLong,       // more than kAprsMessageTextMax characters
+    BadCharacter,  // '|', '~' or '{' (they mark fields of the message line), or a control character
+};
+inline constexpr qsizetype kAprsMessageTextMax = 67;
+MessageFault messageFault(const QString& destination, const QString& text);
+
 // "user CALL pass 12345 vers Cliente Quokka 0.12" CR LF.
 QByteArray loginLine(const QString& callsign);
 
@@ -42,7 +52,7 @@ QString messageHeader(const QString& callsign);
 QByteArray messageLine(const QString& callsign, const QString& destination, const QString& text,
                        std::optional<int> number);
 
-// The acknowledgement of the received line `raw`: its sender filled to 9 and the text between its
+// The acknowledgement of the received line `raw`, from `callsign` (the addressee it named): its sender filled to 9 and the text between its
 // first '{' and the next one (or the end) with every '}' removed, LF. Nothing when that would not
 // make a well-formed acknowledgement (no number, a number of other than letters and digits, a
 // sender that does not fit the addressee field).

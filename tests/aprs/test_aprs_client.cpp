@@ -113,9 +113,11 @@ TEST(AprsClient, ShowsMessagesAndAcknowledgesOnlyThoseForThisStation)
     ASSERT_EQ(acks.count(), 1);
     EXPECT_EQ(acks.at(0).at(0).toString(), QStringLiteral("W1AW"));
 
-    // The acknowledgement precedes nothing else of ours; the other station's message gets none.
+    // Each acknowledgement comes from the addressee as written, so its sender recognises it; the
+    // other station's message gets none.
     EXPECT_EQ(linesAfterLogin(aprs.server),
-              (QList<QByteArray>{kHeader + "W1AW-7   :ack12\n", kHeader + "K1ABC    :ackA7\n"}));
+              (QList<QByteArray>{kHeader + "W1AW-7   :ack12\n",
+                                 "N0CALL-11>APZQKA,TCPIP*,qAC,QUOKKA-10::K1ABC    :ackA7\n"}));
 }
 
 TEST(AprsClient, NumbersMessagesAcrossDestinations)
@@ -129,6 +131,7 @@ TEST(AprsClient, NumbersMessagesAcrossDestinations)
     // Refused before it is numbered: it would break the addressee field or the line.
     EXPECT_FALSE(aprs.client->sendTextMessage(QStringLiteral("TOOLONGCALL"), QStringLiteral("x"), true));
     EXPECT_FALSE(aprs.client->sendTextMessage(QStringLiteral("AB"), QStringLiteral("a\r\nW1AW>APRS:x"), true));
+    EXPECT_FALSE(aprs.client->sendTextMessage(QStringLiteral("AB"), QStringLiteral("a{b"), true));
     EXPECT_EQ(aprs.client->nextMessageNumber(), 3);
 
     ASSERT_TRUE(waitForLines(aprs.server, 5));
@@ -168,6 +171,116 @@ TEST(AprsClient, BeaconsOnlyWithAUsableSsid)
               (QList<QByteArray>{kHeader + "AB       :marker\r\n",
                                  "N0CALL-11>APZQKA,TCPIP*:@051233z3430.00S/05815.00WyCliente Quokka by the Quokka team - "
                                  "https://www.qrz.com/db/N0CALL\n"}));
+}
+
+TEST(AprsClient, FirstBeaconGoesOutOnceLoggedIn)
+{
+    AprsFields base;
+    base.latitude = QStringLiteral("-34.5");
+    base.longitude = QStringLiteral("-58.25");
+    base.interval = QStringLiteral("600");
+    LoggedIn aprs("AprsClient.FirstBeacon", base);
+    const qint64 t0 = QDateTime(QDate(2024, 3, 5), QTime(12, 30, 15), QTimeZone::utc()).toSecsSinceEpoch();
+
+    // The clock ticks while the connection is still being made (no event has been handled since the
+    // start, so the login cannot have been seen): that tick must not use up the first beacon.
+    ASSERT_TRUE(aprs.client->start());
+    aprs.client->tick(t0);
+    ASSERT_TRUE(aprs.logIn());
+    aprs.client->tick(t0 + 60);
+
+    ASSERT_TRUE(waitForLines(aprs.server, 3));
+    test::processEventsFor(50);
+    EXPECT_EQ(receivedBytes(aprs.server).left(kLogin.size()), kLogin);
+    EXPECT_EQ(linesAfterLogin(aprs.server),
+              (QList<QByteArray>{"N0CALL-11>APZQKA,TCPIP*:@051231z3430.00S/05815.00WyCliente Quokka by the Quokka team - "
+                                 "https://www.qrz.com/db/N0CALL\n"}));
+}
+
+TEST(AprsClient, NothingGoesOutAheadOfTheLogin)
+{
+    // The operator sends as fast as can be while the connection is made: what is refused never
+    // reaches the server, and what is taken follows the login and filter lines. The gap between
+    // the connect and the login is short, so the race is run several times.
+    LoggedIn aprs("AprsClient.NothingBeforeLogin");
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        aprs.client = std::make_unique<AprsClient>(QStringLiteral("N0CALL"), QStringLiteral("https://www.qrz.com"),
+                                                   [&aprs] { return aprs.fields; });
+        aprs.server.clearReceived();
+        ASSERT_TRUE(aprs.client->start());
+        int taken = 0;
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!aprs.client->isConnected() && std::chrono::steady_clock::now() < deadline)
+            taken += aprs.client->sendTextMessage(QStringLiteral("AB"), QStringLiteral("early"), false) ? 1 : 0;
+        ASSERT_TRUE(aprs.client->isConnected());
+        taken += aprs.client->sendTextMessage(QStringLiteral("AB"), QStringLiteral("early"), false) ? 1 : 0;
+
+        ASSERT_TRUE(waitForLines(aprs.server, 2 + static_cast<std::size_t>(taken)));
+        aprs.client->stop();
+        EXPECT_EQ(receivedBytes(aprs.server).left(kLogin.size()), kLogin);
+        EXPECT_EQ(linesAfterLogin(aprs.server), QList<QByteArray>(taken, kHeader + "AB       :early\r\n"));
+    }
+}
+
+namespace {
+
+// A message text of its own for each number, as long as a message may be.
+QString numberedText(int i)
+{
+    return QStringLiteral("%1").arg(i, 67, 10, QLatin1Char('0'));
+}
+
+// Far more than the socket buffers at both ends hold (a few megabytes on loopback): a window that
+// wrote these itself would wait once they were full.
+constexpr int kMoreThanTheBuffersHold = 60000;
+
+// The server stops reading, then the operator sends kMoreThanTheBuffersHold messages.
+void sendWhileTheServerDoesNotRead(LoggedIn& aprs)
+{
+    aprs.server.holdReading();
+    for (int i = 0; i < kMoreThanTheBuffersHold; ++i)
+        ASSERT_TRUE(aprs.client->sendTextMessage(QStringLiteral("AB"), numberedText(i), false)) << i;
+}
+
+} // namespace
+
+TEST(AprsClient, TheWindowNeverWaitsForAServerThatDoesNotRead)
+{
+    LoggedIn aprs("AprsClient.ServerNotReading");
+    ASSERT_TRUE(aprs.logIn());
+    sendWhileTheServerDoesNotRead(aprs);
+    if (HasFatalFailure())
+        return;
+
+    // Once the server reads again, every message arrives, whole and in order.
+    aprs.server.resumeReading();
+    ASSERT_TRUE(aprs.server.waitForLines(2 + kMoreThanTheBuffersHold, 60s));
+    const std::vector<QByteArray> lines = aprs.server.lines();
+    ASSERT_EQ(lines.size(), 2u + kMoreThanTheBuffersHold);
+    for (int i = 0; i < kMoreThanTheBuffersHold; ++i) {
+        const QByteArray expected = kHeader + "AB       :" + numberedText(i).toLatin1() + "\r\n";
+        if (lines[2 + i] != expected) {
+            ADD_FAILURE() << "line " << i << ": " << lines[2 + i].constData();
+            break;
+        }
+    }
+    EXPECT_TRUE(aprs.client->isConnected());
+}
+
+TEST(AprsClient, StopEndsAWorkerWaitingOnAServerThatDoesNotRead)
+{
+    LoggedIn aprs("AprsClient.StopWhileWriting");
+    ASSERT_TRUE(aprs.logIn());
+    QSignalSpy ended(aprs.client.get(), &AprsClient::connectionEnded);
+    sendWhileTheServerDoesNotRead(aprs);
+    if (HasFatalFailure())
+        return;
+
+    aprs.client->stop(); // returns: the worker's waiting write is cut short
+    EXPECT_FALSE(aprs.client->isConnected());
+    EXPECT_TRUE(test::waitFor([&] { return ended.count() == 1; }));
+    EXPECT_FALSE(aprs.client->sendTextMessage(QStringLiteral("AB"), QStringLiteral("after stop"), false));
 }
 
 TEST(AprsClient, ServerClosingEndsOnlyTheConnection)

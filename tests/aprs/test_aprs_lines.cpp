@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "aprs/AprsLineBuffer.h"
 #include "aprs/AprsLines.h"
+#include "aprs/AprsMessageNumbers.h"
 #include "aprs/AprsPacket.h"
 #include "aprs/AprsPasscode.h"
 #include "aprs/AprsPosition.h"
@@ -10,6 +11,7 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 using namespace quokka;
 
@@ -54,6 +56,57 @@ TEST(AprsLines, MessagesPadTheAddresseeAndNumberWithFiveDigits)
     EXPECT_FALSE(AprsLines::isUsableCallsign(QStringLiteral("N0 CALL")));
     EXPECT_FALSE(AprsLines::isUsableCallsign(QStringLiteral("N0CALL\r\n")));
     EXPECT_TRUE(AprsLines::isUsableCallsign(QStringLiteral("LU1ABC")));
+}
+
+TEST(AprsLines, MessagesKeepToTheAprsRules)
+{
+    using Fault = AprsLines::MessageFault;
+    struct Case {
+        const char* destination;
+        QString text;
+        Fault fault;
+    };
+    const Case cases[] = {
+        {"AB", QStringLiteral("hola"), Fault::None},
+        {"AB", QString(67, QLatin1Char('x')), Fault::None},
+        {"AB", QString(66, QLatin1Char('x')) + QStringLiteral("ñ"), Fault::None},
+        {"AB", QString(66, QLatin1Char('x')) + QString::fromUcs4(U"\U0001F600"), Fault::None}, // one character, two UTF-16 units
+        {"AB", QString(68, QLatin1Char('x')), Fault::TooLong},
+        {"AB", QStringLiteral("a|b"), Fault::BadCharacter},
+        {"AB", QStringLiteral("a~b"), Fault::BadCharacter},
+        {"AB", QStringLiteral("a{b"), Fault::BadCharacter},
+        {"AB", QStringLiteral("a}b"), Fault::None},
+        {"AB", QStringLiteral("tab\there"), Fault::BadCharacter},
+        {"LU1ABCD-15", QStringLiteral("hi"), Fault::Destination},
+        {"A:B", QStringLiteral("a|b"), Fault::Destination},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.destination) + " / " + c.text.toStdString());
+        EXPECT_EQ(AprsLines::messageFault(QString::fromLatin1(c.destination), c.text), c.fault);
+    }
+}
+
+TEST(AprsMessageNumbers, StayWithinFiveCharacters)
+{
+    struct Case {
+        int first;
+        std::vector<int> taken;
+    };
+    const Case cases[] = {
+        {1, {1, 2, 3}},
+        {99998, {99998, 99999, 1}},
+        {0, {1, 2}},
+        {100000, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        AprsMessageNumbers numbers(c.first);
+        std::vector<int> taken;
+        for (std::size_t i = 0; i < c.taken.size(); ++i)
+            taken.push_back(numbers.take());
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(numbers.peek(), c.taken.back() + 1);
+    }
 }
 
 TEST(AprsLines, AcknowledgementNamesSenderAndNumber)

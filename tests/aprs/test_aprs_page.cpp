@@ -138,3 +138,44 @@ TEST(AprsPage, SendsWhatTheOperatorTypes)
     EXPECT_EQ(tab.page->message()->text(), QStringLiteral("anyone there?"));
     EXPECT_EQ(tab.chat().size(), 1);
 }
+
+TEST(AprsPage, SaysWhyAMessageBreakingTheAprsRulesIsNotSent)
+{
+    ChatTab tab("AprsPage.MessageRules");
+    ASSERT_TRUE(tab.logIn());
+
+    const QString longest = QString(66, QLatin1Char('a')) + QStringLiteral("ñ");
+    struct Case {
+        QString destination;
+        QString text;
+        const char* said;
+    };
+    const Case cases[] = {
+        {QStringLiteral("LU1ABC"), longest + QLatin1Char('b'), "Not sent: an APRS message holds at most 67 characters."},
+        {QStringLiteral("LU1ABC"), QStringLiteral("a|b"), "Not sent: an APRS message cannot hold the characters | ~ {"},
+        {QStringLiteral("LU1ABC"), QStringLiteral("a~b"), "Not sent: an APRS message cannot hold the characters | ~ {"},
+        {QStringLiteral("LU1ABC"), QStringLiteral("a{b"), "Not sent: an APRS message cannot hold the characters | ~ {"},
+        {QStringLiteral("LU1ABCD-15"), QStringLiteral("hi"),
+         "Not sent: the destination callsign must have 1 to 9 characters, without ':'."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        tab.page->destination()->setText(c.destination);
+        tab.page->message()->setText(c.text);
+        tab.page->confirmed()->click();
+        tab.page->sendButton();
+        EXPECT_EQ(tab.chat().value(tab.chat().size() - 1), QString::fromUtf8(c.said));
+        EXPECT_EQ(tab.page->message()->text(), c.text); // kept, to be mended
+    }
+    EXPECT_EQ(tab.client->nextMessageNumber(), 1);
+
+    // Sixty-seven characters go out; nothing refused went before them.
+    tab.page->destination()->setText(QStringLiteral("LU1ABC"));
+    tab.page->message()->setText(longest);
+    tab.page->sendButton();
+    ASSERT_TRUE(waitForLines(tab.server, 3));
+    test::processEventsFor(50);
+    const std::vector<QByteArray> lines = tab.server.lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines.at(2), QStringLiteral("N0CALL>APZQKA,TCPIP*,qAC,QUOKKA-10::LU1ABC   :%1{00001\r\n").arg(longest).toUtf8());
+}

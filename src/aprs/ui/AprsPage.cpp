@@ -3,6 +3,7 @@
 
 #include "shell/Toast.h"
 #include "aprs/AprsClient.h"
+#include "aprs/AprsLines.h"
 #include "config/lang/Texts.h"
 
 #include <QButtonGroup>
@@ -52,6 +53,22 @@ QPushButton* toggleButton(const QString& text, QWidget* parent)
                                          "QPushButton:checked { background: %3; color: black; }")
                               .arg(kEntryBackground, kText, kButtonBackground));
     return button;
+}
+
+// The chat line that says why the operator's message cannot go out; null when it can.
+const char* faultText(AprsLines::MessageFault fault)
+{
+    switch (fault) {
+    case AprsLines::MessageFault::None:
+        return nullptr;
+    case AprsLines::MessageFault::Destination:
+        return "APRS_MSG_BAD_DESTINATION";
+    case AprsLines::MessageFault::TooLong:
+        return "APRS_MSG_TOO_LONG";
+    case AprsLines::MessageFault::BadCharacter:
+        return "APRS_MSG_BAD_CHARACTER";
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -145,6 +162,10 @@ void AprsPage::sendButton()
     const QString text = message_->text();
     if (to.isEmpty() || text.isEmpty())
         return;
+    if (const char* fault = faultText(AprsLines::messageFault(to, text))) {
+        appendLine(texts_(fault)); // the message stays in its entry, to be mended
+        return;
+    }
     if (!client_.sendTextMessage(to, text, confirmed_->isChecked()))
         return; // the message stays in its entry for another try
     appendLine(QStringLiteral("%1\t %2\t %3\t %4> %5")

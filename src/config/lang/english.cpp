@@ -166,6 +166,9 @@ constexpr TextEntry kEnglish[] = {
     {"APRS_BUTTON", "Send"},
     {"APRS_R1", " Confirmed "},
     {"APRS_R2", " Unconfirmed "},
+    {"APRS_MSG_BAD_DESTINATION", "Not sent: the destination callsign must have 1 to 9 characters, without ':'."},
+    {"APRS_MSG_TOO_LONG", "Not sent: an APRS message holds at most 67 characters."},
+    {"APRS_MSG_BAD_CHARACTER", "Not sent: an APRS message cannot hold the characters | ~ {"},
     // Texts of what the client adds for the operator's safety.
     {"SECRETS_NOT_READ", "The credential store could not be read: the access code and the passwords kept in config.ini are used, if any."},
     {"SECRETS_NOT_STORED", "The passwords, the access code and the API key could not be stored in the credential store. They are kept until the program ends and were not written to config.ini."},

@@ -166,6 +166,9 @@ constexpr TextEntry kPortuguese[] = {
     {"APRS_BUTTON", "Enviar"},
     {"APRS_R1", " Confirmado "},
     {"APRS_R2", " Não confirmado "},
+    {"APRS_MSG_BAD_DESTINATION", "Não enviado: o indicativo de destino deve ter de 1 a 9 caracteres, sem ':'."},
+    {"APRS_MSG_TOO_LONG", "Não enviado: uma mensagem APRS admite no máximo 67 caracteres."},
+    {"APRS_MSG_BAD_CHARACTER", "Não enviado: uma mensagem APRS não pode conter os caracteres | ~ {"},
     // Texts of what the client adds for the operator's safety.
     {"SECRETS_NOT_READ", "Não foi possível ler o armazenamento de credenciais: são usados o código de acesso e as senhas guardados em config.ini, se houver."},
     {"SECRETS_NOT_STORED", "Não foi possível gravar as senhas, o código de acesso e a API Key no armazenamento de credenciais. Ficam guardados até fechar o programa e não foram escritos em config.ini."},

@@ -166,6 +166,9 @@ constexpr TextEntry kSpanish[] = {
     {"APRS_BUTTON", "Enviar"},
     {"APRS_R1", " Confirmado "},
     {"APRS_R2", " No confirmado "},
+    {"APRS_MSG_BAD_DESTINATION", "No enviado: el indicativo de destino debe tener de 1 a 9 caracteres, sin ':'."},
+    {"APRS_MSG_TOO_LONG", "No enviado: un mensaje APRS admite como máximo 67 caracteres."},
+    {"APRS_MSG_BAD_CHARACTER", "No enviado: un mensaje APRS no puede contener los caracteres | ~ {"},
     // Texts of what the client adds for the operator's safety.
     {"SECRETS_NOT_READ", "No se pudo leer el almacén de credenciales: se usan el código de acceso y las contraseñas que guarde config.ini, si los hay."},
     {"SECRETS_NOT_STORED", "No se pudieron guardar las contraseñas, el código de acceso y la API Key en el almacén de credenciales. Se conservan hasta cerrar el programa y no se escribieron en config.ini."},
