@@ -8,9 +8,11 @@ namespace quokka {
 void setStyles(QApplication& app)
 {
     // One style sheet for every page: dark background, white labels, input fields kept light so
-    // they read as fields, tabs and drop-down lists in the window's colours.
+    // they read as fields, tabs and drop-down lists in the window's colours. Labels are white
+    // wherever they are, so every window that can hold one is dark too: a box or dialog is a window
+    // of its own and takes nothing of its parent's background, whatever raised it.
     app.setStyleSheet(QStringLiteral(R"(
-QWidget#mainWindow, QTabWidget::pane, QTabWidget > QWidget, QStackedWidget > QWidget, QGroupBox, QFrame#page {
+QWidget#mainWindow, QTabWidget::pane, QTabWidget > QWidget, QStackedWidget > QWidget, QGroupBox, QFrame#page, QDialog {
     background-color: #17202A; color: white;
 }
 QLabel, QCheckBox, QRadioButton, QGroupBox { color: white; background: transparent; }
