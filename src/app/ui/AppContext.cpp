@@ -192,7 +192,7 @@ void AppContext::buildFeatures()
     statusClock_->updateClock();
     statusClock_->start();
 
-    add<MonitorFeature>({shell, network_, services_, rooms.directory(), rooms.boxes(),
+    add<MonitorFeature>({shell, settings_, network_, services_, rooms.directory(), rooms.boxes(),
                          [this] { return settings().master; }, [this] { return link_->isLinkConnected(); }});
     auto& alarms = add<AlarmsFeature>({shell, settings_, paths_});
     auto& logbook = add<LogbookFeature>({shell, settings_,

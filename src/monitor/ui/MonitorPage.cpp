@@ -90,12 +90,19 @@ void MonitorPage::setFilterValues(const QStringList& values)
     updateFilterEntries();
 }
 
+void MonitorPage::setChosenCountries(const QStringList& names)
+{
+    filter_.setChosenNames(names);
+    updateFilterEntries();
+}
+
 void MonitorPage::onFilterPicked(int index)
 {
     if (index < 0)
         return;
     filter_.choose(countryFilterBox_->itemText(index));
     updateFilterEntries();
+    emit countriesChosen(filter_.chosenNames());
 }
 
 void MonitorPage::updateFilterEntries()
