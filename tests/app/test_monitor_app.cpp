@@ -9,6 +9,7 @@
 #include "monitor/ui/MonitorFeature.h"
 #include "monitor/ui/MonitorPage.h"
 
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -49,6 +50,16 @@ protected:
                                               std::make_unique<KeychainSecretStore>(), test::quickTimings(), serial);
         client->setQuitHandler([this](int status) { quitStatus = status; });
         ASSERT_EQ(client->start(), 0);
+    }
+
+    // What the list receives when the operator double-clicks on `row`.
+    void doubleClickOn(QTreeWidgetItem* row)
+    {
+        QWidget* viewport = page().logMonitor()->viewport();
+        const QPoint at = page().logMonitor()->visualItemRect(row).center();
+        QMouseEvent click(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &click);
     }
 };
 
@@ -110,4 +121,22 @@ TEST_F(MonitorAppTest, TheFilterChoiceOutlivesTheRun)
     EXPECT_EQ(page().filter().chosenNames(), (QStringList{"QUOKKA", "SPAIN"}));
     ASSERT_TRUE(test::waitFor([&] { return page().countryFilterBox()->count() > 0; }));
     EXPECT_GE(page().countryFilterBox()->findText(QChar(0x2713) + QStringLiteral("SPAIN")), 0);
+}
+
+TEST_F(MonitorAppTest, ADoubleClickEntersTheRoomUnderThePointerAfterARedraw)
+{
+    start();
+    ASSERT_TRUE(network.net().botTalk(0, 20s));
+    connectInRoom(QStringLiteral("ARGENTINA"));
+    client->window().tabs()->setCurrentIndex(MainWindow::TabMonitor);
+    ASSERT_TRUE(test::waitFor([&] { return shownCalls() == QStringList{"EA1BOT"}; }));
+
+    // The first click selected the row; the redraw before the second one cleared the selection.
+    page().redrawRows();
+    ASSERT_TRUE(page().logMonitor()->selectedItems().isEmpty());
+    const std::size_t pongs = fromClient("PONG").size();
+    doubleClickOn(page().logMonitor()->topLevelItem(0));
+    ASSERT_TRUE(masterGot("PONG", pongs + 1));
+    EXPECT_EQ(lastFrom("PONG"), QByteArray("PONG  LU1ABC    TEST"));
+    EXPECT_EQ(test::named<QComboBox>(client->mainPage(), "combo_sala")->currentText(), QStringLiteral("TEST"));
 }

@@ -45,7 +45,7 @@ public:
     void setChosenCountries(const QStringList& names);
     // onFilterPicked: the operator chose the entry shown at `index`; countriesChosen follows.
     void onFilterPicked(int index);
-    // logMonitorOnDoubleClick
+    // logMonitorOnDoubleClick: the selected row's room entered, while connected.
     void logMonitorOnDoubleClick();
 
     QComboBox* countryFilterBox() const { return countryFilterBox_; }
