@@ -29,6 +29,7 @@ QLineEdit:disabled, QSpinBox:disabled, QComboBox:disabled { background: #BFC9CA;
 QComboBox QAbstractItemView { background: #17202A; color: yellow; font: bold 13pt "Helvetica"; selection-background-color: #2C3E50; }
 QComboBox::drop-down { width: 20px; }
 QLabel#label_timer, QLabel#utcClock, QLabel#localClock { color: yellow; font: bold 14pt "Arial"; }
+QLabel#statusNotice { color: #F5B041; font: bold 10pt "Arial"; }
 QProgressBar#levelMeter { background: #17202A; border: 1px solid white; }
 QProgressBar#levelMeter::chunk { background: green; }
 QPushButton#connectButton { font: bold 14pt "Helvetica"; background: white; color: black; padding: 3px; }

@@ -41,7 +41,7 @@ const QStringList kExpectedKeys = QString::fromLatin1(
     "MSG_PUBLICAR APRS_POPUP APRS_INDICATIVO APRS_MENSAJE APRS_TIPO_MSG APRS_BUTTON APRS_R1 "
     "APRS_R2 "
     // Added by the client beyond the original set.
-    "SECRETS_NOT_STORED LOGBOOK_DB_ERROR ")
+    "SECRETS_NOT_STORED LOGBOOK_DB_ERROR STATUS_USER_FILE_FAILED ")
     .split(QLatin1Char(' '), Qt::SkipEmptyParts);
 
 const Language kAllLanguages[] = {Language::Spanish, Language::English, Language::Portuguese};
@@ -63,9 +63,9 @@ const char* nameOf(Language language)
 
 TEST(Texts, EveryTableHoldsEachKeyOnceAndTheSameKeys)
 {
-    ASSERT_EQ(kExpectedKeys.size(), 172);
+    ASSERT_EQ(kExpectedKeys.size(), 173);
     const QSet<QString> expected(kExpectedKeys.cbegin(), kExpectedKeys.cend());
-    ASSERT_EQ(expected.size(), 172);
+    ASSERT_EQ(expected.size(), 173);
 
     for (Language language : kAllLanguages) {
         SCOPED_TRACE(nameOf(language));

@@ -214,8 +214,8 @@ void AppContext::buildFeatures()
     ptt_->setLookupHooks({[lookup] { lookup->pause(); },
                           [lookup](const QString& call) { lookup->pauseForOwnTransmission(call); },
                           [lookup] { lookup->resume(); }});
-    new StationFileControls(*lookup, *settingsPages.page().general(), *toast_, dialogs_, texts_, window_.get(),
-                            window_.get());
+    new StationFileControls(*lookup, *settingsPages.page().general(), *toast_, *statusBar_, dialogs_, texts_,
+                            window_.get(), window_.get());
     new CallsignMenu(log.view(), texts_, services_,
                      {[](const QUrl& address) { QDesktopServices::openUrl(address); },
                       [&logbook](const QString& call) { logbook.quickAdd(call); }});
