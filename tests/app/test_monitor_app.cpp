@@ -134,9 +134,9 @@ TEST_F(MonitorAppTest, ADoubleClickEntersTheRoomUnderThePointerAfterARedraw)
     // The first click selected the row; the redraw before the second one cleared the selection.
     page().redrawRows();
     ASSERT_TRUE(page().logMonitor()->selectedItems().isEmpty());
-    const std::size_t pongs = fromClient("PONG").size();
     doubleClickOn(page().logMonitor()->topLevelItem(0));
-    ASSERT_TRUE(masterGot("PONG", pongs + 1));
-    EXPECT_EQ(lastFrom("PONG"), QByteArray("PONG  LU1ABC    TEST"));
+    // The answers to the master's pings name the room too: wait for the room, not for a count.
+    EXPECT_TRUE(test::waitFor([&] { return lastFrom("PONG") == QByteArray("PONG  LU1ABC    TEST"); }))
+        << lastFrom("PONG").toStdString();
     EXPECT_EQ(test::named<QComboBox>(client->mainPage(), "combo_sala")->currentText(), QStringLiteral("TEST"));
 }
