@@ -62,6 +62,10 @@ struct Settings {
     // [SCAN]
     QStringList scanRooms;
 
+    // [MONITOR]: the entries chosen in the Monitor's country filter (without the filter's leading
+    // blank). A file without the key is a newcomer's: every transmission is shown.
+    QStringList monitorCountries = {QStringLiteral("ALL")};
+
     // [APRS]: texts as typed; their readers decide what is usable.
     bool aprsOn = false;               // `chkbox_aprs`
     QString aprsHost;

@@ -14,6 +14,7 @@ inline constexpr QLatin1String kIdentif{"IDENTIF"};
 inline constexpr QLatin1String kScan{"SCAN"};
 inline constexpr QLatin1String kAprs{"APRS"};
 inline constexpr QLatin1String kServices{"SERVICES"};
+inline constexpr QLatin1String kMonitor{"MONITOR"};
 
 // [DEFAULTS]
 inline constexpr QLatin1String kMyCall{"myCall"};
@@ -50,6 +51,9 @@ inline constexpr QLatin1String kChkboxAuto{"chkbox_auto"};
 inline constexpr QLatin1String kRoom{"room"};
 inline constexpr QLatin1String kAlarms{"alarms"};
 inline constexpr QLatin1String kRooms{"rooms"};
+
+// [MONITOR]: the Monitor tab's country filter, as the operator last left it.
+inline constexpr QLatin1String kCountries{"countries"};
 
 // [APRS]
 inline constexpr QLatin1String kChkboxAprs{"chkbox_aprs"};

@@ -164,6 +164,12 @@ SettingsReader::ReadResult SettingsReader::apply(const IniDocument& document, Se
         s.scanRooms.clear();
     }
 
+    // [MONITOR]: an empty value is a filter with nothing chosen, a missing key a fresh one.
+    if (const std::optional<QString> countries = table.raw(ini::kMonitor, ini::kCountries))
+        s.monitorCountries = countries->split(QLatin1Char(','), Qt::SkipEmptyParts);
+    else
+        s.monitorCountries = defaults.monitorCountries;
+
     // [APRS]
     s.aprsOn = table.number(ini::kAprs, ini::kChkboxAprs, 0) == 1;
     s.aprsHost = table.sectionDependent(ini::kAprs, ini::kHost, kDefaultAprsHost);

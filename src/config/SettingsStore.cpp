@@ -127,4 +127,12 @@ void SettingsStore::storeWatchedCallsigns(const QStringList& callsigns)
     file_.write();
 }
 
+void SettingsStore::storeMonitorCountries(const QStringList& countries)
+{
+    file_.addSection(ini::kMonitor);
+    file_.setValue(ini::kMonitor, ini::kCountries, countries.join(QLatin1Char(',')));
+    settings_.monitorCountries = countries;
+    file_.write();
+}
+
 } // namespace quokka

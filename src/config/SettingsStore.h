@@ -61,6 +61,8 @@ public:
     // the value, so the next successful write stores it.
     void storeScanList(const QStringList& rooms);
     void storeWatchedCallsigns(const QStringList& callsigns);
+    // The Monitor's country filter ([MONITOR] countries), written the same way at every choice.
+    void storeMonitorCountries(const QStringList& countries);
 
     // The message printed before exiting on a file that cannot be read.
     QString invalidFileMessage(const QString& description) const { return file_.invalidFileMessage(description); }

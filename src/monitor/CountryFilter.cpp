@@ -32,6 +32,30 @@ void CountryFilter::choose(const QString& shownEntry)
     std::sort(selectedCountries_.begin(), selectedCountries_.end());
 }
 
+QStringList CountryFilter::chosenNames() const
+{
+    QStringList names;
+    names.reserve(selectedEntries_.size());
+    for (const QString& entry : selectedEntries_)
+        names << (entry.startsWith(kIdeographicSpace) ? entry.mid(1) : entry);
+    return names;
+}
+
+void CountryFilter::setChosenNames(const QStringList& names)
+{
+    selectedEntries_.clear();
+    selectedCountries_.clear();
+    for (const QString& name : names) {
+        const QString entry = kIdeographicSpace + name;
+        if (name.isEmpty() || selectedEntries_.contains(entry))
+            continue;
+        selectedEntries_.append(entry);
+        selectedCountries_.append(trimmedLower(entry));
+    }
+    std::sort(selectedEntries_.begin(), selectedEntries_.end());
+    std::sort(selectedCountries_.begin(), selectedCountries_.end());
+}
+
 QStringList CountryFilter::entries() const
 {
     QStringList shown;

@@ -7,8 +7,8 @@
 namespace quokka {
 
 // The Monitor's country filter: the entries the room directory offers (`values`, each preceded by
-// U+3000) and the operator's choice among them, which lives for the whole run whatever the
-// directory does. Choosing an entry selects it, choosing it again deselects it.
+// U+3000) and the operator's choice among them, which outlives every directory load (and the run:
+// config.ini keeps it). Choosing an entry selects it, choosing it again deselects it.
 class CountryFilter {
 public:
     // What the box shows while no choice is being made, in every language.
@@ -20,6 +20,11 @@ public:
     // onFilterPicked: `shownEntry` is the entry's text as the box showed it (with or without
     // its check mark).
     void choose(const QString& shownEntry);
+
+    // The choice as config.ini keeps it: the chosen entries without their U+3000 ("ALL", "SPAIN").
+    QStringList chosenNames() const;
+    // The choice taken back from those names, whatever entries the directory offers now.
+    void setChosenNames(const QStringList& names);
 
     // updateFilterEntries: the box's entries, a selected one with "✓" in place of its U+3000.
     QStringList entries() const;

@@ -8,57 +8,87 @@ namespace quokka {
 
 FavouriteRooms::FavouriteRooms(QString databaseFile) : file_(std::move(databaseFile)) {}
 
-QList<FavouriteRoom> FavouriteRooms::favouritesOf(const QString& master) const
+std::optional<QList<FavouriteRoom>> FavouriteRooms::readFavourites(const QString& master) const
 {
-    QList<FavouriteRoom> rows;
     SqliteConnection db(file_, SqliteConnection::Mode::ReadWrite);
     if (!db.isOpen())
-        return rows;
+        return std::nullopt;
     SqliteStatement query(db, R"sql(SELECT "room", "id" FROM "favoritos" WHERE "servidor" = :servidor ORDER BY "room")sql");
-    query.bind(":servidor", master.trimmed());
+    query.bind(":servidor", master);
     if (!query.isValid())
-        return rows;
+        return std::nullopt;
+    QList<FavouriteRoom> rows;
     while (query.next())
         rows.append({query.text(0), query.int64(1)});
     return rows;
 }
 
-std::optional<FavouriteRoom> FavouriteRooms::findFavourite(const QString& room, const QString& master) const
+QList<FavouriteRoom> FavouriteRooms::favouritesOf(const QString& master) const
 {
-    SqliteConnection db(file_, SqliteConnection::Mode::ReadWrite);
-    if (!db.isOpen())
-        return std::nullopt;
-    SqliteStatement query(
-        db, R"sql(SELECT "room", "id" FROM "favoritos" WHERE "room" = :room AND "servidor" = :servidor ORDER BY "id" LIMIT 1)sql");
-    query.bind(":room", room.trimmed());
-    query.bind(":servidor", master.trimmed());
-    if (!query.isValid() || !query.next())
-        return std::nullopt;
-    return FavouriteRoom{query.text(0), query.int64(1)};
+    const QString key = master.trimmed();
+    if (const auto known = known_.constFind(key); known != known_.cend())
+        return *known;
+    std::optional<QList<FavouriteRoom>> rows = readFavourites(key);
+    if (!rows)
+        return {};
+    known_.insert(key, *rows);
+    return *rows;
 }
 
-bool FavouriteRooms::addFavourite(const QString& room, const QString& master) const
+std::optional<FavouriteRoom> FavouriteRooms::findFavourite(const QString& room, const QString& master) const
+{
+    const QString name = room.trimmed();
+    std::optional<FavouriteRoom> first;
+    for (const FavouriteRoom& row : favouritesOf(master)) {
+        if (row.room == name && (!first || row.id < first->id))
+            first = row;
+    }
+    return first;
+}
+
+void FavouriteRooms::reread(const QString& master)
+{
+    const QString key = master.trimmed();
+    if (std::optional<QList<FavouriteRoom>> rows = readFavourites(key))
+        known_.insert(key, *rows);
+    else
+        known_.remove(key);
+}
+
+bool FavouriteRooms::addFavourite(const QString& room, const QString& master)
 {
     if (findFavourite(room, master))
         return true;
-    SqliteConnection db(file_, SqliteConnection::Mode::ReadWrite);
-    if (!db.isOpen())
-        return false;
-    SqliteStatement insert(db, R"sql(INSERT INTO "favoritos" ("room", "servidor") VALUES (:room, :servidor))sql");
-    insert.bind(":room", room.trimmed());
-    insert.bind(":servidor", master.trimmed());
-    return insert.isValid() && insert.run();
+    bool stored = false;
+    {
+        SqliteConnection db(file_, SqliteConnection::Mode::ReadWrite);
+        if (!db.isOpen())
+            return false;
+        SqliteStatement insert(db, R"sql(INSERT INTO "favoritos" ("room", "servidor") VALUES (:room, :servidor))sql");
+        insert.bind(":room", room.trimmed());
+        insert.bind(":servidor", master.trimmed());
+        stored = insert.isValid() && insert.run();
+    }
+    if (stored)
+        reread(master);
+    return stored;
 }
 
-bool FavouriteRooms::removeFavourite(const QString& room, const QString& master) const
+bool FavouriteRooms::removeFavourite(const QString& room, const QString& master)
 {
-    SqliteConnection db(file_, SqliteConnection::Mode::ReadWrite);
-    if (!db.isOpen())
-        return false;
-    SqliteStatement remove(db, R"sql(DELETE FROM "favoritos" WHERE "room" = :room AND "servidor" = :servidor)sql");
-    remove.bind(":room", room.trimmed());
-    remove.bind(":servidor", master.trimmed());
-    return remove.isValid() && remove.run();
+    bool removed = false;
+    {
+        SqliteConnection db(file_, SqliteConnection::Mode::ReadWrite);
+        if (!db.isOpen())
+            return false;
+        SqliteStatement remove(db, R"sql(DELETE FROM "favoritos" WHERE "room" = :room AND "servidor" = :servidor)sql");
+        remove.bind(":room", room.trimmed());
+        remove.bind(":servidor", master.trimmed());
+        removed = remove.isValid() && remove.run();
+    }
+    if (removed)
+        reread(master);
+    return removed;
 }
 
 } // namespace quokka

@@ -8,9 +8,11 @@ namespace quokka {
 void setStyles(QApplication& app)
 {
     // One style sheet for every page: dark background, white labels, input fields kept light so
-    // they read as fields, tabs and drop-down lists in the window's colours.
+    // they read as fields, tabs and drop-down lists in the window's colours. Labels are white
+    // wherever they are, so every window that can hold one is dark too: a box or dialog is a window
+    // of its own and takes nothing of its parent's background, whatever raised it.
     app.setStyleSheet(QStringLiteral(R"(
-QWidget#mainWindow, QTabWidget::pane, QTabWidget > QWidget, QStackedWidget > QWidget, QGroupBox, QFrame#page {
+QWidget#mainWindow, QTabWidget::pane, QTabWidget > QWidget, QStackedWidget > QWidget, QGroupBox, QFrame#page, QDialog {
     background-color: #17202A; color: white;
 }
 QLabel, QCheckBox, QRadioButton, QGroupBox { color: white; background: transparent; }
@@ -27,6 +29,7 @@ QLineEdit:disabled, QSpinBox:disabled, QComboBox:disabled { background: #BFC9CA;
 QComboBox QAbstractItemView { background: #17202A; color: yellow; font: bold 13pt "Helvetica"; selection-background-color: #2C3E50; }
 QComboBox::drop-down { width: 20px; }
 QLabel#label_timer, QLabel#utcClock, QLabel#localClock { color: yellow; font: bold 14pt "Arial"; }
+QLabel#statusNotice { color: #F5B041; font: bold 10pt "Arial"; }
 QProgressBar#levelMeter { background: #17202A; border: 1px solid white; }
 QProgressBar#levelMeter::chunk { background: green; }
 QPushButton#connectButton { font: bold 14pt "Helvetica"; background: white; color: black; padding: 3px; }

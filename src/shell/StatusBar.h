@@ -7,7 +7,8 @@ class QLabel;
 
 namespace quokka {
 
-// The UTC clock on the left, the local clock on the right.
+// The UTC clock on the left, the local clock on the right, and between them a notice of what went
+// wrong in the background, where it waits for the operator without stopping anything.
 class StatusBar : public QWidget {
     Q_OBJECT
 public:
@@ -15,11 +16,17 @@ public:
 
     void setClocks(const QString& utc, const QString& local);
 
+    // The notice stays until it is replaced or cleared; it takes only the room the clocks leave.
+    void showNotice(const QString& text);
+    void clearNotice();
+
     QLabel* utcClock() const { return utc_; }
     QLabel* localClock() const { return local_; }
+    QLabel* notice() const { return notice_; }
 
 private:
     QLabel* utc_;
+    QLabel* notice_;
     QLabel* local_;
 };
 

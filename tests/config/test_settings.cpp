@@ -549,6 +549,8 @@ TEST_F(SettingsFile, TheEditorsListsAreStoredBesideTheRestAndTakeEffect)
     store.storeScanList({QStringLiteral("SPAIN"), QStringLiteral("TEST")});
     store.storeScanList({QStringLiteral("MEXICO"), QStringLiteral("SPAIN")});
     store.storeWatchedCallsigns({QStringLiteral("AA1AA"), QStringLiteral("LU1ABC")});
+    store.storeMonitorCountries({QStringLiteral("ARGENTINA"), QStringLiteral("SPAIN")});
+    EXPECT_EQ(store.current().monitorCountries, (QStringList{QStringLiteral("ARGENTINA"), QStringLiteral("SPAIN")}));
     EXPECT_EQ(store.current().scanRooms, (QStringList{QStringLiteral("MEXICO"), QStringLiteral("SPAIN")}));
     EXPECT_EQ(store.current().watchedCallsigns, (QStringList{QStringLiteral("AA1AA"), QStringLiteral("LU1ABC")}));
 
@@ -556,6 +558,8 @@ TEST_F(SettingsFile, TheEditorsListsAreStoredBesideTheRestAndTakeEffect)
     reread.read();
     EXPECT_EQ(reread.document().value(QStringLiteral("SCAN"), QStringLiteral("rooms")), QStringLiteral("MEXICO,SPAIN"));
     EXPECT_EQ(reread.document().value(QStringLiteral("AUTO"), QStringLiteral("alarms")), QStringLiteral("AA1AA,LU1ABC"));
+    EXPECT_EQ(reread.document().value(QStringLiteral("MONITOR"), QStringLiteral("countries")),
+              QStringLiteral("ARGENTINA,SPAIN"));
     EXPECT_EQ(reread.document().value(QStringLiteral("DEFAULTS"), QStringLiteral("myCall")), QStringLiteral("LU1ABC"));
 }
 
@@ -630,4 +634,36 @@ TEST_F(SettingsFile, SaveNeverWaitsOnTheStoreAndAFileSecretStaysUntilTheStoreHas
             EXPECT_FALSE(text.contains(QLatin1String("code ="))) << "out of the file once stored";
         }
     }
+
+TEST_F(SettingsFile, TheMonitorFilterShowsEverythingUntilTheOperatorChoosesOtherwise)
+{
+    const struct {
+        const char* file;
+        QStringList countries;
+    } cases[] = {
+        {"", {"ALL"}},
+        {"[DEFAULTS]\nmyCall = LU1ABC\n", {"ALL"}},
+        {"[MONITOR]\n", {"ALL"}},
+        {"[MONITOR]\ncountries = \n", {}},
+        {"[MONITOR]\ncountries = QUOKKA\n", {"QUOKKA"}},
+        {"[MONITOR]\ncountries = ALL,SPAIN\n", {"ALL", "SPAIN"}},
+    };
+    for (const auto& c : cases) {
+        Settings inForce;
+        inForce.monitorCountries = {QStringLiteral("MEXICO")};
+        readInto(c.file, inForce);
+        EXPECT_EQ(inForce.monitorCountries, c.countries) << c.file;
+    }
+    EXPECT_EQ(Settings().monitorCountries, QStringList{"ALL"});
+
+    // A Save keeps the choice, which only the filter writes.
+    writeFile("[MONITOR]\ncountries = SPAIN\n");
+    SettingsStore store(path(), secrets);
+    store.readFile();
+    store.load(devices);
+    Settings draft = store.current();
+    draft.callsign = QStringLiteral("LU1ABC");
+    store.save(draft);
+    EXPECT_EQ(store.current().monitorCountries, QStringList{"SPAIN"});
+    EXPECT_TRUE(fileText().contains(QStringLiteral("countries = SPAIN"))) << fileText().toStdString();
 }

@@ -75,6 +75,26 @@ TEST(CountryFilter, ChoosingTogglesTheEntryAndItsCheckMark)
     EXPECT_EQ(filter.entries()[0], kCheck + QStringLiteral("ALL"));
 }
 
+TEST(CountryFilter, TheChoiceComesBackFromTheNamesConfigKeeps)
+{
+    CountryFilter filter;
+    filter.setValues({kSpace + QStringLiteral("ALL"), kSpace + QStringLiteral("SPAIN")});
+    filter.setChosenNames({QStringLiteral("SPAIN"), QStringLiteral("ALL"), QString(), QStringLiteral("ALL")});
+    EXPECT_EQ(filter.selectedCountries(), QStringList({"all", "spain"}));
+    EXPECT_EQ(filter.chosenNames(), QStringList({"ALL", "SPAIN"}));
+    EXPECT_EQ(filter.entries(), QStringList({kCheck + QStringLiteral("ALL"), kCheck + QStringLiteral("SPAIN")}));
+
+    // Choosing goes on from there, and a country the directory no longer offers stays chosen.
+    filter.choose(kCheck + QStringLiteral("ALL"));
+    EXPECT_EQ(filter.chosenNames(), QStringList({"SPAIN"}));
+    filter.setValues({kSpace + QStringLiteral("ALL")});
+    EXPECT_EQ(filter.selectedCountries(), QStringList({"spain"}));
+
+    filter.setChosenNames({});
+    EXPECT_TRUE(filter.selectedCountries().isEmpty());
+    EXPECT_TRUE(filter.chosenNames().isEmpty());
+}
+
 TEST(MonitorRows, FilterDevtestOrderAndFailures)
 {
     const QJsonArray active = feed(R"([

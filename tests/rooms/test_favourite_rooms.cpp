@@ -65,6 +65,23 @@ TEST_F(FavouriteRoomsTest, NamesThatLookLikeSqlAreStoredAsText)
     EXPECT_EQ(names(kMasterA), QStringList{"SPAIN"});
 }
 
+TEST_F(FavouriteRoomsTest, AnswersFromMemoryOnceReadAndWritesThrough)
+{
+    EXPECT_TRUE(favourites.addFavourite(QStringLiteral("SPAIN"), kMasterA));
+    EXPECT_TRUE(favourites.addFavourite(QStringLiteral("TEST"), kMasterA));
+    EXPECT_TRUE(favourites.removeFavourite(QStringLiteral("TEST"), kMasterA));
+    EXPECT_EQ(names(kMasterA), QStringList{"SPAIN"});
+    EXPECT_EQ(FavouriteRooms(file).favouritesOf(kMasterA).size(), 1) << "every change is in the file at once";
+
+    // The room boxes ask at every rebuild: what was read once is not read again.
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_EQ(names(kMasterA), QStringList{"SPAIN"});
+    EXPECT_TRUE(favourites.findFavourite(QStringLiteral("SPAIN"), kMasterA));
+    // A write that cannot reach the file changes nothing, in the file or in memory.
+    EXPECT_FALSE(favourites.addFavourite(QStringLiteral("TEST"), kMasterA));
+    EXPECT_EQ(names(kMasterA), QStringList{"SPAIN"});
+}
+
 TEST(FavouriteRoomsNoFile, AMissingDatabaseIsNeitherCreatedNorReported)
 {
     QTemporaryDir dir;
@@ -74,6 +91,12 @@ TEST(FavouriteRoomsNoFile, AMissingDatabaseIsNeitherCreatedNorReported)
     EXPECT_FALSE(favourites.removeFavourite(QStringLiteral("SPAIN"), kMasterA));
     EXPECT_TRUE(favourites.favouritesOf(kMasterA).isEmpty());
     EXPECT_FALSE(QFile::exists(file));
+
+    // Once the logbook has made the file, the favourites are there to read and write.
+    ASSERT_TRUE(LogbookDb(file).createDatabase());
+    EXPECT_TRUE(favourites.addFavourite(QStringLiteral("SPAIN"), kMasterA));
+    ASSERT_EQ(favourites.favouritesOf(kMasterA).size(), 1);
+    EXPECT_EQ(favourites.favouritesOf(kMasterA).front().room, QStringLiteral("SPAIN"));
 }
 
 // The menu on real combo boxes; the country box offers a country and the favourites entry.

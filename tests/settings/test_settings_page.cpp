@@ -184,3 +184,34 @@ TEST_F(SettingsPageTest, ValuesToStoreFollowThePages)
     page->autoStart()->setRooms({QStringLiteral("QUOKKA"), QStringLiteral("TEST")}, settings.autoConnectRoom);
     EXPECT_TRUE(page->valuesToStore(settings).autoConnectRoom.isEmpty()) << "a room the directory lacks is dropped";
 }
+
+TEST_F(SettingsPageTest, TheServerChooserNeverLeavesSaveWithoutAMaster)
+{
+    const MasterList masters = {{QStringLiteral("Quokka Uno"), QStringLiteral("uno.example")},
+                                {QStringLiteral("Quokka Dos"), QStringLiteral("dos.example")}};
+    const struct {
+        const char* name;
+        QString configured;
+        QString shown;
+        QString stored;
+    } cases[] = {
+        {"a master of the list stays", QStringLiteral("dos.example"), QStringLiteral("Quokka Dos"), QStringLiteral("dos.example")},
+        {"a master the list lacks gives the first", QStringLiteral("gone.example"), QStringLiteral("Quokka Uno"),
+         QStringLiteral("uno.example")},
+        {"an empty master gives the first", QString(), QStringLiteral("Quokka Uno"), QStringLiteral("uno.example")},
+    };
+    for (const auto& c : cases) {
+        settings.master = c.configured;
+        auto page = makePage();
+        EXPECT_EQ(page->valuesToStore(settings).master, c.configured) << c.name << ": kept before the list loads";
+        page->general()->setMasters(masters, c.configured);
+        EXPECT_EQ(page->general()->masterChooser()->currentText(), c.shown) << c.name;
+        EXPECT_EQ(page->valuesToStore(settings).master, c.stored) << c.name;
+    }
+
+    // An empty list offers nothing to choose: the master in force is kept.
+    settings.master = QStringLiteral("uno.example");
+    auto page = makePage();
+    page->general()->setMasters({}, settings.master);
+    EXPECT_EQ(page->valuesToStore(settings).master, QStringLiteral("uno.example"));
+}

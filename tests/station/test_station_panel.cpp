@@ -3,6 +3,7 @@
 
 #include "shell/ClickableLabel.h"
 #include "shell/MainPage.h"
+#include "shell/StatusBar.h"
 #include "shell/Toast.h"
 #include "config/lang/Texts.h"
 #include "settings/ui/GeneralPage.h"
@@ -93,10 +94,11 @@ TEST_F(StationPanelTest, DmrIdQueryAndUserFileUpdateOnTheSettingsPage)
     const Texts texts(Texts::Language::English);
     QWidget window;
     Toast toast(&window);
+    StatusBar statusBar;
     ScriptedDialogs dialogs;
     GeneralPage page(texts, DeviceLists{});
     LookupRun run(*paths_, servicesOf(*net));
-    StationFileControls controls(run.lookup, page, toast, dialogs, texts, &window);
+    StationFileControls controls(run.lookup, page, toast, statusBar, dialogs, texts, &window);
 
     emit page.queryDmrIdRequested(QStringLiteral("EA1ABC"));
     ASSERT_TRUE(waitFor([&] { return page.dmrIdChooser()->count() == 2; }, 15000));
@@ -123,6 +125,36 @@ TEST_F(StationPanelTest, DmrIdQueryAndUserFileUpdateOnTheSettingsPage)
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Error"));
     EXPECT_FALSE(dialogs.shown[0].text.isEmpty());
     EXPECT_EQ(readFile(userFile()), before);
+    EXPECT_TRUE(statusBar.notice()->text().isEmpty());
+}
+
+TEST_F(StationPanelTest, AFailedDownloadNobodyAskedForWaitsInTheStatusBar)
+{
+    const auto net = network({}, {{2140001, QStringLiteral("EA1ABC")}});
+    net->setWebOverride(QStringLiteral("/static/user.csv"), {404, "gone", "text/plain"});
+    const Texts texts(Texts::Language::English);
+    QWidget window;
+    Toast toast(&window);
+    StatusBar statusBar;
+    ScriptedDialogs dialogs;
+    GeneralPage page(texts, DeviceLists{});
+    LookupRun run(*paths_, servicesOf(*net));
+    StationFileControls controls(run.lookup, page, toast, statusBar, dialogs, texts, &window);
+
+    // The first start without the file, and without the service: no box before anything was asked.
+    ASSERT_TRUE(run.lookup.downloadUserFileIfMissing());
+    ASSERT_TRUE(waitFor([&] { return page.updateIdsButton()->isEnabled(); }, 15000));
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(statusBar.notice()->text().startsWith(QStringLiteral("The user IDs file could not be updated: ")))
+        << statusBar.notice()->text().toStdString();
+
+    // The operator's own download succeeds, and the notice goes.
+    net->clearWebOverride(QStringLiteral("/static/user.csv"));
+    page.updateIdsButton()->click();
+    ASSERT_TRUE(waitFor([&] { return page.updateIdsButton()->isEnabled(); }, 15000));
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(statusBar.notice()->text().isEmpty());
+    EXPECT_TRUE(readFile(userFile()).contains("2140001,EA1ABC"));
 }
 
 #include "test_station_panel.moc"

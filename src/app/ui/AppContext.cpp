@@ -197,7 +197,7 @@ void AppContext::buildFeatures()
     statusClock_->updateClock();
     statusClock_->start();
 
-    add<MonitorFeature>({shell, network_, services_, rooms.directory(), rooms.boxes(),
+    add<MonitorFeature>({shell, settings_, network_, services_, rooms.directory(), rooms.boxes(),
                          [this] { return settings().master; }, [this] { return link_->isLinkConnected(); }});
     auto& alarms = add<AlarmsFeature>({shell, settings_, paths_});
     auto& logbook = add<LogbookFeature>({shell, settings_,
@@ -219,8 +219,8 @@ void AppContext::buildFeatures()
     ptt_->setLookupHooks({[lookup] { lookup->pause(); },
                           [lookup](const QString& call) { lookup->pauseForOwnTransmission(call); },
                           [lookup] { lookup->resume(); }});
-    new StationFileControls(*lookup, *settingsPages.page().general(), *toast_, dialogs_, texts_, window_.get(),
-                            window_.get());
+    new StationFileControls(*lookup, *settingsPages.page().general(), *toast_, *statusBar_, dialogs_, texts_,
+                            window_.get(), window_.get());
     new CallsignMenu(log.view(), texts_, services_,
                      {[](const QUrl& address) { QDesktopServices::openUrl(address); },
                       [&logbook](const QString& call) { logbook.quickAdd(call); }});

@@ -2,20 +2,21 @@
 #include "app/ui/StationFileControls.h"
 
 #include "shell/Dialogs.h"
+#include "shell/StatusBar.h"
 #include "shell/Toast.h"
 #include "config/lang/Texts.h"
 #include "settings/ui/GeneralPage.h"
 #include "station/StationLookup.h"
 
 #include <QPushButton>
+#include <utility>
 
 namespace quokka {
 
-StationFileControls::StationFileControls(StationLookup& lookup, GeneralPage& page, Toast& toast, Dialogs& dialogs,
-                                         const Texts& texts, QWidget* dialogParent, QObject* parent)
-    : QObject(parent), lookup_(lookup), page_(page), toast_(toast), dialogs_(dialogs),
-      updatedText_(texts("POPUP_UPDATE_FILE_IDS")), errorTitle_(texts("BOX_ERROR")),
-      dialogParent_(dialogParent)
+StationFileControls::StationFileControls(StationLookup& lookup, GeneralPage& page, Toast& toast, StatusBar& statusBar,
+                                         Dialogs& dialogs, const Texts& texts, QWidget* dialogParent, QObject* parent)
+    : QObject(parent), lookup_(lookup), page_(page), toast_(toast), statusBar_(statusBar), dialogs_(dialogs),
+      texts_(texts), dialogParent_(dialogParent)
 {
     connect(&page_, &GeneralPage::queryDmrIdRequested, &lookup_, &StationLookup::queryDmrId);
     connect(&lookup_, &StationLookup::dmrIdsFound, &page_, &GeneralPage::setDmrIds);
@@ -31,17 +32,24 @@ StationFileControls::StationFileControls(StationLookup& lookup, GeneralPage& pag
 void StationFileControls::updateUserIds()
 {
     page_.updateIdsButton()->setEnabled(false);
-    if (!lookup_.downloadUserFileAgain() && !lookup_.isDownloading())
+    if (lookup_.downloadUserFileAgain())
+        operatorAsked_ = true;
+    else if (!lookup_.isDownloading())
         page_.updateIdsButton()->setEnabled(true);
 }
 
 void StationFileControls::onDownloadFinished(bool ok, const QString& error)
 {
+    const bool asked = std::exchange(operatorAsked_, false);
     page_.updateIdsButton()->setEnabled(true);
-    if (ok)
-        toast_.showToast(updatedText_, Qt::blue, 150);
-    else
-        dialogs_.showError(dialogParent_, errorTitle_, error);
+    if (ok) {
+        statusBar_.clearNotice();
+        toast_.showToast(texts_("POPUP_UPDATE_FILE_IDS"), Qt::blue, 150);
+    } else if (asked) {
+        dialogs_.showError(dialogParent_, texts_("BOX_ERROR"), error);
+    } else {
+        statusBar_.showNotice(texts_.format("STATUS_USER_FILE_FAILED", error));
+    }
 }
 
 } // namespace quokka

@@ -91,6 +91,7 @@ constexpr TextEntry kEnglish[] = {
     {"TXT_SCAN", "Manage SCAN"},
     {"NO_ID_CALL", "Unknown"},
     {"POPUP_UPDATE_FILE_IDS", "The user IDs file was updated"},
+    {"STATUS_USER_FILE_FAILED", "The user IDs file could not be updated: {0}"},
     {"ADD_LOGBOOK", "Add to Logbook"},
     {"POPUP_ADD_LOGBOOK", "The record was added"},
     {"STRING_TIME", "Hour"},

@@ -91,6 +91,7 @@ constexpr TextEntry kPortuguese[] = {
     {"TXT_SCAN", "Gerenciar SCAN"},
     {"NO_ID_CALL", "Sem Dados"},
     {"POPUP_UPDATE_FILE_IDS", "O arquivo de IDs de usuários foi atualizado"},
+    {"STATUS_USER_FILE_FAILED", "Não foi possível atualizar o arquivo de IDs de usuários: {0}"},
     {"ADD_LOGBOOK", "Adicionar ao Registro"},
     {"POPUP_ADD_LOGBOOK", "O registro foi adicionado"},
     {"STRING_TIME", "Hora"},

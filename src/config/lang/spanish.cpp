@@ -91,6 +91,7 @@ constexpr TextEntry kSpanish[] = {
     {"TXT_SCAN", "Administrar SCAN"},
     {"NO_ID_CALL", "Sin datos"},
     {"POPUP_UPDATE_FILE_IDS", "El fichero de IDs de usuarios fue actualizado"},
+    {"STATUS_USER_FILE_FAILED", "No se pudo actualizar el fichero de IDs de usuarios: {0}"},
     {"ADD_LOGBOOK", "Agregar al Registro"},
     {"POPUP_ADD_LOGBOOK", "El registro fue agregado"},
     {"STRING_TIME", "Hora"},

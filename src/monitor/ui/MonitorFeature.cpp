@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "monitor/ui/MonitorFeature.h"
 
+#include "config/ConfigError.h"
+#include "config/Settings.h"
+#include "config/SettingsStore.h"
+#include "config/lang/Texts.h"
+#include "shell/Dialogs.h"
 #include "shell/MainWindow.h"
 #include "rooms/RoomDirectory.h"
 #include "rooms/ui/RoomBoxesPresenter.h"
@@ -21,9 +26,24 @@ MonitorFeature::MonitorFeature(const Context& context)
     context.shell.window.setPage(MainWindow::TabMonitor, page_);
     page_->setFilterValues(roomBoxes->monitorFilter());
     QObject::connect(roomBoxes, &RoomBoxesPresenter::monitorFilterChanged, page_, &MonitorPage::setFilterValues);
+    const Shell shell = context.shell;
+    SettingsStore* store = &context.settings;
+    QObject::connect(page_, &MonitorPage::countriesChosen, page_, [shell, store](const QStringList& names) {
+        try {
+            store->storeMonitorCountries(names);
+        } catch (const ConfigError& error) {
+            // The filter works all the same and rides along with the next write of config.ini.
+            shell.dialogs.showError(&shell.window, shell.texts("BOX_ERROR"), error.description());
+        }
+    });
 }
 
 MonitorFeature::~MonitorFeature() = default;
+
+void MonitorFeature::apply(const Settings& settings)
+{
+    page_->setChosenCountries(settings.monitorCountries);
+}
 
 void MonitorFeature::start()
 {

@@ -18,14 +18,17 @@ class MonitorPage;
 class RoomBoxesPresenter;
 class RoomDirectory;
 class Services;
+class SettingsStore;
 class Texts;
 
 // The Monitor tab put together: the active-QSO feed and its poller, the page with its country
-// filter (fed by each room-directory load), and entering a room by double-click.
+// filter (fed by each room-directory load, its choice kept in config.ini), and entering a room by
+// double-click.
 class MonitorFeature : public Feature {
 public:
     struct Context {
         Shell shell;
+        SettingsStore& settings;
         QNetworkAccessManager& network;
         const Services& services;
         RoomDirectory& rooms;
@@ -37,6 +40,8 @@ public:
     explicit MonitorFeature(const Context& context);
     ~MonitorFeature() override;
 
+    // The country filter's choice as config.ini holds it.
+    void apply(const Settings& settings) override;
     // The redraws begin a second after start-up.
     void start() override;
     // The feed's poller follows the selected tab.

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QMouseEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -90,12 +91,19 @@ void MonitorPage::setFilterValues(const QStringList& values)
     updateFilterEntries();
 }
 
+void MonitorPage::setChosenCountries(const QStringList& names)
+{
+    filter_.setChosenNames(names);
+    updateFilterEntries();
+}
+
 void MonitorPage::onFilterPicked(int index)
 {
     if (index < 0)
         return;
     filter_.choose(countryFilterBox_->itemText(index));
     updateFilterEntries();
+    emit countriesChosen(filter_.chosenNames());
 }
 
 void MonitorPage::updateFilterEntries()
@@ -123,10 +131,13 @@ void MonitorPage::logMonitorOnDoubleClick()
 bool MonitorPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == logMonitor_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        // Let the list select the row under the pointer first.
-        const bool handled = QWidget::eventFilter(watched, event);
+        // The row under the pointer is the one meant: the redraw between the two clicks may have
+        // cleared what the first one selected. Off the rows, the selected row's room.
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (QTreeWidgetItem* row = logMonitor_->itemAt(at))
+            logMonitor_->setCurrentItem(row);
         logMonitorOnDoubleClick();
-        return handled;
+        return false;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -41,14 +41,20 @@ public:
     void clearRows();
     // The entries of the last directory load (each preceded by U+3000); the selection stays.
     void setFilterValues(const QStringList& values);
-    // onFilterPicked: the operator chose the entry shown at `index`.
+    // The operator's choice as config.ini keeps it (CountryFilter::setChosenNames).
+    void setChosenCountries(const QStringList& names);
+    // onFilterPicked: the operator chose the entry shown at `index`; countriesChosen follows.
     void onFilterPicked(int index);
-    // logMonitorOnDoubleClick
+    // logMonitorOnDoubleClick: the selected row's room entered, while connected.
     void logMonitorOnDoubleClick();
 
     QComboBox* countryFilterBox() const { return countryFilterBox_; }
     QTreeWidget* logMonitor() const { return logMonitor_; }
     const CountryFilter& filter() const { return filter_; }
+
+signals:
+    // The choice after the operator changed it, for config.ini.
+    void countriesChosen(const QStringList& names);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -121,6 +121,10 @@ void GeneralPage::setMasters(const MasterList& masters, const QString& configure
         names << entry.name;
     setChooserEntries(masterChooser_, names);
     showMaster(configuredMaster);
+    // A master the list no longer offers (or none at all) would leave the chooser empty, and Save
+    // would then store no master: the first one offered stands in for it.
+    if (masterChooser_->currentIndex() < 0 && masterChooser_->count() > 0)
+        masterChooser_->setCurrentIndex(0);
 }
 
 void GeneralPage::showMaster(const QString& server)
@@ -145,8 +149,10 @@ void GeneralPage::storeInto(Settings& values) const
     values.message = messageEdit_->text();
     values.accessCode = accessCodeEdit_->text();
     // Until the master list has loaded there is nothing to choose from: keep the master in force.
-    if (!masters_.isEmpty())
-        values.master = masterHostFor(masters_, masterChooser_->currentText());
+    // An empty master is never stored: nothing could connect after it.
+    const QString chosenMaster = masterHostFor(masters_, masterChooser_->currentText());
+    if (!chosenMaster.isEmpty())
+        values.master = chosenMaster;
     values.alwaysOnTop = alwaysOnTopBox_->isChecked() ? 1 : 0;
     values.beep = beepBox_->isChecked() ? 1 : 0;
     values.inputDevice = input_->currentText();

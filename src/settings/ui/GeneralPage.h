@@ -28,7 +28,8 @@ public:
     void applyReloaded(const Settings& settings);
     void storeInto(Settings& values) const;
 
-    // The master list arrived: offer its names and show the configured master (showMaster).
+    // The master list arrived: offer its names and show the configured master (showMaster), or
+    // the first master offered when the list lacks it.
     void setMasters(const MasterList& masters, const QString& configuredMaster);
     void showMaster(const QString& server);
 
