@@ -229,7 +229,7 @@ TEST_F(TransmitAppTest, RecordsReceivedThenSentAudioInOrder)
     test::processEventsFor(100);
 
     test::named<QPushButton>(client->mainPage(), "recButton")->click();
-    EXPECT_FALSE(client->recorder().recording());
+    EXPECT_TRUE(test::waitFor([&] { return !client->recorder().recording(); })) << "saved off the GUI thread";
     std::vector<std::int16_t> expected = sentBy("EA1BOT")[0].audio;
     expected.insert(expected.end(), 160, 0); // the end frame's silence
     const auto own = sentBy("LU1ABC")[0].audio;
@@ -253,6 +253,7 @@ TEST_F(TransmitAppTest, TenSecondsReceivedGiveATenSecondWavAndAFailedSaveLosesNo
         << client->recorder().chunkCount() << " chunks: 500 voice frames and the end frame";
 
     test::named<QPushButton>(client->mainPage(), "recButton")->click();
+    ASSERT_TRUE(test::waitFor([&] { return !dialogs.shown.empty(); }));
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_TRUE(dialogs.shown[0].text.contains(path));
     EXPECT_TRUE(client->recorder().recording());
@@ -260,7 +261,7 @@ TEST_F(TransmitAppTest, TenSecondsReceivedGiveATenSecondWavAndAFailedSaveLosesNo
 
     path = dir.filePath(QStringLiteral("long.wav"));
     test::named<QPushButton>(client->mainPage(), "recButton")->click();
-    EXPECT_FALSE(client->recorder().recording());
+    EXPECT_TRUE(test::waitFor([&] { return !client->recorder().recording(); }));
     const WavFile wav = readWav(path);
     EXPECT_EQ(wav.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     EXPECT_EQ(wav.info.channels, 1);
