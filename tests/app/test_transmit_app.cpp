@@ -22,6 +22,7 @@
 #include "support/TempHome.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -154,6 +155,32 @@ TEST_F(TransmitAppTest, VoxKeysOnAToneHoldsThroughShortPausesAndUnkeysAfterTheDe
     ASSERT_TRUE(test::waitFor([&] { return logRows() == 2; }));
     EXPECT_EQ(logCall(0), QStringLiteral("LU1ABC"));
     EXPECT_FALSE(client->ptt().pttOn());
+}
+
+// The sound input stops in the middle of a VOX session: the transmission ends on the air, the
+// operator is told in a box, and once the input opens again a notice says so and VOX keys again.
+TEST_F(TransmitAppTest, ALostSoundInputIsReportedAndVoxWorksAgainOnceItIsBack)
+{
+    start("VOX");
+    using Pulse = test::PulseAudioDevice;
+    pulse.speak(Pulse::tone(20000, 440, 8000));
+    ASSERT_TRUE(test::waitFor([&] { return !sentBy("LU1ABC").empty() && sentBy("LU1ABC")[0].frames() >= 10; }));
+
+    ASSERT_TRUE(pulse.cutCaptureStreams());
+    ASSERT_TRUE(waitForEnds("LU1ABC", 1));
+    ASSERT_TRUE(test::waitFor([&] { return !dialogs.shown.empty(); }));
+    EXPECT_EQ(dialogs.shown[0].kind, test::ScriptedDialogs::Shown::Error);
+    EXPECT_EQ(dialogs.shown[0].text, client->texts()("AUDIO_INPUT_LOST"));
+
+    ASSERT_TRUE(test::waitFor([&] { return sentBy("LU1ABC").size() >= 2 && sentBy("LU1ABC")[1].frames() >= 10; }))
+        << "VOX keys again";
+    ASSERT_NE(client->toast().current(), nullptr);
+    const auto* notice = client->toast().current()->findChild<QLabel*>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), client->texts()("AUDIO_INPUT_BACK"));
+    EXPECT_EQ(dialogs.shown.size(), 1);
+    EXPECT_FALSE(quitStatus.has_value()) << "a lost input does not end the program";
+    EXPECT_TRUE(sentBy("LU1ABC")[0].wellFormed());
 }
 
 TEST_F(TransmitAppTest, ControlKeyAndButtonToggleAndReceivedVoiceIsDroppedMeanwhile)
