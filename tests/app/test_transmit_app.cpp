@@ -7,6 +7,7 @@
 #include "shell/MainPage.h"
 #include "shell/MainWindow.h"
 #include "app/ui/StatusClockDriver.h"
+#include "shell/Toast.h"
 #include "shell/TransmitBar.h"
 #include "audio/PulseAudioDevice.h"
 #include "transmit/PushToTalk.h"

@@ -68,6 +68,8 @@ public:
                                QStringLiteral("--log-target=file:") + dir_.filePath(QStringLiteral("pulse.log"))});
         const QByteArray server = "unix:" + QFile::encodeName(dir_.filePath(QStringLiteral("run/pulse/native")));
         qputenv("PULSE_SERVER", server);
+        // An earlier test's daemon may have left its address in the environment the tools inherit.
+        daemonEnvironment_.insert(QStringLiteral("PULSE_SERVER"), QString::fromLocal8Bit(server));
         qputenv("ALSA_CONFIG_PATH", QFile::encodeName(dir_.filePath(QStringLiteral("asound.conf"))));
         if (!daemon_.waitForStarted() || !waitReady()) {
             whyNot_ = QStringLiteral("pulseaudio did not start; see ") + dir_.filePath(QStringLiteral("pulse.log"));

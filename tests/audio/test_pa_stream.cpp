@@ -87,13 +87,13 @@ TEST(PaStream, StreamsComeAndGoOnSeveralThreadsAtOnce)
     ASSERT_TRUE(device.ok());
     std::atomic<int> failures{0};
     std::vector<std::thread> threads;
-    for (const auto direction : {PaStream::Direction::Output, PaStream::Direction::Input, PaStream::Direction::Output,
-                                 PaStream::Direction::Input}) {
+    for (const auto direction : {quokka::PaStream::Direction::Output, quokka::PaStream::Direction::Input, quokka::PaStream::Direction::Output,
+                                 quokka::PaStream::Direction::Input}) {
         threads.emplace_back([&failures, direction] {
             for (int i = 0; i < 25; ++i) {
                 QString error;
-                const bool output = direction == PaStream::Direction::Output;
-                auto stream = output ? PaStream::openOutput(std::nullopt, &error) : PaStream::openInput(std::nullopt, &error);
+                const bool output = direction == quokka::PaStream::Direction::Output;
+                auto stream = output ? quokka::PaStream::openOutput(std::nullopt, &error) : quokka::PaStream::openInput(std::nullopt, &error);
                 std::vector<std::int16_t> frame(160);
                 if (!stream || !(output ? stream->write(frame) : stream->read(frame)))
                     ++failures;
