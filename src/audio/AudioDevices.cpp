@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/AudioDevices.h"
 
+#include "audio/PortAudioLock.h"
+
 #include <portaudio.h>
 
 namespace quokka {
@@ -8,6 +10,7 @@ namespace quokka {
 QStringList listAudioDevices(bool wantInput)
 {
     QStringList entries;
+    const auto lock = lockPortAudio();
     const PaHostApiInfo* api = Pa_GetHostApiInfo(0);
     if (!api)
         return entries;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/AudioSystem.h"
 
+#include "audio/PortAudioLock.h"
+
 #include <alsa/asoundlib.h>
 #include <dlfcn.h>
 #include <portaudio.h>
@@ -33,6 +35,7 @@ public:
 
 AudioSystem::AudioSystem()
 {
+    const auto lock = lockPortAudio();
     AlsaQuiet quiet;
     setJackHandlers(&silentJackHandler);
     const PaError err = Pa_Initialize();
@@ -42,8 +45,10 @@ AudioSystem::AudioSystem()
 
 AudioSystem::~AudioSystem()
 {
-    if (ok())
+    if (ok()) {
+        const auto lock = lockPortAudio();
         Pa_Terminate();
+    }
 }
 
 } // namespace quokka

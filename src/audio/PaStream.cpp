@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/PaStream.h"
 
+#include "audio/PortAudioLock.h"
+
 #include <thread>
 
 namespace quokka {
@@ -19,6 +21,7 @@ QString paText(PaError error)
 std::unique_ptr<PaStream> PaStream::open(const Params& params, QString* error)
 {
     const bool output = params.direction == Direction::Output;
+    const auto lock = lockPortAudio();
     PaDeviceIndex device = paNoDevice;
     if (params.device) {
         device = Pa_HostApiDeviceIndexToDeviceIndex(0, *params.device);
@@ -91,6 +94,7 @@ PaStream::PaStream(void* stream, Params params) : stream_(stream), params_(std::
 PaStream::~PaStream()
 {
     stop();
+    const auto lock = lockPortAudio();
     Pa_CloseStream(stream_);
 }
 
@@ -130,6 +134,7 @@ void PaStream::stop()
         if (playedOut > std::chrono::steady_clock::now())
             std::this_thread::sleep_until(playedOut);
     }
+    const auto lock = lockPortAudio();
     Pa_StopStream(stream_);
 }
 

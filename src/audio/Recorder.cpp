@@ -33,12 +33,14 @@ void Recorder::Store::append(std::span<const std::int16_t> samples)
     }
 }
 
-void Recorder::Store::appendAll(const Store& other)
+std::vector<std::span<const std::int16_t>> Recorder::Store::runs() const
 {
-    other.forEachRun([this](std::span<const std::int16_t> run) {
-        append(run);
+    std::vector<std::span<const std::int16_t>> all;
+    forEachRun([&all](std::span<const std::int16_t> run) {
+        all.push_back(run);
         return true;
     });
+    return all;
 }
 
 void Recorder::start()
@@ -96,31 +98,39 @@ std::vector<std::int16_t> Recorder::samples() const
 
 bool Recorder::saveTo(const QString& path, QString* error)
 {
-    // The bulk is written without holding up the audio threads; what they add meanwhile is
-    // written under the lock at the end, together with the closing.
-    Store taken;
+    WavFileWriter writer;
+    if (!writer.open(path)) {
+        if (error)
+            *error = writer.errorString();
+        return false;
+    }
+    const bool saved = save([&writer](std::span<const std::int16_t> run) { return writer.write(run); },
+                            [&writer] { return writer.commit(); });
+    if (!saved && error)
+        *error = writer.errorString();
+    return saved;
+}
+
+bool Recorder::save(const RunWriter& write, const std::function<bool()>& finish)
+{
+    if (saving_.exchange(true))
+        return false;
+    // What is recorded now is what the file gets. Its blocks are read without the lock: the audio
+    // threads only ever write past them, and nothing but this save empties the store.
+    std::vector<std::span<const std::int16_t>> runs;
     {
         std::lock_guard lock(mutex_);
-        std::swap(taken, store_);
+        runs = store_.runs();
     }
-    auto writeAll = [](WavFileWriter& writer, const Store& store) {
-        return store.forEachRun([&writer](std::span<const std::int16_t> run) { return writer.write(run); });
-    };
-
-    WavFileWriter writer;
-    bool ok = writer.open(path) && writeAll(writer, taken);
-    std::lock_guard lock(mutex_);
-    if (ok && writeAll(writer, store_) && writer.commit()) {
+    bool ok = std::all_of(runs.begin(), runs.end(), write) && finish();
+    Store written;
+    if (ok) {
+        std::lock_guard lock(mutex_);
         open_.store(false);
-        store_ = Store();
-        return true;
+        std::swap(written, store_); // freed below, outside the lock
     }
-    if (error)
-        *error = writer.errorString();
-    // Nothing is lost: what was taken goes back in front of what arrived meanwhile.
-    taken.appendAll(store_);
-    std::swap(taken, store_);
-    return false;
+    saving_.store(false);
+    return ok;
 }
 
 } // namespace quokka

@@ -3,6 +3,7 @@
 
 #include "config/Settings.h"
 #include "config/lang/Texts.h"
+#include "base/SerialPortThread.h"
 
 namespace quokka {
 
@@ -18,7 +19,9 @@ std::shared_ptr<SerialLine> SerialControlPorts::openOne(const QString& name, con
         return nullptr;
     }
     QString error;
-    std::shared_ptr<SerialLine> line = opener_(name, &error);
+    // The RX line is read on the capture thread, the keying line set on the GUI thread, and one
+    // port may be both: each port gets a thread of its own that alone touches it.
+    std::shared_ptr<SerialLine> line = SerialPortThread::open(name, opener_, &error);
     if (!line)
         errors << error;
     return line;

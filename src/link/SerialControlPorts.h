@@ -21,7 +21,8 @@ struct SerialAccess {
 
 // The RX-control port (push-to-talk lines in) and the TX-control port (radio keying line out),
 // opened at start-up and again when a Save names other ports. When both settings name the same
-// port, one open port serves both.
+// port, one open port serves both. Each open port lives on a thread of its own (SerialPortThread),
+// so the lines may be used from any thread.
 class SerialControlPorts {
 public:
     using Opener = std::function<std::unique_ptr<SerialLine>(const QString& name, QString* error)>;

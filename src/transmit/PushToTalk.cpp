@@ -201,6 +201,16 @@ void PushToTalk::reportInputFailure(const QString& error)
     QMetaObject::invokeMethod(this, [this, error] { emit audioInputFailed(error); }, Qt::QueuedConnection);
 }
 
+void PushToTalk::reportInputLost()
+{
+    QMetaObject::invokeMethod(this, [this] { emit audioInputLost(); }, Qt::QueuedConnection);
+}
+
+void PushToTalk::reportInputBack()
+{
+    QMetaObject::invokeMethod(this, [this] { emit audioInputBack(); }, Qt::QueuedConnection);
+}
+
 void PushToTalk::runEffectsSoon()
 {
     if (QThread::currentThread() == thread())

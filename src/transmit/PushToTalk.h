@@ -77,11 +77,17 @@ public:
     bool sendVoice(std::span<const std::int16_t, Datagrams::kSamplesPerFrame> frame);
     // A capture loop could not open the sound input ("Error configurando audio"); any thread.
     void reportInputFailure(const QString& error);
+    // The session's capture loop lost its sound input in the middle of the session, and found it
+    // again; any thread.
+    void reportInputLost();
+    void reportInputBack();
 
 signals:
     // The operator's own transmission ended: for the transmission log.
     void transmissionEnded(const QString& call, const QString& room, double startSeconds);
     void audioInputFailed(const QString& error);
+    void audioInputLost();
+    void audioInputBack();
 
 private:
     enum class Want { Toggle, On, Off };

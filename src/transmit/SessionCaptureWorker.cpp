@@ -3,6 +3,7 @@
 
 #include "audio/LevelMeter.h"
 #include "transmit/PushToTalk.h"
+#include "transmit/RetryDelay.h"
 #include "audio/Recorder.h"
 #include "transmit/Vox.h"
 #include "link/ActivityState.h"
@@ -57,6 +58,20 @@ bool SessionCaptureWorker::lineAsserted() const
     }
 }
 
+void SessionCaptureWorker::requestStop()
+{
+    {
+        std::lock_guard lock(stopMutex_);
+        stop_.store(true);
+    }
+    stopped_.notify_all();
+}
+
+bool SessionCaptureWorker::running() const
+{
+    return !stop_.load() && !session_.stopRequested();
+}
+
 void SessionCaptureWorker::txAudioVOXStream()
 {
     QString error;
@@ -65,20 +80,64 @@ void SessionCaptureWorker::txAudioVOXStream()
         shared_.ptt.reportInputFailure(error);
         return;
     }
-    auto running = [this] { return !stop_.load() && !session_.stopRequested(); };
+    RetryDelay delay(options_.retryFirst, options_.retryMost);
+    for (;;) {
+        bool delivered = false;
+        const bool stopped = captureFrom(*input, delivered);
+        input->stop();
+        input.reset();
+        if (stopped || !running())
+            return;
+        // The device is gone: nothing may stay keyed with nothing to send.
+        shared_.ptt.release();
+        if (!inputLost_) {
+            inputLost_ = true;
+            shared_.ptt.reportInputLost();
+        }
+        // An input that opens but fails at once is no better than one that does not open: only
+        // one that delivered starts the waits from the shortest again.
+        if (delivered)
+            delay = RetryDelay(options_.retryFirst, options_.retryMost);
+        input = reopenInput(delay);
+        if (!input)
+            return;
+    }
+}
+
+std::unique_ptr<PcmSource> SessionCaptureWorker::reopenInput(RetryDelay& delay)
+{
+    for (;;) {
+        {
+            std::unique_lock lock(stopMutex_);
+            // The session's own stop reaches this wait through requestStop, which it calls on
+            // every worker; the time-out covers a session that only flagged itself.
+            if (stopped_.wait_for(lock, delay.next(), [this] { return !running(); }))
+                return nullptr;
+        }
+        QString error;
+        if (std::unique_ptr<PcmSource> input = options_.input.open(&error))
+            return input;
+    }
+}
+
+bool SessionCaptureWorker::captureFrom(PcmSource& input, bool& delivered)
+{
     std::array<std::int16_t, Datagrams::kSamplesPerFrame> frame{};
     // The first frame holds whatever the device had before it started.
-    input->read(frame);
+    if (!input.read(frame) && inputLost_)
+        return false;
+    delivered = true;
+    if (inputLost_) {
+        inputLost_ = false;
+        shared_.ptt.reportInputBack();
+    }
 
     Vox vox(options_.voxThreshold, options_.voxDelay);
     vox.reset(shared_.ptt.pttOn());
     bool lastLine = false;
     while (running()) {
-        if (!input->read(frame)) {
-            // The device is gone: nothing may stay keyed with nothing to send.
-            shared_.ptt.release();
-            break;
-        }
+        if (!input.read(frame))
+            return false;
         // Every captured frame is recorded, sent or not.
         shared_.recorder.append(frame);
         if (options_.trigger == Trigger::Vox) {
@@ -102,7 +161,7 @@ void SessionCaptureWorker::txAudioVOXStream()
         if (shared_.ptt.sendVoice(frame))
             shared_.meter.setFrom(frame);
     }
-    input->stop();
+    return true;
 }
 
 } // namespace quokka

@@ -7,6 +7,7 @@
 #include "shell/MainPage.h"
 #include "shell/MainWindow.h"
 #include "app/ui/StatusClockDriver.h"
+#include "shell/Toast.h"
 #include "shell/TransmitBar.h"
 #include "audio/PulseAudioDevice.h"
 #include "transmit/PushToTalk.h"
@@ -22,6 +23,7 @@
 #include "support/TempHome.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -156,6 +158,32 @@ TEST_F(TransmitAppTest, VoxKeysOnAToneHoldsThroughShortPausesAndUnkeysAfterTheDe
     EXPECT_FALSE(client->ptt().pttOn());
 }
 
+// The sound input stops in the middle of a VOX session: the transmission ends on the air, the
+// operator is told in a box, and once the input opens again a notice says so and VOX keys again.
+TEST_F(TransmitAppTest, ALostSoundInputIsReportedAndVoxWorksAgainOnceItIsBack)
+{
+    start("VOX");
+    using Pulse = test::PulseAudioDevice;
+    pulse.speak(Pulse::tone(20000, 440, 8000));
+    ASSERT_TRUE(test::waitFor([&] { return !sentBy("LU1ABC").empty() && sentBy("LU1ABC")[0].frames() >= 10; }));
+
+    ASSERT_TRUE(pulse.cutCaptureStreams());
+    ASSERT_TRUE(waitForEnds("LU1ABC", 1));
+    ASSERT_TRUE(test::waitFor([&] { return !dialogs.shown.empty(); }));
+    EXPECT_EQ(dialogs.shown[0].kind, test::ScriptedDialogs::Shown::Error);
+    EXPECT_EQ(dialogs.shown[0].text, client->texts()("AUDIO_INPUT_LOST"));
+
+    ASSERT_TRUE(test::waitFor([&] { return sentBy("LU1ABC").size() >= 2 && sentBy("LU1ABC")[1].frames() >= 10; }))
+        << "VOX keys again";
+    ASSERT_NE(client->toast().current(), nullptr);
+    const auto* notice = client->toast().current()->findChild<QLabel*>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), client->texts()("AUDIO_INPUT_BACK"));
+    EXPECT_EQ(dialogs.shown.size(), 1);
+    EXPECT_FALSE(quitStatus.has_value()) << "a lost input does not end the program";
+    EXPECT_TRUE(sentBy("LU1ABC")[0].wellFormed());
+}
+
 TEST_F(TransmitAppTest, ControlKeyAndButtonToggleAndReceivedVoiceIsDroppedMeanwhile)
 {
     start("Manual");
@@ -252,7 +280,7 @@ TEST_F(TransmitAppTest, RecordsReceivedThenSentAudioInOrder)
     test::processEventsFor(100);
 
     test::named<QPushButton>(client->mainPage(), "recButton")->click();
-    EXPECT_FALSE(client->recorder().recording());
+    EXPECT_TRUE(test::waitFor([&] { return !client->recorder().recording(); })) << "saved off the GUI thread";
     std::vector<std::int16_t> expected = sentBy("EA1BOT")[0].audio;
     expected.insert(expected.end(), 160, 0); // the end frame's silence
     const auto own = sentBy("LU1ABC")[0].audio;
@@ -276,6 +304,7 @@ TEST_F(TransmitAppTest, TenSecondsReceivedGiveATenSecondWavAndAFailedSaveLosesNo
         << client->recorder().chunkCount() << " chunks: 500 voice frames and the end frame";
 
     test::named<QPushButton>(client->mainPage(), "recButton")->click();
+    ASSERT_TRUE(test::waitFor([&] { return !dialogs.shown.empty(); }));
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_TRUE(dialogs.shown[0].text.contains(path));
     EXPECT_TRUE(client->recorder().recording());
@@ -283,7 +312,7 @@ TEST_F(TransmitAppTest, TenSecondsReceivedGiveATenSecondWavAndAFailedSaveLosesNo
 
     path = dir.filePath(QStringLiteral("long.wav"));
     test::named<QPushButton>(client->mainPage(), "recButton")->click();
-    EXPECT_FALSE(client->recorder().recording());
+    EXPECT_TRUE(test::waitFor([&] { return !client->recorder().recording(); }));
     const WavFile wav = readWav(path);
     EXPECT_EQ(wav.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     EXPECT_EQ(wav.info.channels, 1);

@@ -56,6 +56,7 @@ public:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.filePath(QStringLiteral("run")));
         env.insert(QStringLiteral("HOME"), dir_.filePath(QStringLiteral("home")));
         daemon_.setProcessEnvironment(env);
+        daemonEnvironment_ = env;
         // A test that crashes must not leave the daemon behind.
         daemon_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         daemon_.setStandardInputFile(QProcess::nullDevice());
@@ -67,6 +68,8 @@ public:
                                QStringLiteral("--log-target=file:") + dir_.filePath(QStringLiteral("pulse.log"))});
         const QByteArray server = "unix:" + QFile::encodeName(dir_.filePath(QStringLiteral("run/pulse/native")));
         qputenv("PULSE_SERVER", server);
+        // An earlier test's daemon may have left its address in the environment the tools inherit.
+        daemonEnvironment_.insert(QStringLiteral("PULSE_SERVER"), QString::fromLocal8Bit(server));
         qputenv("ALSA_CONFIG_PATH", QFile::encodeName(dir_.filePath(QStringLiteral("asound.conf"))));
         if (!daemon_.waitForStarted() || !waitReady()) {
             whyNot_ = QStringLiteral("pulseaudio did not start; see ") + dir_.filePath(QStringLiteral("pulse.log"));
@@ -137,6 +140,32 @@ public:
         return samples;
     }
 
+    // Ends every capture stream on the server's side (the client's and `startListening`'s), as a
+    // sound input that goes away does: the next read fails, a new stream opens normally.
+    bool cutCaptureStreams()
+    {
+        QProcess list;
+        list.setProcessEnvironment(daemonEnvironment_);
+        list.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")});
+        if (!list.waitForFinished(5000))
+            return false;
+        bool cut = false;
+        const QList<QByteArray> lines = list.readAllStandardOutput().split('\n');
+        for (const QByteArray& line : lines) {
+            const QByteArray index = line.split('\t').value(0).trimmed();
+            if (index.isEmpty())
+                continue;
+            // pactl cannot end a stream; pacmd finds the daemon through XDG_RUNTIME_DIR.
+            QProcess kill;
+            kill.setProcessEnvironment(daemonEnvironment_);
+            kill.start(QStringLiteral("pacmd"), {QStringLiteral("kill-source-output"), QString::fromLatin1(index)});
+            if (!kill.waitForFinished(5000) || kill.exitCode() != 0)
+                return false;
+            cut = true;
+        }
+        return cut;
+    }
+
     // `ms` milliseconds of a sine tone at `amplitude`, or of silence.
     static std::vector<std::int16_t> tone(int ms, double hz, double amplitude)
     {
@@ -188,6 +217,7 @@ private:
 
     QTemporaryDir dir_;
     QProcess daemon_;
+    QProcessEnvironment daemonEnvironment_;
     QString whyNot_;
     std::unique_ptr<AudioSystem> audio_;
     std::list<std::unique_ptr<QProcess>> helpers_;

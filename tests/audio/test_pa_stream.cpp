@@ -4,7 +4,9 @@
 #include "audio/AudioDevices.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 #include <numeric>
+#include <thread>
 
 using namespace quokka;
 
@@ -75,4 +77,30 @@ TEST(PaStream, ReadsWholeFramesFromTheInput)
     std::vector<std::int16_t> frame(160, 7);
     EXPECT_TRUE(stream->read(frame));
     EXPECT_EQ(std::accumulate(frame.begin(), frame.end(), 0), 0); // /dev/zero
+}
+
+// The receive, capture and alarm threads open, start, stop and close their streams whenever they
+// like, at the same moments (a connect, a transmission, an alarm); every stream still opens and works.
+TEST(PaStream, StreamsComeAndGoOnSeveralThreadsAtOnce)
+{
+    test::FileAudioDevice device;
+    ASSERT_TRUE(device.ok());
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (const auto direction : {quokka::PaStream::Direction::Output, quokka::PaStream::Direction::Input, quokka::PaStream::Direction::Output,
+                                 quokka::PaStream::Direction::Input}) {
+        threads.emplace_back([&failures, direction] {
+            for (int i = 0; i < 25; ++i) {
+                QString error;
+                const bool output = direction == quokka::PaStream::Direction::Output;
+                auto stream = output ? quokka::PaStream::openOutput(std::nullopt, &error) : quokka::PaStream::openInput(std::nullopt, &error);
+                std::vector<std::int16_t> frame(160);
+                if (!stream || !(output ? stream->write(frame) : stream->read(frame)))
+                    ++failures;
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
 }

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <array>
 #include <atomic>
@@ -119,7 +120,7 @@ TEST(Recorder, AFileThatCannotBeWrittenLosesNothingAndRecordingGoesOn)
     EXPECT_EQ(readWav(elsewhere).samples, expected);
 }
 
-// The audio threads keep appending while the file is written: every chunk up to the closing is in
+// The audio threads keep appending while the file is written: every chunk up to the save is in
 // the file, with no gap, and nothing after it is kept.
 TEST(Recorder, ChunksAppendedDuringTheSaveAreNeitherLostNorDuplicated)
 {
@@ -150,6 +151,83 @@ TEST(Recorder, ChunksAppendedDuringTheSaveAreNeitherLostNorDuplicated)
     for (std::size_t i = 0; i < wav.samples.size(); ++i) {
         const auto chunk = int(i / Recorder::kChunkSamples);
         ASSERT_EQ(wav.samples[i], chunk % 30000) << "sample " << i;
+    }
+}
+
+// A writer stuck in the middle of the file (a slow disk, a network share) while the audio threads
+// keep appending and asking: none of them waits for it, and the file holds exactly what was
+// recorded when the save began.
+TEST(Recorder, AFileBeingWrittenNeverHoldsUpTheAudioThreads)
+{
+    Recorder recorder;
+    recorder.start();
+    constexpr int kRecorded = 600; // three blocks of the store
+    for (int i = 0; i < kRecorded; ++i)
+        recorder.append(chunkOf(i));
+
+    std::atomic<bool> writing{false};
+    std::atomic<bool> resume{false};
+    std::vector<std::int16_t> written;
+    bool finished = false;
+    std::thread saver([&] {
+        finished = recorder.save(
+            [&](std::span<const std::int16_t> run) {
+                writing = true;
+                while (!resume.load())
+                    std::this_thread::yield();
+                written.insert(written.end(), run.begin(), run.end());
+                return true;
+            },
+            [] { return true; });
+    });
+    ASSERT_TRUE(test::waitFor([&] { return writing.load(); }));
+
+    // The frame path of both audio threads while the writer is stuck.
+    std::atomic<int> appended{0};
+    std::thread frames([&] {
+        for (int i = 0; i < 100; ++i) {
+            recorder.append(chunkOf(kRecorded + i));
+            if (recorder.recording() && recorder.chunkCount() > 0)
+                ++appended;
+        }
+    });
+    const bool notHeldUp = test::waitFor([&] { return appended.load() == 100; });
+    resume = true;
+    frames.join();
+    saver.join();
+    EXPECT_TRUE(notHeldUp) << "the audio threads waited for the file";
+
+    ASSERT_TRUE(finished);
+    EXPECT_FALSE(recorder.recording());
+    EXPECT_TRUE(recorder.empty());
+    ASSERT_EQ(written.size(), std::size_t(kRecorded) * Recorder::kChunkSamples);
+    for (std::size_t i = 0; i < written.size(); ++i)
+        ASSERT_EQ(written[i], int(i / Recorder::kChunkSamples)) << "sample " << i;
+}
+
+// A file that fails half-way or at the end (a full disk) loses nothing either, and what arrived
+// meanwhile stays behind what was there.
+TEST(Recorder, ASaveFailingHalfWayOrAtTheEndLosesNothing)
+{
+    for (const bool failAtEnd : {false, true}) {
+        SCOPED_TRACE(failAtEnd ? "at the end" : "half-way");
+        Recorder recorder;
+        recorder.start();
+        for (int i = 0; i < 600; ++i)
+            recorder.append(chunkOf(i));
+        int runs = 0;
+        const bool saved = recorder.save(
+            [&](std::span<const std::int16_t>) {
+                recorder.append(chunkOf(600 + runs++)); // the audio threads go on meanwhile
+                return failAtEnd || runs < 2;
+            },
+            [&] { return !failAtEnd; });
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(recorder.recording());
+        const std::vector<std::int16_t> kept = recorder.samples();
+        ASSERT_GE(kept.size(), std::size_t(601) * Recorder::kChunkSamples);
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            ASSERT_EQ(kept[i], int(i / Recorder::kChunkSamples)) << "sample " << i;
     }
 }
 
@@ -193,8 +271,14 @@ TEST(RecordingPresenter, RecButtonStatesDialogAndCancel)
     EXPECT_TRUE(red());
     EXPECT_EQ(recorder.chunkCount(), 1u);
 
+    // The file is written off the GUI thread: the click returns with the button still lit, and
+    // the result comes back to the window once the save has ended.
+    QSignalSpy finished(&presenter, &RecordingPresenter::saveFinished);
     answer = dir.filePath(QStringLiteral("missing/take.wav"));
     button.click();
+    EXPECT_TRUE(red());
+    ASSERT_TRUE(finished.wait());
+    EXPECT_FALSE(finished.takeFirst().at(0).toBool());
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].kind, test::ScriptedDialogs::Shown::Error);
     EXPECT_TRUE(dialogs.shown[0].text.contains(answer));
@@ -203,6 +287,11 @@ TEST(RecordingPresenter, RecButtonStatesDialogAndCancel)
     recorder.append(chunkOf(6));
     answer = dir.filePath(QStringLiteral("take.wav"));
     button.click();
+    EXPECT_TRUE(red()) << "shown off only once the file is in place";
+    button.click(); // ignored while the file is written
+    ASSERT_TRUE(finished.wait());
+    EXPECT_TRUE(finished.takeFirst().at(0).toBool());
+    EXPECT_EQ(asked, 3);
     EXPECT_FALSE(recorder.recording());
     EXPECT_FALSE(red());
     EXPECT_EQ(readWav(answer).samples.size(), 2 * Recorder::kChunkSamples);

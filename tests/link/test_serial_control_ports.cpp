@@ -3,8 +3,13 @@
 #include "config/lang/Texts.h"
 #include "support/ScriptedSerialLine.h"
 #include "link/SerialControlPorts.h"
+#include "link/TxControlLine.h"
+#include "support/QtApp.h"
 
 #include <gtest/gtest.h>
+#include <mutex>
+#include <set>
+#include <thread>
 
 using namespace quokka;
 
@@ -22,10 +27,82 @@ struct Case {
     bool shared;
 };
 
+// The threads a port was made, used and destroyed on.
+struct PortThreads {
+    std::mutex mutex;
+    std::set<std::thread::id> seen;
+    void note()
+    {
+        std::lock_guard lock(mutex);
+        seen.insert(std::this_thread::get_id());
+    }
+};
+
+// A scripted port that notes every thread that touches it, as a QSerialPort would need to.
+class ThreadNotingLine final : public SerialLine {
+public:
+    ThreadNotingLine(QString name, PortThreads& threads) : line_(std::move(name)), threads_(threads) { threads_.note(); }
+    ~ThreadNotingLine() override { threads_.note(); }
+
+    QString name() const override { return line_.name(); }
+    bool isOpen() const override { return threads_.note(), line_.isOpen(); }
+    void setRts(bool high) override { threads_.note(), line_.setRts(high); }
+    void setDtr(bool high) override { threads_.note(), line_.setDtr(high); }
+    Inputs inputs() const override { return threads_.note(), line_.inputs(); }
+
+    test::ScriptedSerialLine line_;
+
+private:
+    PortThreads& threads_;
+};
+
 } // namespace
+
+// RX and TX control on one port: the capture thread polls its input lines while the GUI thread
+// keys the radio on it. The port is only ever touched by one thread, neither of theirs, and both
+// still get through to it.
+TEST(SerialControlPorts, APortSharedByRxAndTxIsTouchedByOneThreadOnly)
+{
+    test::ensureApplication();
+    const Texts english(Texts::Language::English);
+    PortThreads threads;
+    ThreadNotingLine* port = nullptr;
+    {
+        SerialControlPorts ports([&](const QString& name, QString*) -> std::unique_ptr<SerialLine> {
+            auto made = std::make_unique<ThreadNotingLine>(name, threads);
+            port = made.get();
+            return made;
+        });
+        Settings settings;
+        settings.rxPort = settings.txPort = QStringLiteral("/dev/ttyS0");
+        settings.txControl = QStringLiteral("Serial RTS");
+        ASSERT_TRUE(ports.open(settings, {settings.rxPort}, english).isEmpty());
+        ASSERT_NE(port, nullptr);
+        ASSERT_EQ(ports.rx(), ports.tx());
+        port->line_.cd = true;
+
+        std::atomic<int> carrierSeen{0};
+        std::thread capture([&, rx = ports.rx()] {
+            for (int i = 0; i < 200; ++i) {
+                if (rx->isOpen() && rx->inputs().cd)
+                    ++carrierSeen;
+            }
+        });
+        const TxControlLine keying(ports.tx(), settings.txControl);
+        for (int i = 0; i < 200; ++i)
+            keying.set(i % 2 == 0);
+        capture.join();
+        EXPECT_EQ(carrierSeen.load(), 200);
+        EXPECT_FALSE(port->line_.rts.load()) << "the last step lowered the line";
+    }
+    std::lock_guard lock(threads.mutex);
+    EXPECT_EQ(threads.seen.size(), 1u) << "made, used and closed on one thread";
+    EXPECT_FALSE(threads.seen.contains(std::this_thread::get_id())) << "not the GUI thread";
+}
 
 TEST(SerialControlPorts, OpensWhatIsConfiguredAndFound)
 {
+    test::ensureApplication(); // each port has a thread with an event loop
     const Texts english(Texts::Language::English);
     const QString busy = QStringLiteral("Permission denied");
     const QList<Case> cases = {
@@ -73,6 +150,7 @@ TEST(SerialControlPorts, OpensWhatIsConfiguredAndFound)
 
 TEST(SerialControlPorts, KeyingLineStartsReleased)
 {
+    test::ensureApplication(); // each port has a thread with an event loop
     const Texts english(Texts::Language::English);
     for (const QString& txCtrl : {QStringLiteral("Serial RTS"), QStringLiteral("Serial DTR")}) {
         test::ScriptedSerialLine* line = nullptr;
@@ -94,6 +172,7 @@ TEST(SerialControlPorts, KeyingLineStartsReleased)
 
 TEST(SerialControlPorts, ASaveReopensOnlyWhenAPortNameChanged)
 {
+    test::ensureApplication(); // each port has a thread with an event loop
     const Texts english(Texts::Language::English);
     const QStringList found = {QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyS1")};
     QStringList opened;

@@ -92,6 +92,40 @@ protected:
         QHostAddress(network.masterAddress()), QStringLiteral("TEST"));
 };
 
+// A USB sound adapter the test pulls out and plugs in again: the real PortAudio input while it is
+// in; reads and opens fail while it is out.
+class UnpluggableInput {
+public:
+    CaptureInput input()
+    {
+        return CaptureInput{std::nullopt, [this](QString* error) -> std::unique_ptr<PcmSource> {
+            ++opens;
+            if (!plugged.load()) {
+                *error = QStringLiteral("no such device");
+                return nullptr;
+            }
+            std::unique_ptr<PcmSource> device = CaptureInput{}.open(error);
+            return device ? std::make_unique<Source>(std::move(device), plugged) : nullptr;
+        }};
+    }
+
+    std::atomic<bool> plugged{true};
+    std::atomic<int> opens{0};
+
+private:
+    class Source final : public PcmSource {
+    public:
+        Source(std::unique_ptr<PcmSource> device, const std::atomic<bool>& plugged)
+            : device_(std::move(device)), plugged_(plugged) {}
+        bool read(std::span<std::int16_t> samples) override { return plugged_.load() && device_->read(samples); }
+        void stop() override { device_->stop(); }
+
+    private:
+        std::unique_ptr<PcmSource> device_;
+        const std::atomic<bool>& plugged_;
+    };
+};
+
 struct SerialCase {
     const char* name;
     const char* rxCtrl;
@@ -232,4 +266,46 @@ TEST_F(CaptureTest, PlaysAWholeWavFileIncludingItsLastBlock)
     EXPECT_EQ(std::count(heard.begin(), heard.end(), std::int16_t(1234)), kFrames);
 
     EXPECT_FALSE(WavPlayer::playWave(dir.filePath(QStringLiteral("missing.wav"))));
+}
+
+// The sound input goes away in the middle of a VOX session and comes back: the transmission ends
+// on the air, the operator is told both times, the input is tried again while it is away, and VOX
+// keys again once it delivers.
+TEST_F(CaptureTest, VoxKeysAgainOnceALostSoundInputIsBack)
+{
+    configure(QStringLiteral("VOX"));
+    UnpluggableInput adapter;
+    QSignalSpy lost(&ptt, &PushToTalk::audioInputLost);
+    QSignalSpy back(&ptt, &PushToTalk::audioInputBack);
+    QSignalSpy failed(&ptt, &PushToTalk::audioInputFailed);
+    SessionCaptureWorker::Options options;
+    options.trigger = Trigger::Vox;
+    options.voxThreshold = 1000;
+    options.voxDelay = 10;
+    options.input = adapter.input();
+    options.retryFirst = 20ms;
+    options.retryMost = 80ms;
+    auto worker = std::make_unique<SessionCaptureWorker>(
+        *session, SessionCaptureWorker::Shared{ptt, activity, meter, recorder, nullptr}, options);
+    pulse.speak(test::PulseAudioDevice::tone(30000, 440, 8000));
+    ASSERT_TRUE(waitForVoice(10));
+
+    adapter.plugged = false;
+    ASSERT_TRUE(waitForEnd(1));
+    ASSERT_TRUE(test::waitFor([&] { return lost.size() == 1; })) << "the operator is told";
+    EXPECT_FALSE(ptt.pttOn());
+    const int opensBefore = adapter.opens.load();
+    ASSERT_TRUE(test::waitFor([&] { return adapter.opens.load() >= opensBefore + 3; })) << "tried again while away";
+    EXPECT_TRUE(back.isEmpty());
+
+    adapter.plugged = true;
+    ASSERT_TRUE(test::waitFor([&] { return back.size() == 1; }));
+    ASSERT_TRUE(waitForVoice(10, 2)) << "VOX keys again";
+    EXPECT_TRUE(ptt.isTransmitting());
+    worker.reset();
+    ASSERT_TRUE(waitForEnd(2));
+    EXPECT_EQ(lost.size(), 1);
+    EXPECT_TRUE(failed.isEmpty()) << "a lost input is not the start-up failure that ends the program";
+    for (const auto& t : sent())
+        EXPECT_TRUE(t.wellFormed());
 }

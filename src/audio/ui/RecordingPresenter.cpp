@@ -19,8 +19,16 @@ RecordingPresenter::RecordingPresenter(Recorder& recorder, RecordingShown shown,
     showRecording(recorder_.recording());
 }
 
+RecordingPresenter::~RecordingPresenter()
+{
+    if (saver_.joinable())
+        saver_.join();
+}
+
 void RecordingPresenter::toggleRecording()
 {
+    if (saving_)
+        return;
     if (!recorder_.recording()) {
         recorder_.start();
         showRecording(true);
@@ -34,12 +42,29 @@ void RecordingPresenter::toggleRecording()
     const QString path = chooser_ ? chooser_(dialogParent_) : QString();
     if (path.isEmpty())
         return;
-    QString error;
-    if (!recorder_.saveTo(path, &error)) {
+    startSave(path);
+}
+
+void RecordingPresenter::startSave(const QString& path)
+{
+    if (saver_.joinable())
+        saver_.join(); // long done: its result was shown before saving_ fell
+    saving_ = true;
+    saver_ = std::thread([this, path] {
+        QString error;
+        const bool saved = recorder_.saveTo(path, &error);
+        QMetaObject::invokeMethod(this, [this, saved, error] { finishSave(saved, error); }, Qt::QueuedConnection);
+    });
+}
+
+void RecordingPresenter::finishSave(bool saved, const QString& error)
+{
+    saving_ = false;
+    if (saved)
+        showRecording(false);
+    else
         dialogs_.showError(dialogParent_, texts_("BOX_ERROR"), error);
-        return;
-    }
-    showRecording(false);
+    emit saveFinished(saved);
 }
 
 QString RecordingPresenter::chooseWavFile(QWidget* parent, const QString& nameFilter)

@@ -7,6 +7,7 @@
 #include "link/SerialControlPorts.h"
 #include "shell/Dialogs.h"
 #include "shell/MainWindow.h"
+#include "shell/Toast.h"
 #include "shell/TransmitBar.h"
 #include "transmit/CaptureWorker.h"
 #include "transmit/PushToTalk.h"
@@ -38,6 +39,19 @@ TransmitFeature::TransmitFeature(Context context) : context_(std::move(context))
     QObject::connect(&ptt, &PushToTalk::audioInputFailed, &context_.shell.window, [this](const QString& error) {
         context_.shell.dialogs.showError(&context_.shell.window, context_.shell.texts("BOX_AUDIO_ERROR"), error);
         context_.closeProgram(1);
+    });
+    // A sound input lost in the middle of a session: the box stays until the operator has seen it
+    // (one at a time however often the device comes and goes), the return is a notice.
+    QObject::connect(&ptt, &PushToTalk::audioInputLost, &context_.shell.window, [this] {
+        if (inputLostShown_)
+            return;
+        inputLostShown_ = true;
+        context_.shell.dialogs.showError(&context_.shell.window, context_.shell.texts("BOX_ERROR"),
+                                         context_.shell.texts("AUDIO_INPUT_LOST"));
+        inputLostShown_ = false;
+    });
+    QObject::connect(&ptt, &PushToTalk::audioInputBack, &context_.shell.window, [this] {
+        context_.shell.toast.showToast(context_.shell.texts("AUDIO_INPUT_BACK"), Qt::blue, 150);
     });
     ctrlKey_ = new CtrlKeyPtt(context_.shell.window, ptt, &context_.shell.window);
 }

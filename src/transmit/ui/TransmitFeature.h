@@ -23,7 +23,8 @@ class TransmitBar;
 
 // Push-to-talk from every source put together: the transmit button, the Control key, VOX and the
 // serial line through each session's capture worker, the manual capture loop, the end of a
-// transmission with its link, and the box when the sound input cannot be opened.
+// transmission with its link, the box when the sound input cannot be opened, and the operator told
+// when it is lost in the middle of a session and when it works again.
 class TransmitFeature : public Feature {
 public:
     struct Context {
@@ -52,6 +53,7 @@ private:
     std::optional<int> deviceIn_;
     SessionCaptureWorker::Options sessionOptions_;
     CtrlKeyPtt* ctrlKey_ = nullptr; // owned by the window
+    bool inputLostShown_ = false;
 };
 
 } // namespace quokka

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "audio/PortAudioLock.h"
+
+namespace quokka {
+
+std::unique_lock<std::mutex> lockPortAudio()
+{
+    static std::mutex portAudio;
+    return std::unique_lock(portAudio);
+}
+
+} // namespace quokka
