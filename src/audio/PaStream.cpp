@@ -143,6 +143,7 @@ void PaStream::discard()
     if (!running_)
         return;
     running_ = false;
+    const auto lock = lockPortAudio();
     Pa_AbortStream(stream_);
 }
 
