@@ -4,7 +4,11 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -30,6 +34,53 @@ bool setBlocking(int fd, bool blocking)
     if (flags < 0)
         return false;
     return ::fcntl(fd, F_SETFL, blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK)) == 0;
+}
+
+// A name lookup the caller may walk away from. getaddrinfo cannot be interrupted and may sit for
+// the resolver's whole time-out (tens of seconds without a working DNS server): it runs on a thread
+// of its own, and a stop leaves that thread to finish and clean up alone, so that closing the window
+// never waits for it.
+struct NameLookup {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool abandoned = false;
+    int result = EAI_AGAIN;
+    addrinfo* found = nullptr;
+};
+
+// The addresses of `name`, or nothing when it cannot be resolved (`result` says why) or `stop` came
+// first (`result` stays EAI_AGAIN). The caller frees what it gets.
+addrinfo* lookUp(const QByteArray& name, const std::atomic<bool>& stop, int* result)
+{
+    auto lookup = std::make_shared<NameLookup>();
+    std::thread([lookup, name] {
+        addrinfo hints{};
+        hints.ai_family = AF_INET;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        const int resolved = ::getaddrinfo(name.constData(), nullptr, &hints, &found);
+        std::lock_guard lock(lookup->mutex);
+        if (lookup->abandoned) {
+            if (found)
+                ::freeaddrinfo(found);
+            return;
+        }
+        lookup->result = resolved;
+        lookup->found = found;
+        lookup->done = true;
+        lookup->finished.notify_all();
+    }).detach();
+    std::unique_lock lock(lookup->mutex);
+    while (!lookup->done && !stop.load())
+        lookup->finished.wait_for(lock, std::chrono::milliseconds(kStopPollMs));
+    if (!lookup->done) {
+        lookup->abandoned = true;
+        *result = EAI_AGAIN;
+        return nullptr;
+    }
+    *result = lookup->result;
+    return lookup->found;
 }
 
 // The socket connected to `address`, or -1.
@@ -94,15 +145,12 @@ AprsConnection::~AprsConnection()
 bool AprsConnection::connectTo(const QString& host, quint16 port, const std::atomic<bool>& stop, QString* error)
 {
     QString why;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    const QByteArray name = host.toUtf8();
-    const int resolved = ::getaddrinfo(name.constData(), nullptr, &hints, &found);
-    if (resolved != 0 || !found) {
+    int resolved = 0;
+    addrinfo* found = lookUp(host.toUtf8(), stop, &resolved);
+    if (!found) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(host, QString::fromLocal8Bit(::gai_strerror(resolved)));
+            *error = stop.load() ? QStringLiteral("%1: stopped").arg(host)
+                                 : QStringLiteral("%1: %2").arg(host, QString::fromLocal8Bit(::gai_strerror(resolved)));
         return false;
     }
     int fd = -1;

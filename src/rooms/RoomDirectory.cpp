@@ -47,10 +47,11 @@ void RoomDirectory::loadRooms(const QString& masterHost, bool initialLoad)
 
     QNetworkReply* reply = network_.get(directoryRequest(url, services_, timeout_));
     reply_ = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, initialLoad] { finish(reply, initialLoad); });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, masterHost, initialLoad] { finish(reply, masterHost, initialLoad); });
 }
 
-void RoomDirectory::finish(QNetworkReply* reply, bool initialLoad)
+void RoomDirectory::finish(QNetworkReply* reply, const QString& masterHost, bool initialLoad)
 {
     reply->deleteLater();
     if (reply != reply_)
@@ -58,6 +59,13 @@ void RoomDirectory::finish(QNetworkReply* reply, bool initialLoad)
     reply_.clear();
 
     const std::optional<int> status = answeredStatus(*reply);
+    // A name that does not exist is a setting to correct, not a network to wait for.
+    if (!status && reply->error() == QNetworkReply::HostNotFoundError) {
+        printConnectionFailure(kResource);
+        emit masterNotFound(masterHost);
+        emit loadEnded(LoadOutcome::HostNotFound);
+        return;
+    }
     if (!status) {
         printConnectionFailure(kResource);
         emit loadEnded(LoadOutcome::Unreachable);

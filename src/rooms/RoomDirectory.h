@@ -25,6 +25,7 @@ public:
         Replaced,    // the master answered 200 with a directory; it replaced the previous one
         KeptPrevious, // another status or a body that is no directory: the previous one stays
         Unreachable, // no answer at all; the console line was printed
+        HostNotFound, // the master's name resolved to no address; the previous directory stays
     };
     Q_ENUM(LoadOutcome)
 
@@ -45,9 +46,11 @@ signals:
     void roomsReady(bool initialLoad);
     // Every load that was not dropped ends with this, after roomsReady when that came.
     void loadEnded(quokka::RoomDirectory::LoadOutcome outcome);
+    // The load ended as HostNotFound: `host` is the name as configured, for the operator.
+    void masterNotFound(const QString& host);
 
 private:
-    void finish(QNetworkReply* reply, bool initialLoad);
+    void finish(QNetworkReply* reply, const QString& masterHost, bool initialLoad);
     void dropRunningLoad();
 
     QNetworkAccessManager& network_;

@@ -634,6 +634,7 @@ TEST_F(SettingsFile, SaveNeverWaitsOnTheStoreAndAFileSecretStaysUntilTheStoreHas
             EXPECT_FALSE(text.contains(QLatin1String("code ="))) << "out of the file once stored";
         }
     }
+}
 
 TEST_F(SettingsFile, TheMonitorFilterShowsEverythingUntilTheOperatorChoosesOtherwise)
 {

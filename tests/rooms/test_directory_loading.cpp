@@ -7,6 +7,7 @@
 #include "testnet/TestNetwork.h"
 
 #include <QNetworkAccessManager>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace quokka;
@@ -175,6 +176,14 @@ TEST_F(DirectoryLoading, EmptyOrUnusableDirectoryAtStartLeavesTheBoxesAlone)
     directory.loadRooms(master, true);
     EXPECT_EQ(probe.next(), RoomDirectory::LoadOutcome::KeptPrevious);
     EXPECT_TRUE(directory.rooms().isEmpty());
+    EXPECT_TRUE(probe.ready.isEmpty());
+
+    // A master whose name does not exist: said once, naming it, and nothing else changes.
+    QSignalSpy notFound(&directory, &RoomDirectory::masterNotFound);
+    directory.loadRooms(QStringLiteral("quokka-master.invalid"), true);
+    EXPECT_EQ(probe.next(), RoomDirectory::LoadOutcome::HostNotFound);
+    ASSERT_EQ(notFound.size(), 1);
+    EXPECT_EQ(notFound.at(0).at(0).toString(), QStringLiteral("quokka-master.invalid"));
     EXPECT_TRUE(probe.ready.isEmpty());
 
     // A master setting that is no host name is never sent anywhere.

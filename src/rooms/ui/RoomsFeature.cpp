@@ -44,6 +44,10 @@ RoomsFeature::RoomsFeature(Context context)
                                     context_.showAutoStartRooms, [this] { return roomBoxContext(); },
                                     std::move(changer), &context_.shell.window);
     link.setRoomBox([this] { return chosenRoom(); });
+    QObject::connect(directory_.get(), &RoomDirectory::masterNotFound, &context_.shell.window, [this](const QString& host) {
+        context_.shell.dialogs.showError(&context_.shell.window, context_.shell.texts("BOX_ERROR"),
+                                         context_.shell.texts.format("MASTER_NOT_FOUND", host));
+    });
 
     favouritesMenu_ = std::make_unique<FavouritesMenu>(FavouritesMenu::Context{
         *countryChooser_, *roomChooser_, *favourites_, context_.shell.texts("COMBO_FAV"),
