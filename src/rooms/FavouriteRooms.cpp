@@ -59,36 +59,30 @@ bool FavouriteRooms::addFavourite(const QString& room, const QString& master)
 {
     if (findFavourite(room, master))
         return true;
-    bool stored = false;
-    {
-        SqliteConnection db(file_, SqliteConnection::Mode::ReadWrite);
-        if (!db.isOpen())
-            return false;
-        SqliteStatement insert(db, R"sql(INSERT INTO "favoritos" ("room", "servidor") VALUES (:room, :servidor))sql");
-        insert.bind(":room", room.trimmed());
-        insert.bind(":servidor", master.trimmed());
-        stored = insert.isValid() && insert.run();
-    }
-    if (stored)
-        reread(master);
-    return stored;
+    return writeThrough(R"sql(INSERT INTO "favoritos" ("room", "servidor") VALUES (:room, :servidor))sql", room, master);
 }
 
 bool FavouriteRooms::removeFavourite(const QString& room, const QString& master)
 {
-    bool removed = false;
+    return writeThrough(R"sql(DELETE FROM "favoritos" WHERE "room" = :room AND "servidor" = :servidor)sql", room, master);
+}
+
+bool FavouriteRooms::writeThrough(const char* sql, const QString& room, const QString& master)
+{
+    bool written = false;
     {
         SqliteConnection db(file_, SqliteConnection::Mode::ReadWrite);
         if (!db.isOpen())
             return false;
-        SqliteStatement remove(db, R"sql(DELETE FROM "favoritos" WHERE "room" = :room AND "servidor" = :servidor)sql");
-        remove.bind(":room", room.trimmed());
-        remove.bind(":servidor", master.trimmed());
-        removed = remove.isValid() && remove.run();
+        SqliteStatement statement(db, sql);
+        statement.bind(":room", room.trimmed());
+        statement.bind(":servidor", master.trimmed());
+        written = statement.isValid() && statement.run();
     }
-    if (removed)
+    // The file is the truth: what is remembered is read back from it.
+    if (written)
         reread(master);
-    return removed;
+    return written;
 }
 
 } // namespace quokka

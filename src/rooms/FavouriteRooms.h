@@ -43,6 +43,8 @@ private:
     std::optional<QList<FavouriteRoom>> readFavourites(const QString& master) const;
     // After a write: the rows read back, or forgotten when they cannot be.
     void reread(const QString& master);
+    // The statement run with the room and master bound, then the master's rows read back.
+    bool writeThrough(const char* sql, const QString& room, const QString& master);
 
     QString file_;
     mutable QHash<QString, QList<FavouriteRoom>> known_; // by trimmed master

@@ -3,6 +3,7 @@
 #include "config/ConfigFile.h"
 #include "config/SettingsStore.h"
 #include "config/SecretStore.h"
+#include "config/SecretsInMemory.h"
 #include "config/Settings.h"
 #include "config/SettingsReader.h"
 #include "config/SettingsWriter.h"
@@ -33,27 +34,7 @@ void PrintTo(const QStringList& list, std::ostream* out)
 namespace {
 
 // Stands in for the credential store where the store is not what a test is about.
-class MemorySecretStore : public SecretStore {
-public:
-    QMap<QString, QString> entries;
-
-    Lookup read(const QString& key) override
-    {
-        if (!entries.contains(key))
-            return {};
-        return {entries.value(key), std::nullopt};
-    }
-    std::optional<QString> write(const QString& key, const QString& value) override
-    {
-        entries.insert(key, value);
-        return std::nullopt;
-    }
-    std::optional<QString> remove(const QString& key) override
-    {
-        entries.remove(key);
-        return std::nullopt;
-    }
-};
+using MemorySecretStore = SecretsInMemory;
 
 class SettingsFile : public ::testing::Test {
 protected:
