@@ -88,17 +88,32 @@ TEST_F(StationPanelTest, ShowsTheStationAndOpensItsPageOnAClick)
     EXPECT_EQ(panel.shownCallsign(), QStringLiteral("W1AW"));
 }
 
+// The settings page's station-file controls as the client wires them, with the boxes, the toast
+// and the status bar they report to.
+struct FileControlsRig {
+    FileControlsRig(const AppPaths& paths, Services services)
+        : services(std::move(services)), toast(&window), page(texts, DeviceLists{}), run(paths, this->services),
+          controls(run.lookup, page, toast, statusBar, dialogs, texts, &window)
+    {
+    }
+    auto parts() { return std::tie(page, run, toast, statusBar, dialogs); }
+
+    const Services services;
+    const Texts texts{Texts::Language::English};
+    QWidget window;
+    Toast toast;
+    StatusBar statusBar;
+    ScriptedDialogs dialogs;
+    GeneralPage page;
+    LookupRun run;
+    StationFileControls controls;
+};
+
 TEST_F(StationPanelTest, DmrIdQueryAndUserFileUpdateOnTheSettingsPage)
 {
     const auto net = network({}, {{2140001, QStringLiteral("EA1ABC")}, {2140002, QStringLiteral("EA1ABC")}});
-    const Texts texts(Texts::Language::English);
-    QWidget window;
-    Toast toast(&window);
-    StatusBar statusBar;
-    ScriptedDialogs dialogs;
-    GeneralPage page(texts, DeviceLists{});
-    LookupRun run(*paths_, servicesOf(*net));
-    StationFileControls controls(run.lookup, page, toast, statusBar, dialogs, texts, &window);
+    FileControlsRig rig(*paths_, servicesOf(*net));
+    auto [page, run, toast, statusBar, dialogs] = rig.parts();
 
     emit page.queryDmrIdRequested(QStringLiteral("EA1ABC"));
     ASSERT_TRUE(waitFor([&] { return page.dmrIdChooser()->count() == 2; }, 15000));
@@ -132,14 +147,8 @@ TEST_F(StationPanelTest, AFailedDownloadNobodyAskedForWaitsInTheStatusBar)
 {
     const auto net = network({}, {{2140001, QStringLiteral("EA1ABC")}});
     net->setWebOverride(QStringLiteral("/static/user.csv"), {404, "gone", "text/plain"});
-    const Texts texts(Texts::Language::English);
-    QWidget window;
-    Toast toast(&window);
-    StatusBar statusBar;
-    ScriptedDialogs dialogs;
-    GeneralPage page(texts, DeviceLists{});
-    LookupRun run(*paths_, servicesOf(*net));
-    StationFileControls controls(run.lookup, page, toast, statusBar, dialogs, texts, &window);
+    FileControlsRig rig(*paths_, servicesOf(*net));
+    auto [page, run, toast, statusBar, dialogs] = rig.parts();
 
     // The first start without the file, and without the service: no box before anything was asked.
     ASSERT_TRUE(run.lookup.downloadUserFileIfMissing());
