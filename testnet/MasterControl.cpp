@@ -57,6 +57,12 @@ void MasterControl::resumePings()
     run([](MasterServer& m) { m.setPingsEnabled(true); });
 }
 
+void MasterControl::setImpairment(const LinkImpairment& impairment)
+{
+    run([&](MasterServer& m) { m.setImpairment(impairment); });
+    config_.impairment = impairment;
+}
+
 void MasterControl::setPingInterval(std::chrono::milliseconds interval)
 {
     config_.pingInterval = interval;

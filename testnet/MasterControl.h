@@ -39,6 +39,9 @@ public:
     void resumePings();
     void setPingInterval(std::chrono::milliseconds interval);
 
+    // The UDP link's impairment both ways, from now on (datagrams already under way keep their time).
+    void setImpairment(const LinkImpairment& impairment);
+
     // Any datagram, from the master's own address and port.
     void sendTo(const QHostAddress& address, quint16 port, const QByteArray& datagram);
     // To a logged-in station; false when none has the callsign.

@@ -24,11 +24,14 @@ MasterServer::MasterServer(MasterConfig config, const QSslConfiguration& tls, st
     : QObject(parent),
       config_(std::move(config)),
       socket_(this),
+      toMaster_(this),
+      fromMaster_(this),
       https_(tls, std::move(requests), this),
       pingTimer_(this),
       received_(std::move(received))
 {
     connect(&socket_, &QUdpSocket::readyRead, this, &MasterServer::readDatagrams);
+    setImpairment(config_.impairment);
     pingTimer_.setInterval(config_.pingInterval);
     connect(&pingTimer_, &QTimer::timeout, this, &MasterServer::pingAll);
 
@@ -82,9 +85,17 @@ void MasterServer::setPingInterval(std::chrono::milliseconds interval)
     pingTimer_.setInterval(interval); // restarts a running timer with the new interval
 }
 
+void MasterServer::setImpairment(const LinkImpairment& impairment)
+{
+    config_.impairment = impairment;
+    // Each direction draws from its own sequence, so traffic one way does not change the other's fates.
+    toMaster_.setImpairment(impairment.toMaster, impairment.seed);
+    fromMaster_.setImpairment(impairment.fromMaster, impairment.seed ^ 0x9e3779b97f4a7c15ULL);
+}
+
 void MasterServer::sendTo(const QHostAddress& address, quint16 port, const QByteArray& datagram)
 {
-    socket_.writeDatagram(datagram, address, port);
+    fromMaster_.pass([this, address, port, datagram] { socket_.writeDatagram(datagram, address, port); });
 }
 
 bool MasterServer::sendToStation(const QString& call, const QByteArray& datagram)
@@ -128,9 +139,15 @@ void MasterServer::readDatagrams()
         if (!datagram.isValid())
             continue;
         const Endpoint from{datagram.senderAddress(), quint16(datagram.senderPort())};
-        received_->append({from.address, from.port, datagram.data(), Clock::now()});
-        handle(from, datagram.data());
+        toMaster_.pass([this, from, data = datagram.data()] { receive(from, data); });
     }
+}
+
+void MasterServer::receive(const Endpoint& from, const QByteArray& datagram)
+{
+    // Recorded as the master gets it: after the link's delay, loss, reordering and duplication.
+    received_->append({from.address, from.port, datagram, Clock::now()});
+    handle(from, datagram);
 }
 
 void MasterServer::handle(const Endpoint& from, const QByteArray& datagram)
@@ -222,7 +239,7 @@ void MasterServer::handleVoice(const Endpoint& from, Station& sender, const QByt
     }
     for (const auto& station : stations_) {
         if (!(station.endpoint == from) && sameRoom(station.info.room, sender.info.room))
-            socket_.writeDatagram(datagram, station.endpoint.address, station.endpoint.port);
+            sendTo(station.endpoint.address, station.endpoint.port, datagram);
     }
 }
 
@@ -231,7 +248,7 @@ void MasterServer::pingAll()
     dropSilentStations();
     dropStaleTransmissions();
     for (const auto& station : stations_)
-        socket_.writeDatagram(Wire::ping(), station.endpoint.address, station.endpoint.port);
+        sendTo(station.endpoint.address, station.endpoint.port, Wire::ping());
 }
 
 void MasterServer::dropSilentStations()

@@ -4,6 +4,7 @@
 #include "testnet/ActiveTransmission.h"
 #include "testnet/DatagramLog.h"
 #include "testnet/HttpsServer.h"
+#include "testnet/ImpairedLink.h"
 #include "testnet/LoginResponse.h"
 #include "testnet/MasterConfig.h"
 #include "testnet/StationInfo.h"
@@ -36,6 +37,7 @@ public:
     void clearLoginResponseFor(const QString& call);
     void setPingsEnabled(bool enabled);
     void setPingInterval(std::chrono::milliseconds interval);
+    void setImpairment(const LinkImpairment& impairment);
 
     // From the master's own socket.
     void sendTo(const QHostAddress& address, quint16 port, const QByteArray& datagram);
@@ -65,6 +67,7 @@ private:
     };
 
     void readDatagrams();
+    void receive(const Endpoint& from, const QByteArray& datagram);
     void handle(const Endpoint& from, const QByteArray& datagram);
     void handleLogin(const Endpoint& from, const QByteArray& datagram);
     void handleVoice(const Endpoint& from, Station& sender, const QByteArray& datagram);
@@ -76,6 +79,8 @@ private:
 
     MasterConfig config_;
     QUdpSocket socket_;
+    ImpairedLink toMaster_;   // what the stations send, before the master sees it
+    ImpairedLink fromMaster_; // everything the master sends from its socket
     HttpsServer https_;
     QTimer pingTimer_;
     std::shared_ptr<DatagramLog> received_;

@@ -149,6 +149,8 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         {QStringLiteral("bot"), QStringLiteral("A talking station CALL,DMRID,ROOM[,EVERY_S[,TALK_S[,HZ|WAV[,MASTER]]]] (repeat; replaces the default bots)."), QStringLiteral("text")},
         {QStringLiteral("no-bots"), QStringLiteral("No talking stations.")},
         {QStringLiteral("wav"), QStringLiteral("WAV file (8 kHz mono 16-bit) one default bot talks."), QStringLiteral("file")},
+        {QStringLiteral("impair"), QStringLiteral("Impair every master's UDP link both ways like a named one: %1.").arg(LinkImpairment::profileNames().join(QStringLiteral(", "))), QStringLiteral("profile"), QStringLiteral("lan")},
+        {QStringLiteral("seed"), QStringLiteral("Seed of the impairment's draws (the same seed repeats a run)."), QStringLiteral("n"), QStringLiteral("1")},
         {QStringLiteral("out"), QStringLiteral("Directory for ca.pem, the server certificate and services.ini."), QStringLiteral("dir"), QStringLiteral("testnet-out")},
         {QStringLiteral("quiet"), QStringLiteral("Do not log logins, room changes and transmissions.")},
     });
@@ -173,6 +175,14 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     if (!ok || pingMs < 10)
         die(QStringLiteral("--ping-interval wants milliseconds (10 or more)"));
 
+    std::optional<LinkImpairment> impairment = LinkImpairment::profile(parser.value(QStringLiteral("impair")));
+    if (!impairment)
+        die(QStringLiteral("--impair wants one of %1").arg(LinkImpairment::profileNames().join(QStringLiteral(", "))));
+    line.impairment = parser.value(QStringLiteral("impair"));
+    impairment->seed = parser.value(QStringLiteral("seed")).toULongLong(&ok);
+    if (!ok)
+        die(QStringLiteral("--seed wants a whole number"));
+
     std::vector<RoomInfo> rooms = RoomInfo::defaults();
     if (parser.isSet(QStringLiteral("room"))) {
         rooms.clear();
@@ -196,6 +206,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         master.httpsPort = portValue(parser, QStringLiteral("https-port"));
         master.pingInterval = std::chrono::milliseconds(pingMs);
         master.rooms = rooms;
+        master.impairment = *impairment;
         config.masters.push_back(master);
     }
 

@@ -15,6 +15,7 @@ public:
     TestNetworkConfig network;
     QString outDir;
     bool quiet = false;
+    QString impairment; // the profile's name
 
     // Exits the program with a usage message on --help or a bad option; throws nothing.
     static CommandLine parse(const QStringList& arguments);

@@ -38,6 +38,9 @@ int main(int argc, char** argv)
             std::printf("quokka-testnet: master \"%s\" %s UDP %u HTTPS %u\n", qPrintable(master.name),
                         qPrintable(master.address.toString()), master.udpPort, master.httpsPort);
         }
+        if (!options.network.masters.front().impairment.isNone())
+            std::printf("quokka-testnet: the masters' UDP links are impaired (\"%s\", seed %llu)\n",
+                        qPrintable(options.impairment), (unsigned long long)options.network.masters.front().impairment.seed);
         std::printf("quokka-testnet: APRS-IS %s port %u\n", qPrintable(network.aprsIs().host()), network.aprsIs().port());
         std::printf("quokka-testnet: %zu talking stations; client settings in %s/services.ini\n",
                     network.botCount(), qPrintable(options.outDir));
