@@ -81,7 +81,9 @@ void SettingsStore::storeNextCredential(std::shared_ptr<Credentials> remaining, 
         credentialsDone(stored, std::nullopt);
         return;
     }
-    const auto [key, value] = remaining->front();
+    // Named copies, not a structured binding: clang before 16 cannot capture one in a lambda.
+    const QString key = remaining->front().first;
+    const QString value = remaining->front().second;
     remaining->erase(remaining->begin());
     secrets_.writeLater(key, value, this, [this, remaining, stored, key](const std::optional<QString>& error) mutable {
         // Once the store has failed it is not asked again: an absent store costs one wait, not four.
