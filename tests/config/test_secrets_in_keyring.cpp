@@ -8,6 +8,8 @@
 #include "config/SettingsWriter.h"
 #include "audio/AudioDevices.h"
 
+#include "support/TempHome.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -32,21 +34,19 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
         for (const char* key : kSecretKeys)
             ASSERT_FALSE(store.remove(QString::fromLatin1(key))) << key;
     }
 
-    QString path() const { return dir.filePath(QStringLiteral("config.ini")); }
+    QString path() const { return home.configPath(); }
 
     QString fileText() const
     {
-        QFile file(path());
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(QFile::exists(path()));
+        return QString::fromUtf8(home.readConfig());
     }
 
-    QTemporaryDir dir;
+    test::TempHome home;
     KeychainSecretStore store;
     DeviceLists devices;
 };

@@ -8,6 +8,8 @@
 #include "config/SettingsWriter.h"
 #include "audio/AudioDevices.h"
 
+#include "support/TempHome.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -28,23 +30,17 @@ protected:
         static QCoreApplication app(argc, argv);
     }
 
-    QString path() const { return dir.filePath(QStringLiteral("config.ini")); }
+    QString path() const { return home.configPath(); }
 
-    void writeFile(const QByteArray& bytes) const
-    {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
+    void writeFile(const QByteArray& bytes) const { home.writeConfig(bytes); }
 
     QString fileText() const
     {
-        QFile file(path());
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(QFile::exists(path()));
+        return QString::fromUtf8(home.readConfig());
     }
 
-    QTemporaryDir dir;
+    test::TempHome home;
     KeychainSecretStore store;
     DeviceLists devices;
 };

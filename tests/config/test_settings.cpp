@@ -9,6 +9,8 @@
 #include "config/SettingsWriter.h"
 #include "audio/AudioDevices.h"
 
+#include "support/TempHome.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -38,20 +40,14 @@ using MemorySecretStore = SecretsInMemory;
 
 class SettingsFile : public ::testing::Test {
 protected:
-    QString path() const { return dir.filePath(QStringLiteral("config.ini")); }
+    QString path() const { return home.configPath(); }
 
-    void writeFile(const QByteArray& bytes) const
-    {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
+    void writeFile(const QByteArray& bytes) const { home.writeConfig(bytes); }
 
     QString fileText() const
     {
-        QFile file(path());
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(QFile::exists(path()));
+        return QString::fromUtf8(home.readConfig());
     }
 
     // A fresh start on the given file, reading into `settings` (the values in force).
@@ -69,14 +65,14 @@ protected:
         return settings;
     }
 
-    QTemporaryDir dir;
+    test::TempHome home;
     DeviceLists devices{{QStringLiteral("0:Built-in Mic"), QStringLiteral("2:USB Mic")}, {}};
     MemorySecretStore secrets;
 };
 
 TEST_F(SettingsFile, FirstStartCreatesAnEmptyFileAndTakesEveryDefault)
 {
-    ConfigFile file(dir.filePath(QStringLiteral("home/sub/config.ini")));
+    ConfigFile file(home.file(QStringLiteral("home/sub/config.ini")));
     file.ensureExists();
     ASSERT_TRUE(QFile::exists(file.path()));
     EXPECT_EQ(QFileInfo(file.path()).size(), 0);
@@ -279,7 +275,7 @@ TEST_F(SettingsFile, WriteReplacesTheFileLeavingNoTemporaryBehind)
     file.setValue(QStringLiteral("AUTO"), QStringLiteral("alarms"), QStringLiteral("LU1X"));
     file.write();
     EXPECT_EQ(fileText(), "[SCAN]\nrooms = A,B\n\n[AUTO]\nalarms = LU1X\n\n");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"config.ini"});
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"config.ini"});
 }
 
 Settings pageValues()
@@ -487,7 +483,7 @@ TEST_F(SettingsFile, SaveKeepsWineAlarmsRoomsAndUnknownKeysDropsCommentsAndOldSe
 TEST_F(SettingsFile, SaveThatCannotWriteTheFileChangesNothing)
 {
     // A directory that is gone stands for any write failure (permissions do not stop root).
-    ConfigFile file(dir.filePath(QStringLiteral("gone/config.ini")));
+    ConfigFile file(home.file(QStringLiteral("gone/config.ini")));
     file.setValue(QStringLiteral("SCAN"), QStringLiteral("rooms"), QStringLiteral("A"));
     const IniDocument before = file.document();
     EXPECT_THROW(SettingsWriter::save(file, pageValues(), secrets), ConfigError);
