@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/AppPaths.h"
+#include "app/HealthLog.h"
 #include "app/TerminationSignals.h"
 #include "app/ui/AppContext.h"
 #include "base/BuildInfo.h"
@@ -12,7 +13,9 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -36,10 +39,29 @@ int main(int argc, char** argv)
                                             QStringLiteral("Close as soon as the window is shown and print the start-up time (benchmarks)."));
     const QCommandLineOption noDialogs(QStringLiteral("no-dialogs"),
                                        QStringLiteral("Print message boxes on standard error instead of showing them, and answer every question No (unattended runs)."));
+    const QCommandLineOption healthLog(QStringLiteral("health-log"),
+                                       QStringLiteral("Append memory, descriptors, threads and the window's longest stall to <file> every interval (long runs)."),
+                                       QStringLiteral("file"));
+    const QCommandLineOption healthInterval(QStringLiteral("health-interval"),
+                                            QStringLiteral("Seconds between the lines of --health-log (default 60)."),
+                                            QStringLiteral("seconds"), QStringLiteral("60"));
     options.addOption(home);
     options.addOption(quitAfterStart);
     options.addOption(noDialogs);
+    options.addOption(healthLog);
+    options.addOption(healthInterval);
     options.process(app);
+
+    std::unique_ptr<quokka::HealthLog> health;
+    if (options.isSet(healthLog)) {
+        const int seconds = std::max(1, options.value(healthInterval).toInt());
+        health = std::make_unique<quokka::HealthLog>(options.value(healthLog), std::chrono::seconds(seconds));
+        if (!health->opened()) {
+            std::fprintf(stderr, "quokka: cannot write %s: %s\n", qPrintable(options.value(healthLog)),
+                         qPrintable(health->errorString()));
+            return 2;
+        }
+    }
 
     quokka::setStyles(app);
     quokka::QtDialogs windowDialogs;
