@@ -189,6 +189,11 @@ void MainPage::setTransmissionLog(QWidget* log)
     log->setFixedWidth(437);
 }
 
+void MainPage::setRoomTimeline(QWidget* timeline)
+{
+    grid_->addWidget(timeline, 3, 0, 1, 2);
+}
+
 void MainPage::setOnlineList(QWidget* list)
 {
     grid_->replaceWidget(onlineSlot_, list);

@@ -39,6 +39,8 @@ public:
     // above the Connect button.
     void setRoomChoosers(QWidget* countryChooser, QWidget* roomChooser);
     void setTransmissionLog(QWidget* log);
+    // Under the log and the online list, across the page.
+    void setRoomTimeline(QWidget* timeline);
     void setOnlineList(QWidget* list);
 
 signals:

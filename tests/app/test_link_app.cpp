@@ -10,6 +10,7 @@
 #include "shell/MainWindow.h"
 #include "shell/TransmitBar.h"
 #include "link/LinkController.h"
+#include "monitor/ui/RoomTimelineView.h"
 #include "monitor/ui/TransmissionLogView.h"
 #include "settings/ui/RxControlPage.h"
 #include "settings/ui/SettingsPage.h"
@@ -75,6 +76,10 @@ TEST_F(LinkAppTest, AStationHeardShowsOnTheButtonAndInTheLog)
 
     ASSERT_TRUE(test::waitFor([&] { return client->transmissionLog().topLevelItemCount() == 1; }));
     EXPECT_EQ(client->transmissionLog().topLevelItem(0)->text(1), QStringLiteral("EA1BOT    "));
+    auto* timeline = test::named<RoomTimelineView>(client->mainPage(), "room_timeline");
+    EXPECT_EQ(timeline->room(), QStringLiteral("TEST"));
+    ASSERT_EQ(timeline->shownSpans().size(), 1u);
+    EXPECT_EQ(timeline->shownSpans().front().call, QStringLiteral("EA1BOT"));
     // Back to idle once the hold after the last frame has run out.
     EXPECT_TRUE(test::waitFor([&] { return client->transmitBar().transmitButton()->text() == QStringLiteral("LU1ABC"); }));
     EXPECT_TRUE(client->transmitBar().transmitButton()->isEnabled());

@@ -3,6 +3,7 @@
 
 #include "link/LinkController.h"
 #include "monitor/TransmissionLogRow.h"
+#include "monitor/ui/RoomTimelineView.h"
 #include "monitor/ui/TransmissionLogView.h"
 #include "shell/MainPage.h"
 
@@ -14,14 +15,18 @@ TransmissionLogFeature::TransmissionLogFeature(const Context& context) : firstNa
 {
     view_ = new TransmissionLogView(context.shell.texts);
     context.shell.mainPage.setTransmissionLog(view_);
+    timeline_ = new RoomTimelineView;
+    context.shell.mainPage.setRoomTimeline(timeline_);
     QObject::connect(&context.link, &LinkController::transmissionEnded, view_,
-                     [this](const TransmissionEnd& end) { logTransmission(end.call, end.startTime); });
+                     [this](const TransmissionEnd& end) { logTransmission(end.call, end.startTime, end.room); });
 }
 
-void TransmissionLogFeature::logTransmission(const QString& call, double startSeconds)
+void TransmissionLogFeature::logTransmission(const QString& call, double startSeconds, const QString& room)
 {
     const QDateTime start = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(startSeconds * 1000.0));
-    view_->addRow(transmissionLogRow(call, firstName_(call), start, QDateTime::currentDateTime()));
+    const QDateTime now = QDateTime::currentDateTime();
+    view_->addRow(transmissionLogRow(call, firstName_(call), start, now));
+    timeline_->addTransmission(room, call, start, now);
 }
 
 } // namespace quokka

@@ -12,10 +12,12 @@ namespace quokka {
 class LinkController;
 class MainPage;
 class Texts;
+class RoomTimelineView;
 class TransmissionLogView;
 
 // The transmission log of the Main tab: every transmission heard on the link, and the operator's
-// own (handed in by whoever ends them), with the first name the station lookup knows.
+// own (handed in by whoever ends them), with the first name the station lookup knows; under it the
+// room's last hour as a timeline.
 class TransmissionLogFeature : public Feature {
 public:
     struct Context {
@@ -26,13 +28,16 @@ public:
 
     explicit TransmissionLogFeature(const Context& context);
 
-    void logTransmission(const QString& call, double startSeconds);
+    // `room` empty: the operator's own, in the room shown.
+    void logTransmission(const QString& call, double startSeconds, const QString& room = QString());
 
     TransmissionLogView& view() const { return *view_; }
+    RoomTimelineView& timeline() const { return *timeline_; }
 
 private:
     std::function<QString(const QString& call)> firstName_;
-    TransmissionLogView* view_ = nullptr; // owned by the main page
+    TransmissionLogView* view_ = nullptr;   // owned by the main page
+    RoomTimelineView* timeline_ = nullptr;  // owned by the main page
 };
 
 } // namespace quokka
