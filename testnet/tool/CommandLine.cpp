@@ -134,7 +134,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "A local Quokka network on loopback: a directory host, masters and talking stations.\n"
-        "Runs until SIGINT or SIGTERM. Writes ca.pem and services.ini (the client's [SERVICES] section) to --out."));
+        "Runs until SIGINT or SIGTERM; SIGUSR1 restarts the masters. Writes ca.pem and services.ini (the client's [SERVICES] section) to --out."));
     parser.addHelpOption();
     parser.addOptions({
         {QStringLiteral("directory-address"), QStringLiteral("Address of the directory host."), QStringLiteral("addr"), QStringLiteral("127.0.0.2")},

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
-#include "QuitOnSignal.h"
+#include "ProcessSignals.h"
 
 #include "testnet/TestNetwork.h"
 
@@ -22,8 +22,21 @@ int main(int argc, char** argv)
 
     try {
         // Before the network's thread starts, so that the signals reach only the signalfd.
-        QuitOnSignal quitOnSignal;
+        ProcessSignals processSignals;
         TestNetwork network(options.network);
+        QObject::connect(&processSignals, &ProcessSignals::restartRequested, [&network] {
+            std::printf("quokka-testnet: restarting the masters\n");
+            std::fflush(stdout);
+            try {
+                for (std::size_t i = 0; i < network.masterCount(); ++i)
+                    network.master(i).restart();
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "quokka-testnet: %s\n", error.what());
+            }
+            // Bots, unlike clients, never notice that their master forgot them.
+            for (std::size_t bot = 0; bot < network.botCount(); ++bot)
+                network.botLogIn(bot);
+        });
 
         // Written last and whole: a script may wait for this file to know the network is up.
         QSaveFile services(options.outDir + QStringLiteral("/services.ini"));
