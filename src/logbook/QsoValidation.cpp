@@ -69,6 +69,12 @@ const AdifBand* adifBand(const QString& band)
 
 } // namespace
 
+int adifBandOrder(const QString& band)
+{
+    const AdifBand* known = adifBand(band);
+    return known ? int(known - std::begin(kAdifBands)) : -1;
+}
+
 std::optional<QString> normalizedFrequency(const QString& frequencyMhz)
 {
     // A decimal comma, as many keyboards and locales write it, is the same number.

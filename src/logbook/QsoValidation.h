@@ -34,6 +34,10 @@ std::optional<QString> normalizedTime(const QString& time);
 // taken for the point ("144,800" -> "144.800"); nothing when it is no positive number.
 std::optional<QString> normalizedFrequency(const QString& frequencyMhz);
 
+// Where the band stands in the ADIF band list, longest wavelength first (any case); -1 when it is
+// not an ADIF band.
+int adifBandOrder(const QString& band);
+
 // What saveRecord stores: every value without surrounding blanks, date and time in their
 // two-digit forms, the frequency with a decimal point.
 LogRecord recordToStore(const LogRecord& fields);

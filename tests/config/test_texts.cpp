@@ -14,7 +14,7 @@ namespace {
 // otherwise pass the cross-table comparison and show up as its own name in the window.
 const QStringList kExpectedKeys = QString::fromLatin1(
     "TITULO_APP AUTOR BOX_ERROR BOX_INFO BOX_AUDIO_ERROR BTN_RECONNECTING BTN_REC BTN_SCAN APRS_CHAT_TITLE APRS_CHAT_TO "
-    "APRS_CHAT_FROM APRS_CHAT_TIME APRS_CHAT_RECEIVED SPOT_TIME FILES_WAV FILES_ADI FILES_ADIF FILES_ALL CLOCK_LOCAL_ARGENTINA CLOCK_LOCAL CLOCK_UTC TAB_MAIN TAB_MONITOR TAB_LOGBOOK TAB_SETTING TAB_ABOUT TAB_ALARM_LOG "
+    "BTN_LOG_CHART LOG_CHART_TITLE LOG_CHART_EMPTY APRS_CHAT_FROM APRS_CHAT_TIME APRS_CHAT_RECEIVED SPOT_TIME FILES_WAV FILES_ADI FILES_ADIF FILES_ALL CLOCK_LOCAL_ARGENTINA CLOCK_LOCAL CLOCK_UTC TAB_MAIN TAB_MONITOR TAB_LOGBOOK TAB_SETTING TAB_ABOUT TAB_ALARM_LOG "
     "ERROR_SETEO_PORT MY_STATION BTN_CONNECT TXT_TU_ESTACION VERSION_NEW aboutText00 "
     "aboutText01 aboutText04 aboutText05 aboutText06 aboutText07 aboutText08 aboutText09 "
     "aboutText10 POPUP_SETTING_RESET AUDIO_INPUT_LOST AUDIO_INPUT_BACK RXCTRL_NOT_COMPORT TXCTRL_NOT_COMPORT AUTO_NOT_ROOM "
@@ -66,9 +66,9 @@ const char* nameOf(Language language)
 
 TEST(Texts, EveryTableHoldsEachKeyOnceAndTheSameKeys)
 {
-    ASSERT_EQ(kExpectedKeys.size(), 189);
+    ASSERT_EQ(kExpectedKeys.size(), 192);
     const QSet<QString> expected(kExpectedKeys.cbegin(), kExpectedKeys.cend());
-    ASSERT_EQ(expected.size(), 189);
+    ASSERT_EQ(expected.size(), 192);
 
     for (Language language : kAllLanguages) {
         SCOPED_TRACE(nameOf(language));

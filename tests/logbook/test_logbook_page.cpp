@@ -8,6 +8,7 @@
 #include "logbook/LogbookModel.h"
 #include "logbook/ui/BandBox.h"
 #include "logbook/ui/InformationDialog.h"
+#include "logbook/ui/ContactsChart.h"
 #include "logbook/ui/LogbookPage.h"
 #include "logbook/ui/QsoDialog.h"
 #include "support/LocalNetwork.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -377,6 +379,22 @@ TEST_F(LogbookPageTest, AdifExportWritesTheFileAndSaysWhere)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), before);
     EXPECT_TRUE(toastText().isEmpty());
+}
+
+TEST_F(LogbookPageTest, TheChartCountsTheListAsItIsNow)
+{
+    auto page = pageWith({contact("EA1ABC"), contact("LU1XYZ", "02/02/2024", "70cm", "")});
+    QPushButton* chartButton = nullptr;
+    for (QPushButton* button : page->findChildren<QPushButton*>())
+        chartButton = button->text() == texts("BTN_LOG_CHART") ? button : chartButton;
+    ASSERT_TRUE(chartButton);
+    chartButton->click();
+    auto* dialog = page->findChild<ContactsChartDialog*>();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), texts("LOG_CHART_TITLE"));
+    EXPECT_EQ(dialog->chart()->counts().count(QStringLiteral("2024-02"), QStringLiteral("70cm")), 1);
+    dialog->close();
 }
 
 TEST_F(LogbookPageTest, UploadsCheckTheAccountsFirst)

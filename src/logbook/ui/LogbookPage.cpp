@@ -4,6 +4,7 @@
 #include "shell/Dialogs.h"
 #include "shell/Toast.h"
 #include "config/lang/Texts.h"
+#include "logbook/ui/ContactsChart.h"
 #include "logbook/Adif.h"
 #include "logbook/AdifExport.h"
 #include "logbook/EqslUpload.h"
@@ -126,6 +127,7 @@ void LogbookPage::buildButtons()
         {QStringLiteral("ADIF"), 180, true, &LogbookPage::adifDialog},
         {QStringLiteral("eQSL"), 220, true, &LogbookPage::eqslDialog},
         {QStringLiteral("QRZ"), 260, true, &LogbookPage::qrzDialog},
+        {texts_("BTN_LOG_CHART"), 305, false, &LogbookPage::chartDialog},
     };
     auto* column = new QWidget(this);
     column->setObjectName(QStringLiteral("logbookButtons"));
@@ -143,7 +145,7 @@ void LogbookPage::buildButtons()
     }
     for (auto* button : column->findChildren<QPushButton*>())
         button->resize(width, button->height());
-    column->setFixedSize(width, 300);
+    column->setFixedSize(width, 345);
     static_cast<QHBoxLayout*>(layout())->addWidget(column, 0, Qt::AlignTop);
     static_cast<QHBoxLayout*>(layout())->addStretch();
 }
@@ -340,6 +342,13 @@ QString LogbookPage::eqslFailureText(const EqslFailure& failure) const
     }
     return texts_("EQSL_FAILED") + reason + QLatin1Char('\n') + texts_("EQSL_SENT_BEFORE")
         + QStringLiteral("%1/%2").arg(failure.recordsSent).arg(failure.recordsTotal);
+}
+
+void LogbookPage::chartDialog()
+{
+    auto* dialog = new ContactsChartDialog(texts_, *model_, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }
 
 void LogbookPage::qrzDialog()

@@ -59,6 +59,8 @@ public:
     void adifDialog();
     void eqslDialog();
     void qrzDialog();
+    // Contacts per band and month, in a window beside the tab.
+    void chartDialog();
 
     // The transmission log's "Add to Logbook" entry: a quick add for that callsign, whatever it is
     // (blanks around it removed; nothing happens when it is empty).
