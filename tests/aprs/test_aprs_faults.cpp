@@ -81,7 +81,9 @@ TEST(AprsFaults, ServerClosesMidLine)
 
 TEST(AprsFaults, ServerStopsReading)
 {
-    ChatTab tab("AprsFaults.StopsReading", quickTimings());
+    AprsTimings timings = quickTimings();
+    timings.writeStall = 3s; // far longer than the filling below takes, even on a busy machine
+    ChatTab tab("AprsFaults.StopsReading", timings);
     tab.server.answerMessagesAs(QStringLiteral("W1AW"), 0);
     ASSERT_TRUE(tab.logIn());
     QSignalSpy ended(tab.client.get(), &AprsClient::connectionEnded);

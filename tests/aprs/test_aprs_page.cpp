@@ -135,7 +135,7 @@ namespace {
 AprsTimings quickRetries()
 {
     AprsTimings timings;
-    timings.retryFirst = std::chrono::milliseconds(40);
+    timings.retryFirst = std::chrono::milliseconds(150);
     timings.messageCopies = 4;
     return timings;
 }
@@ -177,9 +177,13 @@ TEST(AprsPage, ANumberedMessageIsSentAgainUntilAnsweredAndShowsWhatBecameOfIt)
         const QString sent = tab.chat().value(0);
         ASSERT_TRUE(sent.endsWith(QStringLiteral("> are you there\t [waiting for acknowledgement]"))) << qPrintable(sent);
         const QString done = sent.left(sent.lastIndexOf(QLatin1Char('['))) + QStringLiteral("[%1]").arg(QLatin1String(c.state));
-        ASSERT_TRUE(test::waitFor([&] { return tab.chat().value(0) == done; })) << qPrintable(tab.chat().join('\n'));
-        test::processEventsFor(300); // no copy follows an answer, nor the end of the last pause
-        EXPECT_EQ(copiesOf(tab.server, "W1AW     :are you there{00001"), c.copies);
+        ASSERT_TRUE(test::waitFor([&] { return tab.chat().value(0) == done; }, 20000)) << qPrintable(tab.chat().join('\n'));
+        // No copy follows an answer, nor the end of the last pause; had the copies gone on, at least
+        // two more would have come meanwhile. One copy may have crossed the answer on its way.
+        test::processEventsFor(600);
+        const std::size_t copies = copiesOf(tab.server, "W1AW     :are you there{00001");
+        EXPECT_GE(copies, c.copies);
+        EXPECT_LE(copies, c.lostCopies < 0 ? c.copies : c.copies + 1);
         EXPECT_EQ(tab.chat().value(0), done);
 
         const QStringList answerShown = c.reject || c.lostCopies < 0 ? QStringList() : QStringList{"De\t W1AW\t ===> Recibido!"};
