@@ -140,6 +140,11 @@ AprsTimings quickRetries()
     return timings;
 }
 
+QString withState(const QString& line, const char* state)
+{
+    return line.left(line.lastIndexOf(QLatin1Char('['))) + QStringLiteral("[%1]").arg(QLatin1String(state));
+}
+
 // How many copies of the line with this text reached the server.
 std::size_t copiesOf(const testnet::AprsIsControl& server, const QByteArray& text)
 {
@@ -176,7 +181,7 @@ TEST(AprsPage, ANumberedMessageIsSentAgainUntilAnsweredAndShowsWhatBecameOfIt)
         tab.send(QStringLiteral("W1AW"), QStringLiteral("are you there"), true);
         const QString sent = tab.chat().value(0);
         ASSERT_TRUE(sent.endsWith(QStringLiteral("> are you there\t [waiting for acknowledgement]"))) << qPrintable(sent);
-        const QString done = sent.left(sent.lastIndexOf(QLatin1Char('['))) + QStringLiteral("[%1]").arg(QLatin1String(c.state));
+        const QString done = withState(sent, c.state);
         ASSERT_TRUE(test::waitFor([&] { return tab.chat().value(0) == done; }, 20000)) << qPrintable(tab.chat().join('\n'));
         // No copy follows an answer, nor the end of the last pause; had the copies gone on, at least
         // two more would have come meanwhile. One copy may have crossed the answer on its way.
@@ -194,6 +199,12 @@ TEST(AprsPage, ANumberedMessageIsSentAgainUntilAnsweredAndShowsWhatBecameOfIt)
             tab.server.send("K1ABC>APRS::N0CALL   :marker\r\n");
             ASSERT_TRUE(test::waitFor([&] { return tab.chat().size() == 3; }));
             EXPECT_TRUE(tab.lastLine().endsWith(QStringLiteral("> marker"))) << qPrintable(tab.lastLine());
+        }
+        if (c.lostCopies < 0) {
+            // An answer after the last pause still tells that the message arrived.
+            tab.server.send("W1AW>APRS,TCPIP*::N0CALL   :ack00001\r\n");
+            EXPECT_TRUE(test::waitFor([&] { return tab.chat().value(0) == withState(done, "acknowledged"); }))
+                << qPrintable(tab.chat().join('\n'));
         }
     }
 }
