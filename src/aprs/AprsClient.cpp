@@ -165,7 +165,7 @@ void AprsClient::handleLine(const QString& line)
     case AprsPacket::Kind::Message: {
         // A sender that did not hear the acknowledgement sends the message again: each copy is
         // acknowledged, but the operator reads it once.
-        const bool copy = !packet->msgNo.isEmpty() && recent_.isCopy(packet->from, packet->msgNo, packet->messageText);
+        const bool copy = !packet->msgNo.isEmpty() && recent_.isCopy(packet->from, packet->addressee, packet->msgNo, packet->messageText);
         if (!copy) {
             post([this, from = packet->from, to = packet->addressee, body = packet->messageText] {
                 emit messageReceived(from, to, body);

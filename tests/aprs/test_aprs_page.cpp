@@ -215,21 +215,23 @@ TEST(AprsPage, AMessageItsSenderRepeatsIsAcknowledgedEachTimeButShownOnce)
     ASSERT_TRUE(tab.logIn());
 
     // Three copies of one message (its sender missed our acknowledgements), then another message
-    // with the same number from another station and one with the next number from the first.
+    // with the same number from another station, and the first's next number to two addressees.
     const QByteArray copy = "W1AW-7>APRS,TCPIP*::N0CALL   :see you at 5{12\r\n";
     tab.server.send(copy);
     tab.server.send(copy);
     tab.server.send("W1AW-7>APRS,qAS,T2X::N0CALL   :see you at 5{12\r\n"); // by another way
     tab.server.send("K1ABC>APRS::N0CALL   :hello{12\r\n");
     tab.server.send("W1AW-7>APRS::N0CALL   :see you at 5{13\r\n");
-    ASSERT_TRUE(waitForLines(tab.server, 2 + 5));
+    tab.server.send("W1AW-7>APRS::N0CALL-11:see you at 5{13\r\n"); // to the beacon's SSID
+    ASSERT_TRUE(waitForLines(tab.server, 2 + 6));
     test::processEventsFor(100);
 
     const QStringList chat = tab.chat();
-    ASSERT_EQ(chat.size(), 3) << qPrintable(chat.join('\n'));
+    ASSERT_EQ(chat.size(), 4) << qPrintable(chat.join('\n'));
     EXPECT_TRUE(chat[0].endsWith(QStringLiteral("> see you at 5")));
     EXPECT_TRUE(chat[1].startsWith(QStringLiteral("De\t K1ABC\t ")));
     EXPECT_TRUE(chat[2].endsWith(QStringLiteral("> see you at 5")));
+    EXPECT_TRUE(chat[3].endsWith(QStringLiteral("> see you at 5")));
 
     const QByteArray ack = "N0CALL>APZQKA,TCPIP*,qAC,QUOKKA-10::W1AW-7   :ack12\n";
     const std::vector<QByteArray> lines = tab.server.lines();
