@@ -96,4 +96,27 @@ void AprsIsControl::resumeReading()
     run([](AprsIsServer& s) { s.setReading(true); });
 }
 
+void AprsIsControl::refuseLogins(int count)
+{
+    run([count](AprsIsServer& s) { s.refuseLogins(count); });
+}
+
+void AprsIsControl::stopListening()
+{
+    run([](AprsIsServer& s) { s.setListening(false); });
+}
+
+void AprsIsControl::listenAgain()
+{
+    bool listening = false;
+    run([&](AprsIsServer& s) { listening = s.setListening(true); });
+    if (!listening)
+        throw std::runtime_error("the APRS-IS server could not listen on its port again");
+}
+
+void AprsIsControl::answerMessagesAs(const QString& station, int dropFirst, bool reject)
+{
+    run([&](AprsIsServer& s) { s.answerMessagesAs(station, dropFirst, reject); });
+}
+
 } // namespace quokka::testnet

@@ -48,6 +48,15 @@ public:
     // waits), and later reads again, beginning with what waited.
     void holdReading();
     void resumeReading();
+    // The next `count` logins are refused ("# Login by user not allowed", then the server closes).
+    void refuseLogins(int count);
+    // The server goes away (its port refuses connects; a connected client stays) and comes back on
+    // the same port.
+    void stopListening();
+    void listenAgain();
+    // A station that answers numbered messages to `station`: the first `dropFirst` copies of each
+    // are lost, later ones answered with an ack (a rej when `reject`).
+    void answerMessagesAs(const QString& station, int dropFirst, bool reject = false);
 
     // For TestNetwork: the server on the network thread and the way there, or nulls once gone.
     void attach(AprsIsServer* server, NetworkThreadQueue* queue);

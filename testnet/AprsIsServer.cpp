@@ -22,8 +22,11 @@ AprsIsServer::AprsIsServer(std::shared_ptr<LineLog> lines, QObject* parent)
 
 bool AprsIsServer::listen(const QHostAddress& address, quint16 port, QString* error)
 {
-    if (server_.listen(address, port))
+    if (server_.listen(address, port)) {
+        address_ = address;
+        port_ = server_.serverPort();
         return true;
+    }
     if (error)
         *error = QStringLiteral("APRS-IS %1:%2: %3").arg(address.toString()).arg(port).arg(server_.errorString());
     return false;
@@ -31,7 +34,27 @@ bool AprsIsServer::listen(const QHostAddress& address, quint16 port, QString* er
 
 quint16 AprsIsServer::port() const
 {
-    return server_.serverPort();
+    return port_;
+}
+
+bool AprsIsServer::setListening(bool listening)
+{
+    if (!listening) {
+        server_.close();
+        return true;
+    }
+    if (server_.isListening())
+        return true;
+    QString error;
+    if (listen(address_, port_, &error))
+        return true;
+    qCWarning(lcTestnet) << error;
+    return false;
+}
+
+void AprsIsServer::answerMessagesAs(const QString& station, int dropFirst, bool reject)
+{
+    station_ = AnsweringStation{station.toUpper(), dropFirst, reject, {}};
 }
 
 void AprsIsServer::acceptPending()
@@ -54,7 +77,7 @@ void AprsIsServer::acceptPending()
 
 void AprsIsServer::readFrom(QTcpSocket* socket, QByteArray& buffer, bool& loggedIn)
 {
-    if (!reading_ && socket == client_)
+    if (held_ && socket == held_)
         return;
     buffer += socket->readAll();
     qsizetype start = 0;
@@ -63,8 +86,18 @@ void AprsIsServer::readFrom(QTcpSocket* socket, QByteArray& buffer, bool& logged
         start = end + 1;
         lines_->append(line);
         if (!loggedIn && line.startsWith("user ")) {
+            if (loginsToRefuse_ > 0) {
+                --loginsToRefuse_;
+                qCInfo(lcTestnet) << "APRS-IS login refused";
+                socket->write("# Login by user not allowed\r\n");
+                socket->disconnectFromHost();
+                buffer.clear();
+                return;
+            }
             loggedIn = true;
             answerLogin(socket, line);
+        } else if (loggedIn && station_) {
+            answerMessage(socket, line);
         }
     }
     buffer.remove(0, start);
@@ -94,6 +127,26 @@ void AprsIsServer::answerLogin(QTcpSocket* socket, const QByteArray& line)
                   + ", server " + kServerName + "\r\n");
 }
 
+void AprsIsServer::answerMessage(QTcpSocket* socket, const QByteArray& line)
+{
+    // SENDER>PATH::ADDRESSEE:text{NUMBER
+    const qsizetype header = line.indexOf("::");
+    const qsizetype open = line.lastIndexOf('{');
+    if (header < 0 || open < header || line.size() < header + 2 + 10 || line.at(header + 11) != ':')
+        return;
+    const QString addressee = QString::fromLatin1(line.mid(header + 2, 9)).trimmed().toUpper();
+    if (addressee != station_->call)
+        return;
+    const QByteArray number = line.mid(open + 1).trimmed();
+    const QByteArray sender = line.left(line.indexOf('>'));
+    if (++station_->copies[number] <= station_->dropFirst) {
+        qCInfo(lcTestnet) << "APRS-IS: copy" << station_->copies[number] << "of message" << number << "lost";
+        return;
+    }
+    socket->write(station_->call.toLatin1() + ">APRS,TCPIP*,qAS," + kServerName + "::" + sender.leftJustified(9, ' ')
+                  + ":" + (station_->reject ? "rej" : "ack") + number + "\r\n");
+}
+
 void AprsIsServer::send(const QByteArray& bytes)
 {
     if (!client_)
@@ -116,13 +169,15 @@ void AprsIsServer::closeClient()
 
 void AprsIsServer::setReading(bool reading)
 {
-    reading_ = reading;
-    if (!client_)
+    // Held is the client connected now; one that connects later is read as usual.
+    QTcpSocket* socket = reading ? held_.data() : client_.data();
+    held_ = reading ? nullptr : client_;
+    if (!socket)
         return;
     // Qt keeps reading into its own buffer however little the owner takes; a one-byte limit makes it
     // leave the rest in the kernel, where it fills the window.
-    client_->setReadBufferSize(reading ? 0 : 1);
-    if (reading && readLatest_)
+    socket->setReadBufferSize(reading ? 0 : 1);
+    if (reading && socket == client_ && readLatest_)
         readLatest_();
 }
 

@@ -31,9 +31,17 @@ std::optional<quint16> readPort(const QString& text)
 
 } // namespace
 
-AprsClient::AprsClient(QString callsign, QString qrzBase, AprsFieldsProvider fields, QObject* parent)
-    : QObject(parent), callsign_(std::move(callsign)), fields_(std::move(fields)), beacon_(callsign_, std::move(qrzBase))
+AprsClient::AprsClient(QString callsign, QString qrzBase, AprsFieldsProvider fields, AprsTimings timings,
+                       QObject* parent)
+    : QObject(parent)
+    , callsign_(std::move(callsign))
+    , fields_(std::move(fields))
+    , beacon_(callsign_, std::move(qrzBase))
+    , timings_(timings)
+    , outgoing_(timings, [this](quint64 id, const QByteArray& line) { enqueue(line, "message copy", id, true); })
 {
+    connection_.setWriteStall(timings_.writeStall);
+    connect(&outgoing_, &AprsOutgoingMessages::stateChanged, this, &AprsClient::messageStateChanged);
 }
 
 AprsClient::~AprsClient()
@@ -63,39 +71,73 @@ bool AprsClient::start()
         return true;
     }
     // The connect runs on the worker, so an unreachable server never holds the window.
-    worker_ = std::thread([this, host = fields.host.trimmed(), p = *port] { connectAndReceive(host, p); });
+    worker_ = std::thread([this, host = fields.host.trimmed(), p = *port] { run(host, p); });
     return true;
 }
 
 void AprsClient::stop()
 {
-    stopRequested_.store(true);
+    {
+        std::lock_guard lock(pauseMutex_);
+        stopRequested_.store(true);
+    }
+    pauseEnds_.notify_all();
     connection_.shutdown();
     if (worker_.joinable())
         worker_.join();
 }
 
-void AprsClient::connectAndReceive(QString host, quint16 port)
+void AprsClient::run(QString host, quint16 port)
+{
+    AprsBackoff backoff(timings_);
+    while (!stopRequested_.load()) {
+        const auto began = std::chrono::steady_clock::now();
+        const bool wasLoggedIn = connectAndReceive(host, port);
+        post([this] { emit connectionEnded(); });
+        if (stopRequested_.load())
+            break;
+        // A connection that lasted was no failure: the server is given the short pause again.
+        if (wasLoggedIn && std::chrono::steady_clock::now() - began >= timings_.steadyConnection)
+            backoff.reset();
+        const std::chrono::milliseconds wait = backoff.next();
+        consoleNote(QStringLiteral("APRS: connecting again in %1 ms").arg(wait.count()));
+        post([this, ms = static_cast<int>(wait.count())] { emit reconnectScheduled(ms); });
+        pause(wait);
+    }
+}
+
+void AprsClient::pause(std::chrono::milliseconds length)
+{
+    std::unique_lock lock(pauseMutex_);
+    pauseEnds_.wait_for(lock, length, [this] { return stopRequested_.load(); });
+}
+
+bool AprsClient::connectAndReceive(const QString& host, quint16 port)
 {
     QString error;
     if (!connection_.connectTo(host, port, stopRequested_, &error)) {
         consoleNote(QStringLiteral("APRS: login failed: ") + error);
-        post([this] { emit connectionEnded(); });
-        return;
+        return false;
     }
-    if (writeLine(AprsLines::loginLine(callsign_), "login") && writeLine(AprsLines::filterLine(callsign_), "filter")) {
+    const bool wasLoggedIn = writeLine(AprsLines::loginLine(callsign_), "login")
+        && writeLine(AprsLines::filterLine(callsign_), "filter");
+    if (wasLoggedIn) {
         loggedIn_.store(true);
         post([this] {
+            // After a lost connection the last copy of a waiting message may have gone with it.
+            if (loginSeen_)
+                outgoing_.resendWaiting();
             loginSeen_ = true;
             emit loggedIn();
         });
 
+        // A line the server cut off with its connection never joins the next connection's first.
         AprsLineBuffer buffer;
         while (!stopRequested_.load()) {
             writeOutbox();
             const std::optional<QByteArray> bytes = connection_.receive(kReadSize);
             if (!bytes)
-                break; // the server closed the connection, a read failed, or stop()
+                break; // the server closed the connection, a read or write failed, or stop()
             if (stopRequested_.load())
                 break;
             for (const QString& line : buffer.append(*bytes))
@@ -105,7 +147,7 @@ void AprsClient::connectAndReceive(QString host, quint16 port)
     loggedIn_.store(false);
     dropOutbox();
     connection_.close();
-    post([this] { emit connectionEnded(); });
+    return wasLoggedIn;
 }
 
 void AprsClient::handleLine(const QString& line)
@@ -120,10 +162,15 @@ void AprsClient::handleLine(const QString& line)
         return;
     }
     switch (packet->kind) {
-    case AprsPacket::Kind::Message:
-        post([this, from = packet->from, to = packet->addressee, body = packet->messageText] {
-            emit messageReceived(from, to, body);
-        });
+    case AprsPacket::Kind::Message: {
+        // A sender that did not hear the acknowledgement sends the message again: each copy is
+        // acknowledged, but the operator reads it once.
+        const bool copy = !packet->msgNo.isEmpty() && recent_.isCopy(packet->from, packet->addressee, packet->msgNo, packet->messageText);
+        if (!copy) {
+            post([this, from = packet->from, to = packet->addressee, body = packet->messageText] {
+                emit messageReceived(from, to, body);
+            });
+        }
         // Acknowledging a message meant for another station would tell its sender it arrived. The
         // acknowledgement comes from the station addressed (the beacon SSID included): the sender
         // waits for an answer from the station it wrote to and ignores any other.
@@ -134,10 +181,16 @@ void AprsClient::handleLine(const QString& line)
                 consoleNote(QStringLiteral("APRS: no acknowledgement for a malformed message number: ") + text);
         }
         break;
+    }
     case AprsPacket::Kind::Ack:
-        post([this, from = packet->from] { emit ackReceived(from); });
+        post([this, from = packet->from, number = packet->msgNo] {
+            if (outgoing_.answer(from, number, false) != AprsOutgoingMessages::Answer::Repeated)
+                emit ackReceived(from);
+        });
         break;
     case AprsPacket::Kind::Rej:
+        post([this, from = packet->from, number = packet->msgNo] { outgoing_.answer(from, number, true); });
+        break;
     case AprsPacket::Kind::Other:
         break;
     }
@@ -158,6 +211,8 @@ void AprsClient::writeOutbox()
         if (!next)
             return;
         if (!writeLine(next->bytes, next->what)) {
+            if (next->messageId != 0 && !next->numbered)
+                reportNotSent({next->messageId});
             dropOutbox(); // the connection is gone; the rest would fail alike
             return;
         }
@@ -167,13 +222,28 @@ void AprsClient::writeOutbox()
 void AprsClient::dropOutbox()
 {
     int dropped = 0;
-    while (outbox_.tryPop())
+    std::vector<quint64> notSent;
+    while (std::optional<OutgoingLine> line = outbox_.tryPop()) {
         ++dropped;
+        if (line->messageId != 0 && !line->numbered)
+            notSent.push_back(line->messageId);
+    }
     if (dropped > 0)
         consoleNote(QStringLiteral("APRS: %1 lines not sent: the connection ended").arg(dropped));
+    reportNotSent(notSent);
 }
 
-bool AprsClient::enqueue(const QByteArray& line, const char* what)
+void AprsClient::reportNotSent(const std::vector<quint64>& ids)
+{
+    if (ids.empty())
+        return;
+    post([this, ids] {
+        for (const quint64 id : ids)
+            emit messageStateChanged(id, AprsOutgoingMessages::State::NotSent);
+    });
+}
+
+bool AprsClient::enqueue(const QByteArray& line, const char* what, quint64 messageId, bool numbered)
 {
     // Only the connection's thread writes, and only after the login line: the window never waits on
     // the socket, and nothing goes out ahead of the login.
@@ -181,7 +251,7 @@ bool AprsClient::enqueue(const QByteArray& line, const char* what)
         consoleNote(QStringLiteral("APRS: the %1 could not be sent: not connected").arg(QLatin1String(what)));
         return false;
     }
-    outbox_.push({line, what});
+    outbox_.push({line, what, messageId, numbered});
     connection_.wake();
     return true;
 }
@@ -195,20 +265,25 @@ bool AprsClient::writeLine(const QByteArray& line, const char* what)
     return false;
 }
 
-bool AprsClient::sendTextMessage(const QString& toCall, const QString& message, bool requestAck)
+std::optional<quint64> AprsClient::sendTextMessage(const QString& toCall, const QString& message, bool requestAck)
 {
     // The chat page tells the operator before it gets here; this is for every other caller.
     if (AprsLines::messageFault(toCall, message) != AprsLines::MessageFault::None) {
         consoleNote(QStringLiteral("APRS: message not sent: the destination must be 1 to 9 characters without ':', "
                                    "the text at most 67 characters without '|', '~' or '{', "
                                    "and neither may hold a control character"));
-        return false;
+        return std::nullopt;
     }
     std::optional<int> number;
     if (requestAck)
         number = messageNumbers_.take();
-    return AprsLines::isUsableCallsign(callsign_)
-        && enqueue(AprsLines::messageLine(callsign_, toCall, message, number), "message");
+    const quint64 id = ++lastMessageId_;
+    const QByteArray line = AprsLines::messageLine(callsign_, toCall, message, number);
+    if (!AprsLines::isUsableCallsign(callsign_) || !enqueue(line, "message", id, number.has_value()))
+        return std::nullopt;
+    if (number)
+        outgoing_.add(id, toCall, *number, line);
+    return id;
 }
 
 void AprsClient::tick(qint64 now)

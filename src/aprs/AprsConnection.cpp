@@ -15,6 +15,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace quokka {
@@ -84,7 +85,8 @@ addrinfo* lookUp(const QByteArray& name, const std::atomic<bool>& stop, int* res
 }
 
 // The socket connected to `address`, or -1.
-int connectOne(const sockaddr_in& address, const std::atomic<bool>& stop, QString* error)
+int connectOne(const sockaddr_in& address, std::chrono::milliseconds writeStall, const std::atomic<bool>& stop,
+               QString* error)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
@@ -121,10 +123,14 @@ int connectOne(const sockaddr_in& address, const std::atomic<bool>& stop, QStrin
         if (soError != 0)
             return giveUp(systemError(soError));
     }
-    // Blocking, with no send time-out: only the connection's own thread writes, so a server slow to
-    // read holds no one else, and stop() ends a write that waits by shutting the socket down.
+    // Blocking: only the connection's own thread writes, so a server slow to read holds no one else,
+    // and stop() ends a write that waits by shutting the socket down. A server that takes nothing at
+    // all for the stall has stopped reading: the send time-out ends the wait.
     if (!setBlocking(fd, true))
         return giveUp(systemError(errno));
+    const auto stallUs = std::chrono::duration_cast<std::chrono::microseconds>(writeStall).count();
+    timeval sendTimeout{static_cast<time_t>(stallUs / 1000000), static_cast<suseconds_t>(stallUs % 1000000)};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
     // Days-long connections: let the system notice a peer that vanished without a word.
     const int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
@@ -158,7 +164,7 @@ bool AprsConnection::connectTo(const QString& host, quint16 port, const std::ato
         sockaddr_in address{};
         std::memcpy(&address, entry->ai_addr, sizeof address);
         address.sin_port = htons(port);
-        fd = connectOne(address, stop, &why);
+        fd = connectOne(address, writeStall_, stop, &why);
     }
     ::freeaddrinfo(found);
     if (fd < 0) {
@@ -193,12 +199,20 @@ bool AprsConnection::sendLine(const QByteArray& line, QString* error)
             continue;
         if (n <= 0) {
             const int code = n < 0 ? errno : EPIPE;
-            if (sent > 0) {
-                // Half a line is out: the only safe thing left is to end the connection.
+            const bool stalled = code == EAGAIN || code == EWOULDBLOCK;
+            const bool wasBroken = broken_.load();
+            // Half a line is out, or the server stopped reading: the only safe thing left is to end
+            // the connection.
+            if (sent > 0 || stalled)
                 shutdown();
+            if (error) {
+                if (wasBroken && sent == 0)
+                    *error = QStringLiteral("not connected");
+                else if (stalled)
+                    *error = QStringLiteral("the server took nothing for %1 ms").arg(writeStall_.count());
+                else
+                    *error = systemError(code);
             }
-            if (error)
-                *error = broken_.load() && sent == 0 ? QStringLiteral("not connected") : systemError(code);
             return false;
         }
         sent += n;

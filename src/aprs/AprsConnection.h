@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <optional>
 
@@ -20,13 +21,17 @@ public:
     AprsConnection(const AprsConnection&) = delete;
     AprsConnection& operator=(const AprsConnection&) = delete;
 
+    // How long a write may wait without the server taking a byte; later connections only.
+    void setWriteStall(std::chrono::milliseconds stall) { writeStall_ = stall; }
+
     // Resolves `host` (IPv4 only) and connects, giving up early once `stop` is set. The reason of a
-    // failure goes to `error`.
+    // failure goes to `error`. Once closed, the connection may be made again.
     bool connectTo(const QString& host, quint16 port, const std::atomic<bool>& stop, QString* error);
 
     // The connecting thread: writes the whole line or nothing more, waiting as long as the server
-    // takes to read it; a write that stops half-way shuts the connection down, so no later line is
-    // ever glued to a broken one. False when not connected or on failure.
+    // goes on reading; a write that stops half-way shuts the connection down, so no later line is
+    // ever glued to a broken one, and so does one the server takes nothing of for the write stall
+    // (it stopped reading). False when not connected or on failure.
     bool sendLine(const QByteArray& line, QString* error);
 
     // Blocking read by the connecting thread: the bytes read, an empty array when wake() was called
@@ -51,6 +56,7 @@ private:
     int fd_ = -1;
     int wakeFd_ = -1; // an eventfd, for the connection's lifetime
     std::atomic<bool> broken_{false};
+    std::chrono::milliseconds writeStall_{std::chrono::minutes(1)};
 };
 
 } // namespace quokka

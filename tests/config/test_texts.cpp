@@ -44,6 +44,8 @@ const QStringList kExpectedKeys = QString::fromLatin1(
     "SECRETS_NOT_READ SECRETS_NOT_STORED LOGBOOK_DB_ERROR FRECUENCY_INVALID BAND_INVALID "
     "FRECUENCY_OUT_OF_BAND EQSL_ERROR_TITLE EQSL_FAILED EQSL_UNREACHABLE EQSL_HTTP_STATUS EQSL_NO_ANSWER "
     "EQSL_SENT_BEFORE APRS_MSG_BAD_DESTINATION APRS_MSG_TOO_LONG APRS_MSG_BAD_CHARACTER "
+    "APRS_MSG_NO_CONNECTION APRS_MSG_PENDING APRS_MSG_ACKED APRS_MSG_REJECTED APRS_MSG_FAILED APRS_MSG_NOT_SENT "
+    "APRS_IS_CONNECTED APRS_IS_RETRYING "
     "STATUS_USER_FILE_FAILED ")
     .split(QLatin1Char(' '), Qt::SkipEmptyParts);
 
@@ -66,9 +68,9 @@ const char* nameOf(Language language)
 
 TEST(Texts, EveryTableHoldsEachKeyOnceAndTheSameKeys)
 {
-    ASSERT_EQ(kExpectedKeys.size(), 192);
+    ASSERT_EQ(kExpectedKeys.size(), 200);
     const QSet<QString> expected(kExpectedKeys.cbegin(), kExpectedKeys.cend());
-    ASSERT_EQ(expected.size(), 192);
+    ASSERT_EQ(expected.size(), 200);
 
     for (Language language : kAllLanguages) {
         SCOPED_TRACE(nameOf(language));

@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTime>
 #include <QVBoxLayout>
 
@@ -71,6 +73,23 @@ const char* faultText(AprsLines::MessageFault fault)
     return nullptr;
 }
 
+const char* stateText(AprsOutgoingMessages::State state)
+{
+    switch (state) {
+    case AprsOutgoingMessages::State::Pending:
+        return "APRS_MSG_PENDING";
+    case AprsOutgoingMessages::State::Acknowledged:
+        return "APRS_MSG_ACKED";
+    case AprsOutgoingMessages::State::Rejected:
+        return "APRS_MSG_REJECTED";
+    case AprsOutgoingMessages::State::Failed:
+        return "APRS_MSG_FAILED";
+    case AprsOutgoingMessages::State::NotSent:
+        return "APRS_MSG_NOT_SENT";
+    }
+    return nullptr;
+}
+
 } // namespace
 
 AprsPage::AprsPage(const Texts& texts, AprsClient& client, Toast* toast, QWidget* parent)
@@ -85,6 +104,7 @@ AprsPage::AprsPage(const Texts& texts, AprsClient& client, Toast* toast, QWidget
     , confirmed_(toggleButton(texts("APRS_R1"), this))
     , unconfirmed_(toggleButton(texts("APRS_R2"), this))
     , send_(new QPushButton(texts("APRS_BUTTON"), this))
+    , connectionState_(new QLabel(this))
 {
     setObjectName(QStringLiteral("aprsChat"));
     setStyleSheet(QStringLiteral("QGroupBox#aprsChat { background: %1; color: %2; font: bold 11pt \"Helvetica\"; }"
@@ -139,8 +159,12 @@ AprsPage::AprsPage(const Texts& texts, AprsClient& client, Toast* toast, QWidget
     grid->setColumnStretch(1, 60);
     grid->setColumnStretch(2, 20);
 
+    connectionState_->setObjectName(QStringLiteral("aprsConnection"));
+    connectionState_->setStyleSheet(QStringLiteral("color: %1; font: 10pt \"Helvetica\";").arg(kText));
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(textCons_, 745);
+    layout->addWidget(connectionState_);
     layout->addWidget(compose, 255);
 
     destination_->setFocus();
@@ -148,6 +172,12 @@ AprsPage::AprsPage(const Texts& texts, AprsClient& client, Toast* toast, QWidget
     connect(&client_, &AprsClient::messageReceived, this,
             [this](const QString& from, const QString&, const QString& text) { showReceived(from, text); });
     connect(&client_, &AprsClient::ackReceived, this, &AprsPage::showAck);
+    connect(&client_, &AprsClient::messageStateChanged, this, &AprsPage::showMessageState);
+    connect(&client_, &AprsClient::loggedIn, this, [this] { connectionState_->setText(texts_("APRS_IS_CONNECTED")); });
+    connect(&client_, &AprsClient::reconnectScheduled, this, [this](int pauseMs) {
+        const int seconds = (pauseMs + 999) / 1000;
+        connectionState_->setText(texts_("APRS_IS_RETRYING").replace(QStringLiteral("{0}"), QString::number(seconds)));
+    });
 }
 
 void AprsPage::appendLine(const QString& line)
@@ -166,11 +196,37 @@ void AprsPage::sendButton()
         appendLine(texts_(fault)); // the message stays in its entry, to be mended
         return;
     }
-    if (!client_.sendTextMessage(to, text, confirmed_->isChecked()))
-        return; // the message stays in its entry for another try
-    appendLine(QStringLiteral("%1\t %2\t %3\t %4> %5")
-                   .arg(texts_("APRS_CHAT_TO"), to.trimmed(), texts_("APRS_CHAT_TIME"), hourMinute(), text));
+    const bool numbered = confirmed_->isChecked();
+    const std::optional<quint64> id = client_.sendTextMessage(to, text, numbered);
+    if (!id) {
+        appendLine(texts_("APRS_MSG_NO_CONNECTION")); // the message stays in its entry for another try
+        return;
+    }
+    const QString line = QStringLiteral("%1\t %2\t %3\t %4> %5")
+                             .arg(texts_("APRS_CHAT_TO"), to.trimmed(), texts_("APRS_CHAT_TIME"), hourMinute(), text);
+    appendLine(numbered ? line + QStringLiteral("\t [%1]").arg(texts_("APRS_MSG_PENDING")) : line);
+    sent_.insert(*id, {textCons_->document()->blockCount() - 1, line});
     message_->clear();
+}
+
+void AprsPage::showMessageState(quint64 id, AprsOutgoingMessages::State state)
+{
+    const auto found = sent_.constFind(id);
+    if (found == sent_.cend())
+        return; // not the operator's, or sent before the page knew its id (its first state)
+    setLine(*found, stateText(state));
+    if (state != AprsOutgoingMessages::State::Pending && state != AprsOutgoingMessages::State::Failed)
+        sent_.erase(found); // Failed may still turn into acknowledged, when the answer comes late
+}
+
+void AprsPage::setLine(const SentLine& line, const char* state)
+{
+    const QTextBlock block = textCons_->document()->findBlockByNumber(line.block);
+    if (!block.isValid())
+        return;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(line.text + QStringLiteral("\t [%1]").arg(texts_(state)));
 }
 
 void AprsPage::showReceived(const QString& from, const QString& text)

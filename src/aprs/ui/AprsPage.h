@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "aprs/AprsOutgoingMessages.h"
+
 #include <QGroupBox>
+#include <QHash>
 #include <functional>
 
 class QAbstractButton;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -15,8 +19,9 @@ class AprsClient;
 class Texts;
 class Toast;
 
-// The APRS tab. The chat view lists what arrives and what the operator sends;
-// the compose area sends a message, numbered ("Confirmed") or not.
+// The APRS tab. The chat view lists what arrives and what the operator sends, each sent message
+// with what became of it; the compose area sends a message, numbered ("Confirmed") or not; a line
+// above it tells whether the APRS-IS server is connected.
 class AprsPage : public QGroupBox {
     Q_OBJECT
 public:
@@ -38,10 +43,19 @@ public:
     QAbstractButton* confirmed() const { return confirmed_; }
     QAbstractButton* unconfirmed() const { return unconfirmed_; }
     QPushButton* send() const { return send_; }
+    QLabel* connectionState() const { return connectionState_; }
 
 private:
+    // A chat line of a message the operator sent, kept to show its state at its end.
+    struct SentLine {
+        int block;
+        QString text;
+    };
+
     void showReceived(const QString& from, const QString& text);
     void showAck(const QString& from);
+    void showMessageState(quint64 id, AprsOutgoingMessages::State state);
+    void setLine(const SentLine& line, const char* state);
 
     const Texts& texts_;
     AprsClient& client_;
@@ -53,6 +67,8 @@ private:
     QAbstractButton* confirmed_;
     QAbstractButton* unconfirmed_;
     QPushButton* send_;
+    QLabel* connectionState_;
+    QHash<quint64, SentLine> sent_;
 };
 
 } // namespace quokka
