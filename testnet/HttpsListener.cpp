@@ -2,6 +2,7 @@
 #include "testnet/HttpsListener.h"
 
 #include <QSslSocket>
+#include <QTimer>
 #include <memory>
 
 namespace quokka::testnet {
@@ -91,17 +92,51 @@ void HttpsListener::read(QSslSocket* socket, HttpRequestReader& reader)
 
 void HttpsListener::respond(QSslSocket* socket, const HttpResponse& response)
 {
+    using Delivery = HttpResponse::Delivery;
+    QByteArray body = response.body;
+    if (response.delivery == Delivery::Trickle && body.isEmpty())
+        body = QByteArray(64, ' ');
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     if (!response.location.isEmpty())
         out += "Location: " + response.location + "\r\n";
     out += "Content-Type: " + response.contentType + "\r\n";
-    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    // A trickle promises far more than it will ever send.
+    const qsizetype promised = response.delivery == Delivery::Trickle ? qsizetype(1) << 30 : body.size();
+    out += "Content-Length: " + QByteArray::number(promised) + "\r\n";
     out += "Cache-Control: no-store\r\n";
     out += "Connection: close\r\n\r\n";
-    out += response.body;
-    socket->write(out);
-    // Closes once everything written has gone out.
-    socket->disconnectFromHost();
+    switch (response.delivery) {
+    case Delivery::Whole:
+        socket->write(out + body);
+        // Closes once everything written has gone out.
+        socket->disconnectFromHost();
+        return;
+    case Delivery::CutShort:
+        socket->write(out + body.left(body.size() / 2));
+        socket->flush();
+        // Give the bytes a moment to leave, then drop the TCP connection under the TLS session.
+        QTimer::singleShot(50, socket, [socket] { socket->abort(); });
+        return;
+    case Delivery::Stalled:
+        socket->write(out + body.left(body.size() / 2));
+        return;
+    case Delivery::Trickle: {
+        socket->write(out);
+        auto* drip = new QTimer(socket);
+        drip->setInterval(1000);
+        QObject::connect(drip, &QTimer::timeout, socket, [socket, body, sent = qsizetype(0)]() mutable {
+            socket->write(body.mid(sent % body.size(), 1));
+            ++sent;
+        });
+        drip->start();
+        return;
+    }
+    }
+}
+
+void HttpsListener::setTlsConfiguration(const QSslConfiguration& tls)
+{
+    server_.setSslConfiguration(tls);
 }
 
 } // namespace quokka::testnet

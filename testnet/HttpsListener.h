@@ -31,6 +31,8 @@ public:
 
     bool listen(const QHostAddress& address, quint16 port, QString* error);
     quint16 port() const;
+    // For connections accepted from now on (e.g. a certificate the client does not trust).
+    void setTlsConfiguration(const QSslConfiguration& tls);
 
 private:
     void acceptPending();

@@ -27,6 +27,7 @@ public:
 
     bool listen(const QHostAddress& address, quint16 port, QString* error);
     quint16 port() const;
+    void setTlsConfiguration(const QSslConfiguration& tls) { listener_.setTlsConfiguration(tls); }
 
     void route(const QString& path, Handler handler);
     void route(const QString& path, RequestHandler handler);

@@ -3,6 +3,7 @@
 
 #include "testnet/MasterServer.h"
 #include "testnet/NetworkThreadQueue.h"
+#include "testnet/TestCertificates.h"
 
 #include <QThread>
 #include <QUdpSocket>
@@ -67,6 +68,39 @@ void MasterControl::setPingInterval(std::chrono::milliseconds interval)
 {
     config_.pingInterval = interval;
     run([&](MasterServer& m) { m.setPingInterval(interval); });
+}
+
+void MasterControl::restart()
+{
+    QString error;
+    bool bound = false;
+    run([&](MasterServer& m) { bound = m.restart(&error); });
+    if (!bound)
+        throw std::runtime_error(QStringLiteral("restarting the master: %1").arg(error).toStdString());
+}
+
+void MasterControl::answerFromPort(quint16 port)
+{
+    QString error;
+    bool bound = false;
+    run([&](MasterServer& m) { bound = m.answerFromPort(port, &error); });
+    if (!bound)
+        throw std::runtime_error(QStringLiteral("answering from port %1: %2").arg(port).arg(error).toStdString());
+}
+
+void MasterControl::setUntrustedCertificate(bool untrusted)
+{
+    if (untrusted && !strangerDir_) {
+        strangerDir_ = std::make_unique<QTemporaryDir>();
+        strangerTls_ = TestCertificates::create(strangerDir_->path(), {config_.address}).serverConfiguration();
+    }
+    run([&](MasterServer& m) { m.https().setTlsConfiguration(untrusted ? strangerTls_ : m.tls()); });
+}
+
+void MasterControl::setStationTimeout(std::chrono::milliseconds timeout)
+{
+    config_.stationTimeout = timeout;
+    run([&](MasterServer& m) { m.setStationTimeout(timeout); });
 }
 
 void MasterControl::sendTo(const QHostAddress& address, quint16 port, const QByteArray& datagram)

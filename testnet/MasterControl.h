@@ -10,6 +10,8 @@
 #include "testnet/StationInfo.h"
 
 #include <QHostAddress>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -38,9 +40,21 @@ public:
     void stopPings();
     void resumePings();
     void setPingInterval(std::chrono::milliseconds interval);
+    // A station not heard for this long is dropped (0: never), checked at every ping round.
+    void setStationTimeout(std::chrono::milliseconds timeout);
 
     // The UDP link's impairment both ways, from now on (datagrams already under way keep their time).
     void setImpairment(const LinkImpairment& impairment);
+
+    // The master process started again: sessions forgotten, socket closed and opened anew (what
+    // arrives meanwhile is lost). Throws std::runtime_error when the port cannot be bound again.
+    void restart();
+    // From now on the master answers from this port of its own address (0: from its own port
+    // again), as one behind a badly kept NAT might. What it hears still arrives on its own port.
+    void answerFromPort(quint16 port);
+    // The master's HTTPS presents a certificate from a CA the client was never given (made on the
+    // first call), or its own again.
+    void setUntrustedCertificate(bool untrusted);
 
     // Any datagram, from the master's own address and port.
     void sendTo(const QHostAddress& address, quint16 port, const QByteArray& datagram);
@@ -74,6 +88,8 @@ private:
     void run(const std::function<void(MasterServer&)>& action) const;
 
     MasterConfig config_;
+    std::unique_ptr<QTemporaryDir> strangerDir_; // the untrusted certificate's
+    QSslConfiguration strangerTls_;
     std::shared_ptr<DatagramLog> received_;
     std::shared_ptr<RequestLog> requests_;
     // Set and cleared by TestNetwork on the test's thread.

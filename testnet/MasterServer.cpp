@@ -23,6 +23,7 @@ MasterServer::MasterServer(MasterConfig config, const QSslConfiguration& tls, st
                            std::shared_ptr<RequestLog> requests, QObject* parent)
     : QObject(parent),
       config_(std::move(config)),
+      tls_(tls),
       socket_(this),
       toMaster_(this),
       fromMaster_(this),
@@ -93,9 +94,40 @@ void MasterServer::setImpairment(const LinkImpairment& impairment)
     fromMaster_.setImpairment(impairment.fromMaster, impairment.seed ^ 0x9e3779b97f4a7c15ULL);
 }
 
+bool MasterServer::restart(QString* error)
+{
+    qCInfo(lcTestnet).noquote() << "master" << config_.name << "restarts";
+    stations_.clear();
+    transmissions_.clear();
+    socket_.close();
+    if (socket_.bind(config_.address, config_.udpPort, QAbstractSocket::DontShareAddress))
+        return true;
+    if (error)
+        *error = socket_.errorString();
+    return false;
+}
+
+bool MasterServer::answerFromPort(quint16 port, QString* error)
+{
+    answerSocket_.reset();
+    if (port == 0)
+        return true;
+    auto socket = std::make_unique<QUdpSocket>();
+    if (!socket->bind(config_.address, port, QAbstractSocket::DontShareAddress)) {
+        if (error)
+            *error = socket->errorString();
+        return false;
+    }
+    answerSocket_ = std::move(socket);
+    return true;
+}
+
 void MasterServer::sendTo(const QHostAddress& address, quint16 port, const QByteArray& datagram)
 {
-    fromMaster_.pass([this, address, port, datagram] { socket_.writeDatagram(datagram, address, port); });
+    fromMaster_.pass([this, address, port, datagram] {
+        QUdpSocket& socket = answerSocket_ ? *answerSocket_ : socket_;
+        socket.writeDatagram(datagram, address, port);
+    });
 }
 
 bool MasterServer::sendToStation(const QString& call, const QByteArray& datagram)

@@ -31,15 +31,22 @@ public:
     bool start(QString* error);
     const MasterConfig& config() const { return config_; }
     HttpsServer& https() { return https_; }
+    // The TLS set-up the master started with.
+    const QSslConfiguration& tls() const { return tls_; }
 
     void setLoginResponse(const LoginResponse& response);
     void setLoginResponseFor(const QString& call, const LoginResponse& response);
     void clearLoginResponseFor(const QString& call);
     void setPingsEnabled(bool enabled);
     void setPingInterval(std::chrono::milliseconds interval);
+    void setStationTimeout(std::chrono::milliseconds timeout) { config_.stationTimeout = timeout; }
     void setImpairment(const LinkImpairment& impairment);
+    // As a master process started again: every session forgotten, the socket closed and bound anew.
+    bool restart(QString* error);
+    // Everything the master sends leaves from this port of its address (0: its own socket again).
+    bool answerFromPort(quint16 port, QString* error);
 
-    // From the master's own socket.
+    // From the master's own socket (or the one answerFromPort chose).
     void sendTo(const QHostAddress& address, quint16 port, const QByteArray& datagram);
     bool sendToStation(const QString& call, const QByteArray& datagram);
 
@@ -78,7 +85,9 @@ private:
     LoginResponse loginResponseFor(const QString& call) const;
 
     MasterConfig config_;
+    QSslConfiguration tls_;
     QUdpSocket socket_;
+    std::unique_ptr<QUdpSocket> answerSocket_; // answerFromPort's, when set
     ImpairedLink toMaster_;   // what the stations send, before the master sees it
     ImpairedLink fromMaster_; // everything the master sends from its socket
     HttpsServer https_;

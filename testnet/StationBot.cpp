@@ -49,6 +49,11 @@ bool StationBot::start(QString* error)
     return true;
 }
 
+void StationBot::logIn()
+{
+    send(Wire::login(config_.call, config_.code));
+}
+
 bool StationBot::talk(std::chrono::milliseconds duration)
 {
     if (talking_ || !loggedIn_)

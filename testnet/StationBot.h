@@ -28,6 +28,8 @@ public:
 
     // Starts a transmission now unless one is under way or the bot is not logged in.
     bool talk(std::chrono::milliseconds duration);
+    // LOGIN again from the same socket, e.g. after its master restarted and forgot it.
+    void logIn();
 
     // Readable from any thread.
     bool loggedIn() const { return loggedIn_.load(); }

@@ -255,6 +255,12 @@ int TestNetwork::botTransmissions(std::size_t bot) const
     return bots_.at(bot)->transmissionsCompleted();
 }
 
+void TestNetwork::botLogIn(std::size_t bot)
+{
+    StationBot* target = bots_.at(bot).get();
+    runOnNetworkThread([&] { target->logIn(); });
+}
+
 bool TestNetwork::botTalk(std::size_t bot, std::chrono::milliseconds duration)
 {
     StationBot* target = bots_.at(bot).get();

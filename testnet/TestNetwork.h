@@ -76,6 +76,8 @@ public:
     std::size_t botCount() const { return bots_.size(); }
     bool botLoggedIn(std::size_t bot) const;
     int botTransmissions(std::size_t bot) const; // completed so far
+    // The bot sends LOGIN again (bots, unlike clients, never notice that their master forgot them).
+    void botLogIn(std::size_t bot);
     // Makes the bot talk now; false when it is already talking or not logged in.
     bool botTalk(std::size_t bot, std::chrono::milliseconds duration);
 
