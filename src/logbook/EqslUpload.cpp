@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logbook/EqslUpload.h"
 
+#include "base/AnswerDeadline.h"
 #include "base/HtmlTree.h"
 #include "logbook/NetworkFailure.h"
 
@@ -108,6 +109,7 @@ void EqslUpload::sendNext()
     request.setSslConfiguration(endpoints_.ssl);
     request.setTransferTimeout(kRequestTimeoutMs);
     reply_ = network_.get(request);
+    limitAnswerToTransferTimeout(reply_);
     connect(reply_, &QNetworkReply::finished, this, &EqslUpload::onReplyFinished);
 }
 

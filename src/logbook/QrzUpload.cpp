@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logbook/QrzUpload.h"
 
+#include "base/AnswerDeadline.h"
 #include "logbook/NetworkFailure.h"
 #include "logbook/QrzReply.h"
 
@@ -66,6 +67,7 @@ void QrzUpload::sendNext()
     request.setSslConfiguration(endpoints_.ssl);
     request.setTransferTimeout(kRequestTimeoutMs);
     reply_ = network_.post(request, formBody(apiKey_, records_.at(next_)));
+    limitAnswerToTransferTimeout(reply_);
     ++next_;
     connect(reply_, &QNetworkReply::finished, this, &QrzUpload::onReplyFinished);
 }

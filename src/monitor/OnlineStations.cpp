@@ -2,6 +2,7 @@
 #include "monitor/OnlineStations.h"
 
 #include "rooms/DirectoryHttp.h"
+#include "base/AnswerDeadline.h"
 #include "base/ReplyStatus.h"
 
 #include <QJsonDocument>
@@ -53,7 +54,9 @@ OnlineStations::~OnlineStations()
 QNetworkReply* OnlineStations::get()
 {
     const QUrl url = masterApiUrl(context_.services, context_.masterHost(), QStringLiteral("/api/whois.json"));
-    return context_.network.get(directoryRequest(url, context_.services, timings_.timeout));
+    QNetworkReply* reply = context_.network.get(directoryRequest(url, context_.services, timings_.timeout));
+    limitAnswerToTransferTimeout(reply);
+    return reply;
 }
 
 void OnlineStations::startMonitor()
