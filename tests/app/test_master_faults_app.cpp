@@ -91,6 +91,7 @@ TEST_P(MasterFaultTest, TheLinkIsTakenUpAgainWithNothingLost)
     const std::size_t logins = fromClient("LOGIN").size();
 
     fault.begin(network.master());
+    probe.reset(); // from here on the window's own stalls only, not the test's set-up
     ASSERT_TRUE(test::waitFor([&] { return !captionsOnLoss.isEmpty(); }, 15000)) << "the loss is noticed";
     EXPECT_EQ(captionsOnLoss.first(), client->texts()("BTN_RECONNECTING"));
     if (fault.end) {
