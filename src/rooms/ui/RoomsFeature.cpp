@@ -50,8 +50,8 @@ RoomsFeature::RoomsFeature(Context context)
                                          context_.shell.texts.format("MASTER_NOT_FOUND", host));
     });
 
-    // Only a load that reached the master and got no directory is told here: a name that does not
-    // resolve has its own box above.
+    // A load that brought no directory (an answer that is none, or no answer at all) is told here;
+    // a name that does not resolve has its own box above.
     QObject::connect(directory_.get(), &RoomDirectory::loadEnded, &context_.shell.window, [this](RoomDirectory::LoadOutcome outcome) {
         if (outcome == RoomDirectory::LoadOutcome::KeptPrevious || outcome == RoomDirectory::LoadOutcome::Unreachable)
             context_.shell.toast.showToast(context_.shell.texts.format("FEED_NOT_READ", QStringLiteral("rooms4.json")), Qt::red, 170);
