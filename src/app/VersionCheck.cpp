@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/VersionCheck.h"
 
+#include "base/AnswerDeadline.h"
 #include "config/Services.h"
 #include "base/ReplyStatus.h"
 
@@ -60,6 +61,7 @@ void VersionCheck::queryVersion()
     request.setSslConfiguration(services_.sslConfiguration());
     request.setTransferTimeout(int(timeout_.count()));
     QNetworkReply* reply = network_.get(request);
+    limitAnswerToTransferTimeout(reply);
     reply_ = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { answered(reply); });
 }

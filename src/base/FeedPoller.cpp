@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/FeedPoller.h"
 
+#include "base/AnswerDeadline.h"
 #include "base/ReplyStatus.h"
 
 #include <QJsonDocument>
@@ -65,6 +66,7 @@ bool FeedPoller::follow(PollerStep step)
 void FeedPoller::poll()
 {
     QNetworkReply* reply = network_.get(options_.request());
+    limitAnswerToTransferTimeout(reply);
     reply_ = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
 }

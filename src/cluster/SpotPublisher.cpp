@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cluster/SpotPublisher.h"
 
+#include "base/AnswerDeadline.h"
 #include "cluster/CorvaneHttp.h"
 #include "cluster/OneShotUpload.h"
 #include "config/Services.h"
@@ -34,6 +35,7 @@ void SpotPublisher::postSpot(const SpotForm& form)
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     auto* upload = new OneShotUpload(body);
     QNetworkReply* reply = network_.post(request, upload);
+    limitAnswerToTransferTimeout(reply);
     upload->setParent(reply);
     inFlight_.emplace_back(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });

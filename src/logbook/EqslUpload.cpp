@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logbook/EqslUpload.h"
 
+#include "base/AnswerDeadline.h"
+#include "base/ReplyStatus.h"
 #include "base/HtmlTree.h"
 #include "logbook/NetworkFailure.h"
 
@@ -108,6 +110,7 @@ void EqslUpload::sendNext()
     request.setSslConfiguration(endpoints_.ssl);
     request.setTransferTimeout(kRequestTimeoutMs);
     reply_ = network_.get(request);
+    limitAnswerToTransferTimeout(reply_);
     connect(reply_, &QNetworkReply::finished, this, &EqslUpload::onReplyFinished);
 }
 
@@ -118,8 +121,9 @@ void EqslUpload::onReplyFinished()
     if (!reply)
         return;
     reply->deleteLater();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && status.toInt() == 200) {
+    // An answer cut short is no answer: its records are not counted as sent.
+    const std::optional<int> status = wholeAnswerStatus(*reply);
+    if (status && *status == 200) {
         replies_.append(replyText(reply->readAll()));
         recordsSent_ += parts_.at(next_).records;
         ++next_;
@@ -128,10 +132,10 @@ void EqslUpload::onReplyFinished()
     }
     // The address carries the password, and Qt's error texts may quote it: the code only.
     EqslFailure failure;
-    if (status.isValid()) {
-        qWarning() << "eQSL upload failed: HTTP status" << status.toInt();
+    if (status) {
+        qWarning() << "eQSL upload failed: HTTP status" << *status;
         failure.kind = EqslFailure::Kind::HttpStatus;
-        failure.httpStatus = status.toInt();
+        failure.httpStatus = *status;
     } else {
         qWarning() << "eQSL upload failed:" << reply->error();
         failure.kind = isUnreachable(reply->error()) ? EqslFailure::Kind::Unreachable : EqslFailure::Kind::NoAnswer;

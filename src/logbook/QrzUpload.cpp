@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logbook/QrzUpload.h"
 
+#include "base/AnswerDeadline.h"
+#include "base/ReplyStatus.h"
 #include "logbook/NetworkFailure.h"
 #include "logbook/QrzReply.h"
 
@@ -66,6 +68,7 @@ void QrzUpload::sendNext()
     request.setSslConfiguration(endpoints_.ssl);
     request.setTransferTimeout(kRequestTimeoutMs);
     reply_ = network_.post(request, formBody(apiKey_, records_.at(next_)));
+    limitAnswerToTransferTimeout(reply_);
     ++next_;
     connect(reply_, &QNetworkReply::finished, this, &QrzUpload::onReplyFinished);
 }
@@ -78,10 +81,11 @@ void QrzUpload::onReplyFinished()
         return;
     reply->deleteLater();
 
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // An answer cut short is no answer, however well it began.
+    const std::optional<int> status = wholeAnswerStatus(*reply);
     QrzReply outcome;
-    if (status.isValid())
-        outcome = QrzReply::interpret(QrzReply::Transport::Answered, status.toInt(), reply->readAll());
+    if (status)
+        outcome = QrzReply::interpret(QrzReply::Transport::Answered, *status, reply->readAll());
     else if (isUnreachable(reply->error()))
         outcome = QrzReply::interpret(QrzReply::Transport::Unreachable, 0, {});
     else

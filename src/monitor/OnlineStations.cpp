@@ -2,6 +2,7 @@
 #include "monitor/OnlineStations.h"
 
 #include "rooms/DirectoryHttp.h"
+#include "base/AnswerDeadline.h"
 #include "base/ReplyStatus.h"
 
 #include <QJsonDocument>
@@ -13,12 +14,12 @@
 namespace quokka {
 namespace {
 
-// The answer as the feed's array; nothing for a 200 whose body is no JSON array. Any other status
-// counts as an empty feed.
+// The answer as the feed's array; nothing for another status or a body that is no JSON array. A
+// master in trouble has not seen everybody leave: its list stays as it was.
 std::optional<QJsonArray> feedOf(int status, QNetworkReply& reply)
 {
     if (status != 200)
-        return QJsonArray();
+        return std::nullopt;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(reply.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !document.isArray())
@@ -53,7 +54,9 @@ OnlineStations::~OnlineStations()
 QNetworkReply* OnlineStations::get()
 {
     const QUrl url = masterApiUrl(context_.services, context_.masterHost(), QStringLiteral("/api/whois.json"));
-    return context_.network.get(directoryRequest(url, context_.services, timings_.timeout));
+    QNetworkReply* reply = context_.network.get(directoryRequest(url, context_.services, timings_.timeout));
+    limitAnswerToTransferTimeout(reply);
+    return reply;
 }
 
 void OnlineStations::startMonitor()
@@ -91,12 +94,19 @@ void OnlineStations::monitorAnswered(QNetworkReply* reply)
     if (!status) {
         printConnectionFailure(QStringLiteral("whois.json"));
         monitorRunning_ = false;
+        emit readFailed();
         return;
     }
-    // For the monitor a body that is no feed is an empty one: everybody has gone.
-    const WhoisOnline online = WhoisOnline::read(feedOf(*status, *reply).value_or(QJsonArray()), context_.selectedRoom());
-    emit listChanged(online.listed);
-    emit polled(online.online);
+    // Another status or a body that is no feed says nothing about who is online: the list and the
+    // alarms wait for the next poll rather than taking everybody for gone.
+    if (const std::optional<QJsonArray> feed = feedOf(*status, *reply)) {
+        const WhoisOnline online = WhoisOnline::read(*feed, context_.selectedRoom());
+        emit listChanged(online.listed);
+        emit polled(online.online);
+    } else {
+        printNote("whois.json: the answer is not a list of stations\n");
+        emit readFailed();
+    }
     if (monitorEnding_)
         monitorRunning_ = false;
     else if (monitorRunning_)
@@ -120,11 +130,13 @@ void OnlineStations::oneShotAnswered(QNetworkReply* reply)
     const std::optional<int> status = wholeAnswerStatus(*reply);
     if (!status) {
         printConnectionFailure(QStringLiteral("whois.json"));
+        emit readFailed();
         return;
     }
     const std::optional<QJsonArray> feed = feedOf(*status, *reply);
     if (!feed) {
-        printNote("whois.json: the answer is not JSON\n");
+        printNote("whois.json: the answer is not a list of stations\n");
+        emit readFailed();
         return;
     }
     // The room is read when the list is drawn, a second after the answer.

@@ -25,7 +25,8 @@ class Services;
 // - the one-shot refresh (refreshOnce) after a room change: the list only, a second after the
 //   answer. Several may run at once; each hands over its whole list.
 // A master out of reach ends that refresh, or that connection's monitor ("Failed to establish a
-// new connection with whois.json"); the list keeps its rows.
+// new connection with whois.json"); the list keeps its rows. Another status or a body that is no
+// list of stations changes nothing either (the monitor polls on). Each such failure is announced.
 class OnlineStations : public QObject {
     Q_OBJECT
 public:
@@ -61,6 +62,8 @@ signals:
     void listChanged(const QStringList& calls);
     // After every poll of the monitor: the alarm evaluation's input.
     void polled(const quokka::OnlineMap& online);
+    // A refresh or poll brought no list: out of reach, another status, or no list of stations.
+    void readFailed();
 
 private:
     QNetworkReply* get();

@@ -3,6 +3,7 @@
 
 #include "rooms/DirectoryHttp.h"
 #include "rooms/DirectoryJson.h"
+#include "base/AnswerDeadline.h"
 #include "base/ReplyStatus.h"
 
 #include <QNetworkAccessManager>
@@ -46,6 +47,7 @@ void RoomDirectory::loadRooms(const QString& masterHost, bool initialLoad)
     }
 
     QNetworkReply* reply = network_.get(directoryRequest(url, services_, timeout_));
+    limitAnswerToTransferTimeout(reply);
     reply_ = reply;
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, masterHost, initialLoad] { finish(reply, masterHost, initialLoad); });

@@ -24,6 +24,7 @@ Toast::~Toast()
 void Toast::showToast(const QString& message, const QColor& colour, int offset)
 {
     destroyCurrent();
+    emit shown(message);
 
     auto* window = new QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
     window->setAttribute(Qt::WA_DeleteOnClose);

@@ -25,6 +25,10 @@ public:
     // The toast on screen, or nullptr (for tests).
     QWidget* current() const { return window_; }
 
+signals:
+    // Every notice as it goes up, even one replaced at once by the next.
+    void shown(const QString& message);
+
 private:
     void fadeAway();
     void destroyCurrent();

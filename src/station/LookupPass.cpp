@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "station/LookupPass.h"
 
+#include "base/AnswerDeadline.h"
 #include "station/LookupParts.h"
 #include "station/QrzPage.h"
 #include "station/StationUrls.h"
@@ -91,6 +92,7 @@ void LookupPass::fetchPage()
         return finish();
     }
     reply_ = parts_.network.get(requestFor(page_, parts_.tls, kPageTimeoutMs));
+    limitAnswerToTransferTimeout(reply_);
     connect(reply_, &QNetworkReply::finished, this, &LookupPass::onPage);
 }
 
@@ -113,6 +115,7 @@ void LookupPass::onPage()
 void LookupPass::fetchPicture(const QUrl& address)
 {
     reply_ = parts_.network.get(requestFor(address, parts_.tls, kPictureTimeoutMs));
+    limitAnswerToTransferTimeout(reply_);
     connect(reply_, &QNetworkReply::finished, this, &LookupPass::onPicture);
 }
 

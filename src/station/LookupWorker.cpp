@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "station/LookupWorker.h"
 
+#include "base/AnswerDeadline.h"
 #include "base/AppPaths.h"
 #include "base/UiQueue.h"
 #include "station/DmrIdReply.h"
@@ -100,6 +101,7 @@ void LookupWorker::queryDmrId(const QString& callsign)
     request.setSslConfiguration(parts_->tls);
     request.setTransferTimeout(kDmrIdTimeoutMs);
     QNetworkReply* reply = network_->get(request);
+    limitAnswerToTransferTimeout(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -37,7 +37,7 @@ protected:
     {
         home.writeConfig(network.configFor(defaults, extra));
         client = std::make_unique<AppContext>(AppPaths(home.path(), home.path()), dialogs,
-                                              std::make_unique<KeychainSecretStore>(), quickTimings(), serial);
+                                              std::make_unique<KeychainSecretStore>(), timings, serial);
         client->setQuitHandler([this](int status) { quitStatus = status; });
         ASSERT_EQ(client->start(), 0);
         // The room directory arrives asynchronously; the room box fills when it does.
@@ -95,6 +95,7 @@ protected:
                                }};
     TempHome home;
     SerialAccess serial; // set before start() to give the client scripted serial lines
+    LinkTimings timings = quickTimings(); // change before start()
     ScriptedDialogs dialogs;
     std::unique_ptr<AppContext> client;
     std::optional<int> quitStatus;

@@ -409,3 +409,45 @@ TEST_F(UploadTest, QrzDroppedConnectionIsReportedAndThePassGoesOn)
     EXPECT_EQ(run.boxes, (QStringList{"Error QRZ: Unable to connect to QRZ."}));
     EXPECT_EQ(run.lines, QStringLiteral("QSO uploaded to QRZ (LOGID 55)\n"));
 }
+
+TEST_F(UploadTest, AnAnswerCutShortOrNeverEndingIsReportedAsNoAnswer)
+{
+    // Answers that start well and never arrive whole: the connection torn down half-way, or a
+    // service that sends a byte now and then, so that no transfer time-out fires (the whole
+    // answer has the same limit: the eQSL minute, the QRZ half minute). Neither is taken for the
+    // service's word, and the window never waits on them.
+    using Delivery = testnet::HttpResponse::Delivery;
+    for (const Delivery delivery : {Delivery::CutShort, Delivery::Trickle}) {
+        SCOPED_TRACE(delivery == Delivery::CutShort ? "cut short" : "never ends");
+        const testnet::HttpResponse qrzAnswer{200, "RESULT=OK&LOGID=1&COUNT=1", "text/plain", {}, delivery};
+        const testnet::HttpResponse eqslAnswer{200, LogbookServices::eqslPage("Result: 1 out of 1 records added").response.body,
+                                               "text/html", {}, delivery};
+        server.queueEqsl(ServiceAnswer{eqslAnswer, false});
+        server.queueQrz(ServiceAnswer{qrzAnswer, false});
+
+        EqslUpload eqsl(network, endpoints());
+        std::optional<EqslFailure> eqslFailure;
+        bool eqslFinished = false;
+        QObject::connect(&eqsl, &EqslUpload::failed, [&](const EqslFailure& failure) { eqslFailure = failure; });
+        QObject::connect(&eqsl, &EqslUpload::finished, [&] { eqslFinished = true; });
+        eqsl.start({{QStringLiteral("<call:1>A<eor>\n"), 1}}, QStringLiteral("user"), QStringLiteral("pass"));
+
+        QrzUpload qrz(network, endpoints());
+        QStringList qrzBoxes;
+        std::optional<QString> qrzLines;
+        QObject::connect(&qrz, &QrzUpload::errorBoxRequested, [&](const QString& title, const QString& text) {
+            qrzBoxes << title + ": " + text;
+            qrz.resume();
+        });
+        QObject::connect(&qrz, &QrzUpload::finished, [&](const QString& lines) { qrzLines = lines; });
+        qrz.start({QStringLiteral("<call:1>A<eor>")}, QStringLiteral("KEY-1234-5678"));
+
+        ASSERT_TRUE(test::waitFor([&] { return qrzLines.has_value(); }, 45000));
+        EXPECT_EQ(qrzBoxes.size(), 1);
+        EXPECT_EQ(*qrzLines, QString()) << "no QSO reported uploaded";
+        ASSERT_TRUE(test::waitFor([&] { return eqslFinished; }, 75000));
+        ASSERT_TRUE(eqslFailure.has_value());
+        EXPECT_NE(eqslFailure->kind, EqslFailure::Kind::HttpStatus);
+        EXPECT_EQ(eqslFailure->recordsSent, 0);
+    }
+}

@@ -10,6 +10,7 @@
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace quokka;
@@ -76,26 +77,35 @@ TEST_F(OnlineStationsTest, TheMonitorMapsEveryRoomAndTheOneShotListsTheChosenRoo
     EXPECT_EQ(maps.size(), polls) << "no poll after the monitor ended";
 }
 
-TEST_F(OnlineStationsTest, AnswersThatAreNoListEmptyItForTheMonitorOnly)
+TEST_F(OnlineStationsTest, AnswersThatAreNoListChangeNothingAndAreAnnounced)
 {
-    network.master().setHttpOverride(QStringLiteral("/api/whois.json"), {503, "", "text/plain"});
-    stations.startMonitor();
-    ASSERT_TRUE(test::waitFor([&] { return !maps.empty(); }));
-    EXPECT_TRUE(maps.back().empty());
-    EXPECT_TRUE(lists.back().isEmpty());
-    stations.stop();
+    // A master in trouble (an error status, a page that is no list) has not seen everybody leave:
+    // the list and the alarms keep what they had, the monitor polls on, every failure is announced.
+    struct Case {
+        const char* name;
+        testnet::HttpResponse answer;
+    };
+    const Case cases[] = {{"status 503", {503, "", "text/plain"}}, {"not JSON", {200, "<html>", "text/html"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        network.master().setHttpOverride(QStringLiteral("/api/whois.json"), c.answer);
+        OnlineStations again{{manager, services, [this] { return network.masterAddress(); }, [this] { return room; }},
+                             {.interval = 100ms, .settle = 10ms, .timeout = 5s}};
+        std::vector<QStringList> againLists;
+        std::vector<OnlineMap> againMaps;
+        QObject::connect(&again, &OnlineStations::listChanged, [&](const QStringList& calls) { againLists.push_back(calls); });
+        QObject::connect(&again, &OnlineStations::polled, [&](const OnlineMap& map) { againMaps.push_back(map); });
+        QSignalSpy failures(&again, &OnlineStations::readFailed);
+        again.refreshOnce();
+        again.startMonitor();
+        ASSERT_TRUE(test::waitFor([&] { return failures.size() >= 3; })) << "the one-shot and two polls";
+        EXPECT_TRUE(again.monitorRunning());
+        EXPECT_TRUE(againMaps.empty());
+        EXPECT_TRUE(againLists.empty());
 
-    // Not JSON: the monitor takes it as nobody online; a one-shot refresh leaves the list alone.
-    network.master().setHttpOverride(QStringLiteral("/api/whois.json"), {200, "<html>", "text/html"});
-    OnlineStations again{{manager, services, [this] { return network.masterAddress(); }, [this] { return room; }},
-                         {.interval = 100ms, .settle = 10ms, .timeout = 5s}};
-    std::vector<QStringList> againLists;
-    std::vector<OnlineMap> againMaps;
-    QObject::connect(&again, &OnlineStations::listChanged, [&](const QStringList& calls) { againLists.push_back(calls); });
-    QObject::connect(&again, &OnlineStations::polled, [&](const OnlineMap& map) { againMaps.push_back(map); });
-    again.refreshOnce();
-    again.startMonitor();
-    ASSERT_TRUE(test::waitFor([&] { return !againMaps.empty(); }));
-    EXPECT_TRUE(againMaps.back().empty());
-    ASSERT_EQ(againLists.size(), 1u) << "only the monitor's poll changed the list";
+        // The master well again: the next poll brings the list.
+        network.master().clearHttpOverride(QStringLiteral("/api/whois.json"));
+        ASSERT_TRUE(test::waitFor([&] { return !againMaps.empty(); }));
+        EXPECT_EQ(againMaps.back(), (OnlineMap{{"EA1BOT", "TEST"}, {"EA2BOT", "SPAIN"}}));
+    }
 }

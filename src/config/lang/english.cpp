@@ -78,6 +78,7 @@ constexpr TextEntry kEnglish[] = {
     {"BTN_DISCONNECT", "Disconnect"},
     {"ROOM_SELE", "Error: Please select a room to enter."},
     {"MASTER_NOT_FOUND", "The master {0} cannot be found. Check the server in Settings, then connect again."},
+    {"FEED_NOT_READ", "Could not read {0} from the master. The last data received is kept."},
     {"BANEADO_TXT", "You are not authorized to use the Quokka network"},
     {"REFU_STR_INCORRECT", "Incorrect code"},
     {"REFU_STR_USERCODE", "User code"},

@@ -78,6 +78,7 @@ constexpr TextEntry kPortuguese[] = {
     {"BTN_DISCONNECT", "Desconectar"},
     {"ROOM_SELE", "Erro: Selecione uma sala para entrar."},
     {"MASTER_NOT_FOUND", "O master {0} não foi encontrado. Verifique o servidor em Configuração e conecte novamente."},
+    {"FEED_NOT_READ", "Não foi possível ler {0} do master. Os últimos dados recebidos são mantidos."},
     {"BANEADO_TXT", "Não está autorizado a utilizar a rede Quokka"},
     {"REFU_STR_INCORRECT", "Código incorreto"},
     {"REFU_STR_USERCODE", "Código de usuário"},

@@ -78,6 +78,7 @@ constexpr TextEntry kSpanish[] = {
     {"BTN_DISCONNECT", "Desconectar"},
     {"ROOM_SELE", "Error: Seleccione una sala para ingresar."},
     {"MASTER_NOT_FOUND", "No se encuentra el master {0}. Revise el servidor en Configuración y vuelva a conectar."},
+    {"FEED_NOT_READ", "No se pudo leer {0} del master. Se conservan los últimos datos recibidos."},
     {"BANEADO_TXT", "No esta autorizado a utilizar la red Quokka"},
     {"REFU_STR_INCORRECT", "Codigo incorrecto"},
     {"REFU_STR_USERCODE", "Codigo de usuario"},

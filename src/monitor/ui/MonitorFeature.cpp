@@ -7,6 +7,7 @@
 #include "config/lang/Texts.h"
 #include "shell/Dialogs.h"
 #include "shell/MainWindow.h"
+#include "shell/Toast.h"
 #include "rooms/RoomDirectory.h"
 #include "rooms/ui/RoomBoxesPresenter.h"
 #include "monitor/ActiveQsoFeed.h"
@@ -25,6 +26,13 @@ MonitorFeature::MonitorFeature(const Context& context)
                              [roomBoxes](const QString& room) { roomBoxes->enterRoomOfAnyCountry(room); }});
     context.shell.window.setPage(MainWindow::TabMonitor, page_);
     page_->setFilterValues(roomBoxes->monitorFilter());
+    // Told once until the feed arrives again: a master in trouble fails every poll.
+    QObject::connect(feed_.get(), &ActiveQsoFeed::polled, page_, [this, shell = context.shell](FeedPoller::Outcome outcome) {
+        const bool failed = outcome != FeedPoller::Outcome::Replaced;
+        if (failed && !readFailing_)
+            shell.toast.showToast(shell.texts.format("FEED_NOT_READ", QStringLiteral("active.json")), Qt::red, 170);
+        readFailing_ = failed;
+    });
     QObject::connect(roomBoxes, &RoomBoxesPresenter::monitorFilterChanged, page_, &MonitorPage::setFilterValues);
     const Shell shell = context.shell;
     SettingsStore* store = &context.settings;
@@ -52,6 +60,8 @@ void MonitorFeature::start()
 
 void MonitorFeature::tabShown(int tab)
 {
+    if (!feed_->isPolling())
+        readFailing_ = false; // a poller started anew tells its first failure again
     feed_->follow(pollerStepOnTab(tab, MainWindow::TabMonitor, MainWindow::TabCorvane));
 }
 

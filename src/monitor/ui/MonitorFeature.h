@@ -54,6 +54,7 @@ public:
 private:
     std::unique_ptr<ActiveQsoFeed> feed_;
     MonitorPage* page_ = nullptr; // owned by the window
+    bool readFailing_ = false;    // the last poll brought no feed; already told
 };
 
 } // namespace quokka

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "monitor/ui/OnlineFeature.h"
 
+#include "config/lang/Texts.h"
 #include "shell/MainPage.h"
+#include "shell/Toast.h"
 #include "link/LinkController.h"
 #include "monitor/OnlineStations.h"
 #include "monitor/ui/OnlineListView.h"
@@ -22,6 +24,14 @@ OnlineFeature::OnlineFeature(const Context& context)
                                [](const QUrl& page) { QDesktopServices::openUrl(page); });
     context.shell.mainPage.setOnlineList(list_);
     QObject::connect(stations_.get(), &OnlineStations::listChanged, list_, &OnlineListView::showCalls);
+    // Told once until a list arrives again: a master in trouble fails every poll.
+    const Shell shell = context.shell;
+    QObject::connect(stations_.get(), &OnlineStations::readFailed, list_, [this, shell] {
+        if (!readFailing_)
+            shell.toast.showToast(shell.texts.format("FEED_NOT_READ", QStringLiteral("whois.json")), Qt::red, 170);
+        readFailing_ = true;
+    });
+    QObject::connect(stations_.get(), &OnlineStations::listChanged, list_, [this] { readFailing_ = false; });
     // One monitor per connection; a lost link is a disconnect too.
     QObject::connect(&context.link, &LinkController::connected, stations_.get(), &OnlineStations::startMonitor);
     QObject::connect(&context.link, &LinkController::disconnected, stations_.get(),

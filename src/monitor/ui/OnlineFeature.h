@@ -46,6 +46,7 @@ public:
 private:
     std::unique_ptr<OnlineStations> stations_;
     OnlineListView* list_ = nullptr; // owned by the main page
+    bool readFailing_ = false;       // the last refresh brought no list; already told
 };
 
 } // namespace quokka

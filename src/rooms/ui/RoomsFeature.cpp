@@ -17,6 +17,7 @@
 #include "shell/Dialogs.h"
 #include "shell/MainPage.h"
 #include "shell/MainWindow.h"
+#include "shell/Toast.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -47,6 +48,13 @@ RoomsFeature::RoomsFeature(Context context)
     QObject::connect(directory_.get(), &RoomDirectory::masterNotFound, &context_.shell.window, [this](const QString& host) {
         context_.shell.dialogs.showError(&context_.shell.window, context_.shell.texts("BOX_ERROR"),
                                          context_.shell.texts.format("MASTER_NOT_FOUND", host));
+    });
+
+    // A load that brought no directory (an answer that is none, or no answer at all) is told here;
+    // a name that does not resolve has its own box above.
+    QObject::connect(directory_.get(), &RoomDirectory::loadEnded, &context_.shell.window, [this](RoomDirectory::LoadOutcome outcome) {
+        if (outcome == RoomDirectory::LoadOutcome::KeptPrevious || outcome == RoomDirectory::LoadOutcome::Unreachable)
+            context_.shell.toast.showToast(context_.shell.texts.format("FEED_NOT_READ", QStringLiteral("rooms4.json")), Qt::red, 170);
     });
 
     favouritesMenu_ = std::make_unique<FavouritesMenu>(FavouritesMenu::Context{
