@@ -5,6 +5,7 @@
 #include "transmit/PushToTalk.h"
 #include "audio/Recorder.h"
 #include "link/LinkSession.h"
+#include "transmit/PacedInput.h"
 
 #include <array>
 
@@ -31,9 +32,10 @@ void CaptureWorker::txAudioStream()
         shared_.ptt.reportInputFailure(error);
         return;
     }
+    PacedInput paced(*input);
     std::array<std::int16_t, Datagrams::kSamplesPerFrame> frame{};
     while (!stop_.load()) {
-        if (!input->read(frame)) {
+        if (!paced.read(frame)) {
             // The device is gone: the transmission must not stay keyed with nothing to send.
             shared_.ptt.release();
             break;

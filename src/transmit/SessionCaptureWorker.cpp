@@ -8,6 +8,7 @@
 #include "transmit/Vox.h"
 #include "link/ActivityState.h"
 #include "link/LinkSession.h"
+#include "transmit/PacedInput.h"
 #include "base/SerialLine.h"
 
 #include <array>
@@ -120,8 +121,9 @@ std::unique_ptr<PcmSource> SessionCaptureWorker::reopenInput(RetryDelay& delay)
     }
 }
 
-bool SessionCaptureWorker::captureFrom(PcmSource& input, bool& delivered)
+bool SessionCaptureWorker::captureFrom(PcmSource& device, bool& delivered)
 {
+    PacedInput input(device);
     std::array<std::int16_t, Datagrams::kSamplesPerFrame> frame{};
     // The first frame holds whatever the device had before it started.
     if (!input.read(frame) && inputLost_)
