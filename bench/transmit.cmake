@@ -4,3 +4,8 @@
 add_executable(bench_transmit ${CMAKE_CURRENT_LIST_DIR}/transmit_bench.cpp)
 target_include_directories(bench_transmit PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(bench_transmit PRIVATE quokka_core quokka_testnet)
+
+# Mouth to ear through a local master: the capture loop sending, the client's link receiving.
+add_executable(bench_mouth_to_ear ${CMAKE_CURRENT_LIST_DIR}/mouth_to_ear_bench.cpp)
+target_include_directories(bench_mouth_to_ear PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(bench_mouth_to_ear PRIVATE quokka_core quokka_testnet)
