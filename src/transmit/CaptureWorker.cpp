@@ -6,6 +6,7 @@
 #include "audio/Recorder.h"
 #include "link/LinkSession.h"
 #include "transmit/PacedInput.h"
+#include "transmit/ProcessedInput.h"
 
 #include <array>
 
@@ -33,9 +34,11 @@ void CaptureWorker::txAudioStream()
         return;
     }
     PacedInput paced(*input);
+    std::unique_ptr<TransmitProcessor> processor;
+    ProcessedInput processed(paced, input_.processing, processor);
     std::array<std::int16_t, Datagrams::kSamplesPerFrame> frame{};
     while (!stop_.load()) {
-        if (!paced.read(frame)) {
+        if (!processed.read(frame)) {
             // The device is gone: the transmission must not stay keyed with nothing to send.
             shared_.ptt.release();
             break;

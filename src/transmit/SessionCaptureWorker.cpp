@@ -9,6 +9,7 @@
 #include "link/ActivityState.h"
 #include "link/LinkSession.h"
 #include "transmit/PacedInput.h"
+#include "transmit/ProcessedInput.h"
 #include "base/SerialLine.h"
 
 #include <array>
@@ -123,7 +124,10 @@ std::unique_ptr<PcmSource> SessionCaptureWorker::reopenInput(RetryDelay& delay)
 
 bool SessionCaptureWorker::captureFrom(PcmSource& device, bool& delivered)
 {
-    PacedInput input(device);
+    PacedInput paced(device);
+    // VOX judges the cleaned frames: the noise suppression keeps a fan or mains hum from keying it
+    // (measured in docs/performance.md).
+    ProcessedInput input(paced, options_.input.processing, processor_);
     std::array<std::int16_t, Datagrams::kSamplesPerFrame> frame{};
     // The first frame holds whatever the device had before it started.
     if (!input.read(frame) && inputLost_)
