@@ -208,6 +208,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no link profile %s\n", qPrintable(profileName));
         return 1;
     }
+    std::printf("### Mouth to ear (bench_mouth_to_ear)\n\n");
     std::printf("Mouth to ear on the `%s` profile: a click spoken into the sending client's input to the moment it "
                 "leaves the receiving client's output, on one stereo recording of both ends (PulseAudio's clock); "
                 "%d runs of %d clicks, each run with a fresh sound server, network and clients:\n\n",
