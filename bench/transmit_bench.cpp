@@ -4,8 +4,8 @@
 //  1. CPU per captured-and-sent frame: the loop fed by a source that never waits, sending every
 //     frame to a loopback socket; the capture thread's own CPU time, against the bare send.
 //  2. Jitter of the send interval: capture paced in real time by a private PulseAudio, a local
-//     master timing every voice frame it receives; the input stream's 1120-frame buffer against
-//     a 160-frame one.
+//     master timing every voice frame it receives; the client's paced reads against the same
+//     inputs read as they come.
 //  3. Resident memory over a long VOX session (talk and pauses, recording off): ten minutes of
 //     frames pushed through unpaced, so every allocation per frame or per transmission shows.
 // Usage: bench_transmit [jitter-seconds (60)] [vox-minutes (10)]. Prints Markdown tables.
@@ -14,6 +14,7 @@
 #include "audio/PulseAudioDevice.h"
 #include "transmit/PushToTalk.h"
 #include "audio/Recorder.h"
+#include "transmit/CaptureInput.h"
 #include "transmit/SessionCaptureWorker.h"
 #include "config/Settings.h"
 #include "link/ActivityTimer.h"
@@ -195,11 +196,24 @@ CpuResult measureCpu()
     return result;
 }
 
-// How the capture input is opened: the period PortAudio hands over at once, and the device buffer.
+// The device read as it comes, as before paced sending: it does not tell what it holds.
+class UnpacedInput final : public PcmSource {
+public:
+    explicit UnpacedInput(std::unique_ptr<PcmSource> input) : input_(std::move(input)) {}
+    bool read(std::span<std::int16_t> samples) override { return input_->read(samples); }
+    void stop() override { input_->stop(); }
+
+private:
+    std::unique_ptr<PcmSource> input_;
+};
+
+// How the capture input is opened: the period PortAudio hands over at once (0: as the client opens
+// it), the device buffer, and whether the loop paces its reads.
 struct InputShape {
     const char* name;
     unsigned long framesPerBuffer;
     double latencySeconds;
+    bool paced;
 };
 
 struct JitterResult {
@@ -217,15 +231,21 @@ JitterResult measureJitter(testnet::TestNetwork& net, const InputShape& shape, i
     LinkSession session(identity(), net.config().masters.at(0).address, QStringLiteral("TEST"));
     SessionCaptureWorker::Options options;
     options.trigger = SessionCaptureWorker::Trigger::SerialCd;
-    if (shape.framesPerBuffer != 0) {
-        options.input.opener = [shape](QString* error) -> std::unique_ptr<PcmSource> {
+    options.input.opener = [shape](QString* error) -> std::unique_ptr<PcmSource> {
+        std::unique_ptr<PcmSource> input;
+        if (shape.framesPerBuffer == 0) {
+            input = CaptureInput{}.open(error); // the client's own input
+        } else {
             quokka::PaStream::Params params;
             params.direction = quokka::PaStream::Direction::Input;
             params.framesPerBuffer = shape.framesPerBuffer;
             params.suggestedLatency = shape.latencySeconds;
-            return quokka::PaStream::open(params, error);
-        };
-    } // else: the client's own input, as CaptureInput opens it
+            input = quokka::PaStream::open(params, error);
+        }
+        if (input && !shape.paced)
+            return std::make_unique<UnpacedInput>(std::move(input));
+        return input;
+    };
     const double cpuStart = double(std::clock());
     {
         SessionCaptureWorker worker(session, {side.ptt, side.activity, side.meter, side.recorder, nullptr}, options);
@@ -331,12 +351,14 @@ int main(int argc, char** argv)
     }
     testnet::TestNetwork net(testnet::TestNetworkConfig::onBlock(testnet::LoopbackBlock::unique("bench_transmit")));
     std::printf("Interval between voice frames as the local master receives them, capture paced by a private "
-                "PulseAudio (8 kHz null sinks), %d s after a settling second:\n\n", jitterSeconds);
+                "PulseAudio (8 kHz null sinks), %d s after a settling second (goal for the client: p99 ≤ 21 ms):\n\n", jitterSeconds);
     std::printf("| sound input | frames | p50 | p99 | max | process CPU |\n|---|---|---|---|---|---|\n");
     const InputShape shapes[] = {
-        {"the client's: 160-frame periods in a 1120-frame device buffer", 0, 0},
-        {"comparison: 1120-frame periods (handed over 140 ms at a time)", quokka::PaStream::kInputFrames, 0},
-        {"comparison: 160-frame periods in the device's default buffer", 160, 0},
+        {"the client's: 160-frame periods in a 1120-frame device buffer, paced", 0, 0, true},
+        {"before pacing: the same input, read as it comes", 0, 0, false},
+        {"paced, 1120-frame periods (handed over 140 ms at a time)", quokka::PaStream::kInputFrames, 0, true},
+        {"comparison: 1120-frame periods read as they come", quokka::PaStream::kInputFrames, 0, false},
+        {"comparison: 160-frame periods in the device's default buffer, read as they come", 160, 0, false},
     };
     for (const InputShape& shape : shapes) {
         const JitterResult j = measureJitter(net, shape, jitterSeconds);

@@ -124,6 +124,16 @@ bool PaStream::read(std::span<std::int16_t> samples)
     return err == paNoError || err == paInputOverflowed;
 }
 
+std::optional<long> PaStream::available() const
+{
+    if (!running_ || params_.direction != Direction::Input)
+        return std::nullopt;
+    const signed long frames = Pa_GetStreamReadAvailable(stream_);
+    if (frames < 0)
+        return std::nullopt;
+    return long(frames);
+}
+
 void PaStream::stop()
 {
     if (!running_)

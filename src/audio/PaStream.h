@@ -53,6 +53,8 @@ public:
     bool writeFrames(const void* frames, unsigned long count);
     // An input overflow is not an error: the samples lost to it are simply missing.
     bool read(std::span<std::int16_t> samples) override;
+    // What the input buffer holds (frames of the stream's format); none for an output stream.
+    std::optional<long> available() const override;
 
     std::uint64_t underflows() const override { return underflows_; }
 

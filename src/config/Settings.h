@@ -53,6 +53,9 @@ struct Settings {
     bool ctrlKeyPtt = false;           // `key_ptt`
     QString txPort;
     int transmitTimeoutSeconds = 180;  // `tot`
+    bool txHighPass = true;            // `tx_highpass`: the cleaning of captured voice, stage by stage
+    bool txNoiseSuppression = true;    // `tx_denoise`
+    bool txGainControl = true;         // `tx_agc`
 
     // [AUTO]
     bool autoConnect = false;          // `chkbox_auto`

@@ -45,6 +45,9 @@ inline constexpr QLatin1String kPortcom{"portcom"};
 inline constexpr QLatin1String kTxCtrlKey{"txCtrl"};
 inline constexpr QLatin1String kKeyPtt{"key_ptt"};
 inline constexpr QLatin1String kTot{"tot"};
+inline constexpr QLatin1String kTxHighPass{"tx_highpass"};
+inline constexpr QLatin1String kTxDenoise{"tx_denoise"};
+inline constexpr QLatin1String kTxAgc{"tx_agc"};
 
 // [AUTO] and [SCAN]
 inline constexpr QLatin1String kChkboxAuto{"chkbox_auto"};

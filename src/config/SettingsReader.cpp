@@ -150,6 +150,10 @@ SettingsReader::ReadResult SettingsReader::apply(const IniDocument& document, Se
     s.ctrlKeyPtt = table.number(ini::kTxCtrl, ini::kKeyPtt, 0) == 1;
     s.txPort = table.text(ini::kTxCtrl, ini::kPortcom);
     s.transmitTimeoutSeconds = table.number(ini::kTxCtrl, ini::kTot, defaults.transmitTimeoutSeconds);
+    // Only an explicit 0 turns a cleaning stage off: a file from before them gets them all.
+    s.txHighPass = table.number(ini::kTxCtrl, ini::kTxHighPass, 1) != 0;
+    s.txNoiseSuppression = table.number(ini::kTxCtrl, ini::kTxDenoise, 1) != 0;
+    s.txGainControl = table.number(ini::kTxCtrl, ini::kTxAgc, 1) != 0;
 
     // [AUTO]
     s.autoConnect = table.number(ini::kAuto, ini::kChkboxAuto, 0) == 1;

@@ -56,6 +56,9 @@ void SettingsWriter::write(ConfigFile& file, const Settings& values)
     set(ini::kTxCtrl, ini::kKeyPtt, number(values.ctrlKeyPtt));
     set(ini::kTxCtrl, ini::kPortcom, isSerial(values.txControl) ? values.txPort : QString());
     set(ini::kTxCtrl, ini::kTot, number(values.transmitTimeoutSeconds));
+    set(ini::kTxCtrl, ini::kTxHighPass, number(values.txHighPass));
+    set(ini::kTxCtrl, ini::kTxDenoise, number(values.txNoiseSuppression));
+    set(ini::kTxCtrl, ini::kTxAgc, number(values.txGainControl));
 
     set(ini::kAuto, ini::kChkboxAuto, number(values.autoConnect));
     set(ini::kAuto, ini::kRoom, values.autoConnectRoom.trimmed());

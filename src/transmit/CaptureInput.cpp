@@ -10,9 +10,9 @@ std::unique_ptr<PcmSource> CaptureInput::open(QString* error) const
 {
     if (opener)
         return opener(error);
-    // The device buffers 1120 frames (140 ms) but hands them over one 20 ms frame at a time:
-    // 1120-frame periods would deliver seven frames at once every 140 ms, and they would go out on
-    // the link in bursts that a listener's 40 ms cushion cannot bridge.
+    // The device buffers 1120 frames (140 ms), room for the thread to be held up without an
+    // overflow, and hands them over one 20 ms frame at a time; when they leave is the capture
+    // loop's pacing (PacedInput), since a device may still deliver them in bursts.
     PaStream::Params params;
     params.direction = PaStream::Direction::Input;
     params.device = deviceIn;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "audio/PcmSource.h"
+#include "transmit/TransmitStages.h"
 
 #include <QString>
 #include <functional>
@@ -17,6 +18,8 @@ struct CaptureInput {
 
     std::optional<int> deviceIn;
     Opener opener;
+    // The cleaning stages the loop applies to every frame it reads; none: frames as captured.
+    std::shared_ptr<const TransmitStageSwitch> processing;
 
     // Null when the input cannot be opened, with the system's text in `error`.
     std::unique_ptr<PcmSource> open(QString* error) const;

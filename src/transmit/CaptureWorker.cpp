@@ -5,6 +5,8 @@
 #include "transmit/PushToTalk.h"
 #include "audio/Recorder.h"
 #include "link/LinkSession.h"
+#include "transmit/PacedInput.h"
+#include "transmit/ProcessedInput.h"
 
 #include <array>
 
@@ -31,9 +33,12 @@ void CaptureWorker::txAudioStream()
         shared_.ptt.reportInputFailure(error);
         return;
     }
+    PacedInput paced(*input);
+    std::unique_ptr<TransmitProcessor> processor;
+    ProcessedInput processed(paced, input_.processing, processor);
     std::array<std::int16_t, Datagrams::kSamplesPerFrame> frame{};
     while (!stop_.load()) {
-        if (!input->read(frame)) {
+        if (!processed.read(frame)) {
             // The device is gone: the transmission must not stay keyed with nothing to send.
             shared_.ptt.release();
             break;

@@ -8,6 +8,8 @@
 #include "transmit/Vox.h"
 #include "link/ActivityState.h"
 #include "link/LinkSession.h"
+#include "transmit/PacedInput.h"
+#include "transmit/ProcessedInput.h"
 #include "base/SerialLine.h"
 
 #include <array>
@@ -120,8 +122,12 @@ std::unique_ptr<PcmSource> SessionCaptureWorker::reopenInput(RetryDelay& delay)
     }
 }
 
-bool SessionCaptureWorker::captureFrom(PcmSource& input, bool& delivered)
+bool SessionCaptureWorker::captureFrom(PcmSource& device, bool& delivered)
 {
+    PacedInput paced(device);
+    // VOX judges the cleaned frames: the noise suppression keeps a fan or mains hum from keying it
+    // (measured in docs/performance.md).
+    ProcessedInput input(paced, options_.input.processing, processor_);
     std::array<std::int16_t, Datagrams::kSamplesPerFrame> frame{};
     // The first frame holds whatever the device had before it started.
     if (!input.read(frame) && inputLost_)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "transmit/CaptureInput.h"
+#include "transmit/TransmitProcessor.h"
 #include "link/SessionWorker.h"
 
 #include <QString>
@@ -75,6 +76,7 @@ private:
     Shared shared_;
     Options options_;
     bool inputLost_ = false; // the capture thread's own
+    std::unique_ptr<TransmitProcessor> processor_; // the capture thread's own, kept across a lost input
     std::atomic<bool> stop_{false};
     std::mutex stopMutex_;
     std::condition_variable stopped_;

@@ -47,12 +47,13 @@ protected:
             GTEST_SKIP() << pulse.whyNot().toStdString();
     }
 
-    void start(const QByteArray& rxCtrl)
+    void start(const QByteArray& rxCtrl, const QByteArray& txCtrlExtra = {})
     {
         home.writeConfig(network.configFor("myCall = LU1ABC\ncode = 4321\ndmrID = 258",
                                            "[RXCTRL]\nrxCtrl = " + rxCtrl + "\nvox_threshold = " +
                                                QByteArray::number(kThreshold) + "\nvox_delay = " +
-                                               QByteArray::number(kDelay) + "\n[TXCTRL]\nkey_ptt = 1\ntot = 60\n"));
+                                               QByteArray::number(kDelay) + "\n[TXCTRL]\nkey_ptt = 1\ntot = 60\n" +
+                                               txCtrlExtra));
         LinkTimings timings;
         timings.loginDelay = 50ms;
         client = std::make_unique<AppContext>(AppPaths(home.path(), home.path()), dialogs,
@@ -162,7 +163,9 @@ TEST_F(TransmitAppTest, VoxKeysOnAToneHoldsThroughShortPausesAndUnkeysAfterTheDe
 // operator is told in a box, and once the input opens again a notice says so and VOX keys again.
 TEST_F(TransmitAppTest, ALostSoundInputIsReportedAndVoxWorksAgainOnceItIsBack)
 {
-    start("VOX");
+    // The tone never stops, and a tone that never stops is what noise suppression learns as the
+    // room's noise within seconds: this is about the input coming back, so the voice goes as captured.
+    start("VOX", "tx_denoise = 0\n");
     using Pulse = test::PulseAudioDevice;
     pulse.speak(Pulse::tone(20000, 440, 8000));
     ASSERT_TRUE(test::waitFor([&] { return !sentBy("LU1ABC").empty() && sentBy("LU1ABC")[0].frames() >= 10; }));

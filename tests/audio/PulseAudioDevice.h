@@ -34,20 +34,30 @@ class PulseAudioDevice {
 public:
     static constexpr int kRate = 8000;
 
-    PulseAudioDevice()
+    // `Separate`: `spk` and `mic` are null sinks of their own. `OneTimeLine`: they are the left and
+    // right channel of one stereo null sink, `both`, so a recording of `both.monitor` shows what
+    // was spoken and what was played sample-aligned, on the sinks' common clock.
+    enum class Layout { Separate, OneTimeLine };
+
+    explicit PulseAudioDevice(Layout layout = Layout::Separate) : layout_(layout)
     {
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
         if (daemon.isEmpty()) {
             whyNot_ = QStringLiteral("pulseaudio is not installed (Debian packages pulseaudio and pulseaudio-utils)");
             return;
         }
-        writeFile(QStringLiteral("test.pa"),
-                  "load-module module-native-protocol-unix auth-anonymous=1\n"
-                  // norewinds=1: without it the monitor loses the start of each new stream.
-                  "load-module module-null-sink sink_name=spk format=s16le rate=8000 channels=1 norewinds=1\n"
+        // norewinds=1: without it the monitor loses the start of each new stream.
+        const char* sinks =
+            layout == Layout::Separate
+                ? "load-module module-null-sink sink_name=spk format=s16le rate=8000 channels=1 norewinds=1\n"
                   "load-module module-null-sink sink_name=mic format=s16le rate=8000 channels=1 norewinds=1\n"
-                  "set-default-sink spk\n"
-                  "set-default-source mic.monitor\n");
+                : "load-module module-null-sink sink_name=both format=s16le rate=8000 channels=2 norewinds=1\n"
+                  "load-module module-remap-sink sink_name=mic master=both channels=1 master_channel_map=front-left "
+                  "channel_map=mono remix=no\n"
+                  "load-module module-remap-sink sink_name=spk master=both channels=1 master_channel_map=front-right "
+                  "channel_map=mono remix=no\n";
+        writeFile(QStringLiteral("test.pa"), QByteArray("load-module module-native-protocol-unix auth-anonymous=1\n") +
+                                                 sinks + "set-default-sink spk\nset-default-source mic.monitor\n");
         writeFile(QStringLiteral("asound.conf"), "pcm.!default { type pulse }\nctl.!default { type pulse }\n");
         QDir(dir_.path()).mkpath(QStringLiteral("run"));
         QDir(dir_.path()).mkpath(QStringLiteral("home"));
@@ -120,10 +130,11 @@ public:
     }
 
     // Records what is played on the default output until `stopListening`, which returns it.
-    void startListening()
+    // `source` with `channels` interleaved: `both.monitor` and 2 for the one time line.
+    void startListening(const QString& source = QStringLiteral("spk.monitor"), int channels = 1)
     {
         heardFile_ = dir_.filePath(QStringLiteral("heard-%1.raw").arg(++files_));
-        listener_ = &helper({QStringLiteral("--record"), QStringLiteral("-d"), QStringLiteral("spk.monitor"), heardFile_});
+        listener_ = &helper({QStringLiteral("--record"), QStringLiteral("-d"), source, heardFile_}, channels);
     }
     std::vector<std::int16_t> stopListening()
     {
@@ -177,7 +188,7 @@ public:
     static std::vector<std::int16_t> silence(int ms) { return std::vector<std::int16_t>(std::size_t(ms) * kRate / 1000); }
 
 private:
-    void writeFile(const QString& name, const char* text)
+    void writeFile(const QString& name, const QByteArray& text)
     {
         QFile file(dir_.filePath(name));
         file.open(QIODevice::WriteOnly);
@@ -203,10 +214,14 @@ private:
         return false;
     }
 
-    QProcess& helper(QStringList arguments)
+    QProcess& helper(QStringList arguments, int channels = 1)
     {
         arguments << QStringLiteral("--raw") << QStringLiteral("--format=s16le") << QStringLiteral("--rate=8000")
-                  << QStringLiteral("--channels=1");
+                  << QStringLiteral("--channels=%1").arg(channels);
+        // A sink renders in blocks as long as the shortest latency its streams ask for, and
+        // pacat asks for seconds: on the one time line that block would be what is measured.
+        if (layout_ == Layout::OneTimeLine)
+            arguments << QStringLiteral("--latency-msec=20");
         auto process = std::make_unique<QProcess>();
         process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         process->start(QStringLiteral("pacat"), arguments);
@@ -215,6 +230,7 @@ private:
         return *helpers_.back();
     }
 
+    Layout layout_;
     QTemporaryDir dir_;
     QProcess daemon_;
     QProcessEnvironment daemonEnvironment_;

@@ -166,6 +166,27 @@ TEST_F(SettingsFile, NumbersThatAreNotWholeFallBackToTheirDefault)
     EXPECT_FALSE(s.ctrlKeyPtt);
 }
 
+TEST_F(SettingsFile, TransmitCleaningStagesAreOnUntilTheFileTurnsOneOff)
+{
+    const struct {
+        const char* txCtrl;
+        bool highPass, noise, gain;
+    } cases[] = {
+        {"", true, true, true}, // a file from before the stages
+        {"tx_highpass = 0\n", false, true, true},
+        {"tx_denoise = 0\n", true, false, true},
+        {"tx_agc = 0\n", true, true, false},
+        {"tx_highpass = 0\ntx_denoise = 0\ntx_agc = 0\n", false, false, false},
+        {"tx_agc = off\n", true, true, true}, // not a number: the default
+    };
+    for (const auto& c : cases) {
+        const Settings s = read(QByteArray("[TXCTRL]\ntot = 60\n") + c.txCtrl);
+        EXPECT_EQ(s.txHighPass, c.highPass) << c.txCtrl;
+        EXPECT_EQ(s.txNoiseSuppression, c.noise) << c.txCtrl;
+        EXPECT_EQ(s.txGainControl, c.gain) << c.txCtrl;
+    }
+}
+
 TEST_F(SettingsFile, DeviceNumberComesFromTheTextBeforeTheFirstColon)
 {
     struct Case {
@@ -357,6 +378,9 @@ TEST_F(SettingsFile, SaveOnAFreshFileWritesSectionsAndKeysInOrderAndSecretsToThe
                           "key_ptt = 1\n"
                           "portcom = /dev/ttyUSB0\n"
                           "tot = 120\n"
+                          "tx_highpass = 1\n"
+                          "tx_denoise = 1\n"
+                          "tx_agc = 1\n"
                           "\n"
                           "[AUTO]\n"
                           "chkbox_auto = 1\n"
@@ -473,6 +497,9 @@ TEST_F(SettingsFile, SaveKeepsWineAlarmsRoomsAndUnknownKeysDropsCommentsAndOldSe
                           "key_ptt = 0\n"
                           "portcom = \n"
                           "tot = 180\n"
+                          "tx_highpass = 1\n"
+                          "tx_denoise = 1\n"
+                          "tx_agc = 1\n"
                           "\n"
                           "[IDENTIF]\n"
                           "\n");

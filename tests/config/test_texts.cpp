@@ -47,6 +47,7 @@ const QStringList kExpectedKeys = QString::fromLatin1(
     "APRS_MSG_NO_CONNECTION APRS_MSG_PENDING APRS_MSG_ACKED APRS_MSG_REJECTED APRS_MSG_FAILED APRS_MSG_NOT_SENT "
     "APRS_IS_CONNECTED APRS_IS_RETRYING "
     "STATUS_USER_FILE_FAILED ")
+    "STATUS_USER_FILE_FAILED SETTING_TX_AUDIO SETTING_TX_HIGHPASS SETTING_TX_DENOISE SETTING_TX_AGC ")
     .split(QLatin1Char(' '), Qt::SkipEmptyParts);
 
 const Language kAllLanguages[] = {Language::Spanish, Language::English, Language::Portuguese};
@@ -68,9 +69,9 @@ const char* nameOf(Language language)
 
 TEST(Texts, EveryTableHoldsEachKeyOnceAndTheSameKeys)
 {
-    ASSERT_EQ(kExpectedKeys.size(), 201);
+    ASSERT_EQ(kExpectedKeys.size(), 206);
     const QSet<QString> expected(kExpectedKeys.cbegin(), kExpectedKeys.cend());
-    ASSERT_EQ(expected.size(), 201);
+    ASSERT_EQ(expected.size(), 206);
 
     for (Language language : kAllLanguages) {
         SCOPED_TRACE(nameOf(language));

@@ -80,6 +80,25 @@ TEST_F(SettingsPageTest, TxControlEnablesThePortChooser)
     EXPECT_FALSE(tx->txPortChooser()->isEnabled());
 }
 
+TEST_F(SettingsPageTest, TxControlShowsAndStoresEachCleaningStage)
+{
+    settings.txHighPass = true;
+    settings.txNoiseSuppression = false;
+    settings.txGainControl = true;
+    auto page = makePage();
+    TxControlPage* tx = page->txControl();
+    EXPECT_TRUE(tx->highPassBox()->isChecked());
+    EXPECT_FALSE(tx->noiseSuppressionBox()->isChecked());
+    EXPECT_TRUE(tx->gainControlBox()->isChecked());
+
+    tx->highPassBox()->setChecked(false);
+    tx->noiseSuppressionBox()->setChecked(true);
+    const Settings stored = page->valuesToStore(settings);
+    EXPECT_FALSE(stored.txHighPass);
+    EXPECT_TRUE(stored.txNoiseSuppression);
+    EXPECT_TRUE(stored.txGainControl);
+}
+
 TEST_F(SettingsPageTest, CallsignIsUpperCasedAsItIsTyped)
 {
     auto page = makePage();

@@ -20,6 +20,9 @@ TxControlPage::TxControlPage(const Texts& texts, const QStringList& ports, QWidg
     , timeoutChooser_(makeChooser({QStringLiteral("60"), QStringLiteral("120"), QStringLiteral("180"), QStringLiteral("240"),
                               QStringLiteral("300")},
                              this))
+    , highPassBox_(new QCheckBox(texts("SETTING_TX_HIGHPASS"), this))
+    , noiseSuppressionBox_(new QCheckBox(texts("SETTING_TX_DENOISE"), this))
+    , gainControlBox_(new QCheckBox(texts("SETTING_TX_AGC"), this))
 {
     setObjectName(QStringLiteral("txControlPage"));
     auto* grid = new QGridLayout(this);
@@ -30,7 +33,11 @@ TxControlPage::TxControlPage(const Texts& texts, const QStringList& ports, QWidg
     grid->addWidget(ctrlKeyPttBox_, 2, 1);
     grid->addWidget(whiteLabel(this, texts("SETTING_TOT")), 3, 0);
     grid->addWidget(timeoutChooser_, 3, 1);
-    grid->setRowStretch(4, 1);
+    grid->addWidget(whiteLabel(this, texts("SETTING_TX_AUDIO")), 4, 0);
+    grid->addWidget(highPassBox_, 4, 1);
+    grid->addWidget(noiseSuppressionBox_, 5, 1);
+    grid->addWidget(gainControlBox_, 6, 1);
+    grid->setRowStretch(7, 1);
     grid->setColumnStretch(2, 1);
     connect(txControlChooser_, &QComboBox::activated, this, &TxControlPage::txControlChanged);
 }
@@ -45,6 +52,9 @@ void TxControlPage::load(const Settings& settings)
     applyReloaded(settings);
     selectIfOffered(txPortChooser_, settings.txPort);
     ctrlKeyPttBox_->setChecked(settings.ctrlKeyPtt);
+    highPassBox_->setChecked(settings.txHighPass);
+    noiseSuppressionBox_->setChecked(settings.txNoiseSuppression);
+    gainControlBox_->setChecked(settings.txGainControl);
 }
 
 void TxControlPage::applyReloaded(const Settings& settings)
@@ -64,6 +74,9 @@ void TxControlPage::storeInto(Settings& values) const
     bool ok = false;
     const int seconds = timeoutChooser_->currentText().toInt(&ok);
     values.transmitTimeoutSeconds = ok ? seconds : Settings{}.transmitTimeoutSeconds;
+    values.txHighPass = highPassBox_->isChecked();
+    values.txNoiseSuppression = noiseSuppressionBox_->isChecked();
+    values.txGainControl = gainControlBox_->isChecked();
 }
 
 } // namespace quokka

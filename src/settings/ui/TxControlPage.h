@@ -12,7 +12,7 @@ class Texts;
 struct Settings;
 
 // The serial line that keys the radio while the network is heard, the Ctrl-key
-// push-to-talk and the transmit time-out.
+// push-to-talk, the transmit time-out and the cleaning of the transmitted voice.
 class TxControlPage : public QGroupBox {
     Q_OBJECT
 public:
@@ -30,12 +30,19 @@ public:
     QCheckBox* ctrlKeyPttBox() const { return ctrlKeyPttBox_; }
     // The count-down reads the time-out shown here, saved or not.
     QComboBox* timeoutChooser() const { return timeoutChooser_; }
+    // The cleaning of captured voice, stage by stage.
+    QCheckBox* highPassBox() const { return highPassBox_; }
+    QCheckBox* noiseSuppressionBox() const { return noiseSuppressionBox_; }
+    QCheckBox* gainControlBox() const { return gainControlBox_; }
 
 private:
     QComboBox* txControlChooser_;
     QComboBox* txPortChooser_;
     QCheckBox* ctrlKeyPttBox_;
     QComboBox* timeoutChooser_;
+    QCheckBox* highPassBox_;
+    QCheckBox* noiseSuppressionBox_;
+    QCheckBox* gainControlBox_;
 };
 
 } // namespace quokka

@@ -62,6 +62,7 @@ void TransmitFeature::apply(const Settings& settings)
 {
     context_.ptt.applySettings(settings);
     deviceIn_ = settings.inputDeviceNumber;
+    processing_->set({settings.txHighPass, settings.txNoiseSuppression, settings.txGainControl});
     sessionOptions_.trigger = SessionCaptureWorker::triggerFor(settings.rxControl);
     sessionOptions_.voxThreshold = settings.voxThreshold;
     sessionOptions_.voxDelay = settings.voxDelay;

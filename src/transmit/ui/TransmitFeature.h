@@ -47,10 +47,11 @@ public:
     void apply(const Settings& settings) override;
 
 private:
-    CaptureInput captureInput() const { return CaptureInput{deviceIn_, context_.openInput}; }
+    CaptureInput captureInput() const { return CaptureInput{deviceIn_, context_.openInput, processing_}; }
 
     Context context_;
     std::optional<int> deviceIn_;
+    std::shared_ptr<TransmitStageSwitch> processing_ = std::make_shared<TransmitStageSwitch>();
     SessionCaptureWorker::Options sessionOptions_;
     CtrlKeyPtt* ctrlKey_ = nullptr; // owned by the window
     bool inputLostShown_ = false;

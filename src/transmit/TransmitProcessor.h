@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "transmit/TransmitStages.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace webrtc {
+class AudioProcessing;
+}
+
+namespace quokka {
+
+// Captured voice cleaned before it is framed: WebRTC's audio processing module (what desktop sound
+// servers use) with its high-pass filter, noise suppression and adaptive digital gain control, at
+// the link's 8 kHz. One per capture loop, used by its thread only; its estimators learn the room
+// over the first second or so.
+class TransmitProcessor {
+public:
+    explicit TransmitProcessor(TransmitStages stages = {});
+    ~TransmitProcessor();
+    TransmitProcessor(const TransmitProcessor&) = delete;
+    TransmitProcessor& operator=(const TransmitProcessor&) = delete;
+
+    // Turns stages on and off between two frames; a stage turned on starts learning again.
+    void setStages(TransmitStages stages);
+    TransmitStages stages() const { return stages_; }
+
+    // Cleans `samples` in place: whole 10 ms blocks (80 samples) of 8000 Hz mono. With every stage
+    // off, the samples are left as they are.
+    void process(std::span<std::int16_t> samples);
+
+private:
+    std::unique_ptr<webrtc::AudioProcessing> apm_;
+    TransmitStages stages_;
+};
+
+} // namespace quokka
