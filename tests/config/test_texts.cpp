@@ -46,7 +46,6 @@ const QStringList kExpectedKeys = QString::fromLatin1(
     "EQSL_SENT_BEFORE APRS_MSG_BAD_DESTINATION APRS_MSG_TOO_LONG APRS_MSG_BAD_CHARACTER "
     "APRS_MSG_NO_CONNECTION APRS_MSG_PENDING APRS_MSG_ACKED APRS_MSG_REJECTED APRS_MSG_FAILED APRS_MSG_NOT_SENT "
     "APRS_IS_CONNECTED APRS_IS_RETRYING "
-    "STATUS_USER_FILE_FAILED ")
     "STATUS_USER_FILE_FAILED SETTING_TX_AUDIO SETTING_TX_HIGHPASS SETTING_TX_DENOISE SETTING_TX_AGC ")
     .split(QLatin1Char(' '), Qt::SkipEmptyParts);
 
@@ -69,9 +68,9 @@ const char* nameOf(Language language)
 
 TEST(Texts, EveryTableHoldsEachKeyOnceAndTheSameKeys)
 {
-    ASSERT_EQ(kExpectedKeys.size(), 206);
+    ASSERT_EQ(kExpectedKeys.size(), 205);
     const QSet<QString> expected(kExpectedKeys.cbegin(), kExpectedKeys.cend());
-    ASSERT_EQ(expected.size(), 206);
+    ASSERT_EQ(expected.size(), 205);
 
     for (Language language : kAllLanguages) {
         SCOPED_TRACE(nameOf(language));
