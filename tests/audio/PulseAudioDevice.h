@@ -26,7 +26,12 @@ namespace quokka::test {
 // A private PulseAudio daemon for one test program: two 8 kHz mono null sinks, `spk` (the default
 // output) and `mic` (whose monitor is the default input), and an ALSA configuration that routes
 // every PCM to it. Blocking reads and writes are paced at real time, as on a sound card, and stay
-// bit-exact. Set up before PortAudio starts; the daemon dies with the test program.
+// bit-exact. Set up before PortAudio starts.
+//
+// Under CTest the daemon is the `pulseaudio` fixture's (tests/support/pulse-fixture.sh), named by
+// QUOKKA_TEST_PULSE_DIR and started before the program, so no daemon is forked from a program
+// whose threads run (ThreadSanitizer cannot follow that). A program run by hand starts its own,
+// which dies with it.
 //
 // What the client captures is fed with `speak` (played into `mic`); what it plays can be recorded
 // from `spk`'s monitor with `startListening`.
@@ -41,6 +46,12 @@ public:
 
     explicit PulseAudioDevice(Layout layout = Layout::Separate) : layout_(layout)
     {
+        // The fixture's daemon has the separate sinks only; a one-time-line device starts its own.
+        const QString fixture = QFile::decodeName(qgetenv("QUOKKA_TEST_PULSE_DIR"));
+        if (!fixture.isEmpty() && layout_ == Layout::Separate) {
+            useFixture(QDir(fixture));
+            return;
+        }
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
         if (daemon.isEmpty()) {
             whyNot_ = QStringLiteral("pulseaudio is not installed (Debian packages pulseaudio and pulseaudio-utils)");
@@ -188,6 +199,25 @@ public:
     static std::vector<std::int16_t> silence(int ms) { return std::vector<std::int16_t>(std::size_t(ms) * kRate / 1000); }
 
 private:
+    void useFixture(const QDir& fixture)
+    {
+        const QString socket = fixture.filePath(QStringLiteral("run/pulse/native"));
+        if (!QFile::exists(socket)) {
+            whyNot_ = QStringLiteral("the pulseaudio fixture is not running (no %1)").arg(socket);
+            return;
+        }
+        const QByteArray server = "unix:" + QFile::encodeName(socket);
+        qputenv("PULSE_SERVER", server);
+        qputenv("ALSA_CONFIG_PATH", QFile::encodeName(fixture.filePath(QStringLiteral("asound.conf"))));
+        daemonEnvironment_ = QProcessEnvironment::systemEnvironment();
+        daemonEnvironment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), fixture.filePath(QStringLiteral("run")));
+        daemonEnvironment_.insert(QStringLiteral("HOME"), fixture.filePath(QStringLiteral("home")));
+        daemonEnvironment_.insert(QStringLiteral("PULSE_SERVER"), QString::fromLocal8Bit(server));
+        audio_ = std::make_unique<AudioSystem>();
+        if (!audio_->ok())
+            whyNot_ = QStringLiteral("PortAudio: ") + audio_->error();
+    }
+
     void writeFile(const QString& name, const QByteArray& text)
     {
         QFile file(dir_.filePath(name));

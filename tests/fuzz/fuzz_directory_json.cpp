@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Fuzz max_len: 1048576
 #include "rooms/DirectoryJson.h"
 
 #include <cstddef>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The master's whois.json as the online list and the room's monitor read it.
+// Fuzz max_len: 1048576
 #include "monitor/WhoisOnline.h"
 
 #include <QJsonArray>
