@@ -320,3 +320,16 @@ TEST_F(DiskFullTest, AStationFileThatCannotBeStoredKeepsTheOldOne)
     EXPECT_EQ(strays(home + QStringLiteral("/DATABASE"), {QStringLiteral("logbook.db3"), QStringLiteral("user.csv")}),
               QStringList());
 }
+
+TEST_F(DiskFullTest, APictureThatCannotBeCachedIsShownAndLeavesNothingBehind)
+{
+    disk.fill();
+    client->feature<StationFeature>().lookUp(QStringLiteral("EA1PIC"));
+    auto* picture = client->mainPage().findChild<QLabel*>(QStringLiteral("qrz_label"));
+    ASSERT_TRUE(picture);
+    ASSERT_TRUE(test::waitFor([&] {
+        const QPixmap shown = picture->pixmap();
+        return !shown.isNull() && shown.toImage().pixelColor(50, 50) == QColor(Qt::darkGreen);
+    }, 10000)) << "the picture shows all the same";
+    EXPECT_EQ(strays(home + QStringLiteral("/IMAGES"), {}), QStringList());
+}
