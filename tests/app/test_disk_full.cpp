@@ -333,3 +333,28 @@ TEST_F(DiskFullTest, APictureThatCannotBeCachedIsShownAndLeavesNothingBehind)
     }, 10000)) << "the picture shows all the same";
     EXPECT_EQ(strays(home + QStringLiteral("/IMAGES"), {}), QStringList());
 }
+
+TEST_F(DiskFullTest, AnAdifExportThatCannotBeWrittenKeepsTheEarlierExport)
+{
+    runContactDialog(false, [](QsoDialog& dialog) {
+        dialog.callsignEdit()->setText(QStringLiteral("EA1ABC"));
+        dialog.bandBox()->setCurrentIndex(dialog.bandBox()->findText(QStringLiteral("2m")));
+        dialog.frequencyEdit()->setText(QStringLiteral("145.500"));
+    });
+    const QString path = home + QStringLiteral("/log.adi");
+    QFile earlier(path);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("the earlier export\n");
+    earlier.close();
+    LogbookPage& page = client->feature<LogbookFeature>().page();
+    page.setSaveFileChooser([&](QWidget*) { return path; });
+
+    disk.fill();
+    page.adifDialog();
+    EXPECT_EQ(readAll(path), QByteArray("the earlier export\n"));
+    EXPECT_EQ(strays(home, {QStringLiteral("config.ini"), QStringLiteral("log.adi")}), QStringList());
+
+    disk.makeRoom();
+    page.adifDialog();
+    EXPECT_TRUE(readAll(path).contains("<call:6>EA1ABC")) << readAll(path).left(400).toStdString();
+}
