@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Test environment: no-keyring
-// Sound devices that come and go under the whole client, on a private PulseAudio: the sound
-// input's device is unloaded in the middle of a VOX session and loaded again later. The
+// Sound devices that come and go under the whole client, on a private PulseAudio. The sound
+// input's device is unloaded in the middle of a VOX session and loaded again later: the
 // transmission ends on the air, the operator is told, nothing is sent while the device is
-// missing, and VOX keys again once it is back. Prints the longest time the window's loop stopped
-// answering.
+// missing, and VOX keys again once it is back. A device plugged in while the client runs is
+// offered by the Settings tab's choosers once the tab opens. Each case prints the longest time
+// the window's loop stopped answering.
 #include "app/ui/AppContext.h"
 #include "audio/PulseAudioDevice.h"
 #include "audio/SentTransmissions.h"
 #include "base/EventLoopProbe.h"
 #include "config/KeychainSecretStore.h"
+#include "settings/ui/GeneralPage.h"
+#include "settings/ui/SettingsFeature.h"
+#include "settings/ui/SettingsPage.h"
 #include "shell/MainPage.h"
+#include "shell/MainWindow.h"
 #include "shell/Toast.h"
 #include "support/LocalNetwork.h"
 #include "support/QtApp.h"
@@ -20,6 +25,7 @@
 #include "transmit/PushToTalk.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -97,6 +103,11 @@ protected:
                                               std::make_unique<KeychainSecretStore>(), timings);
         client->setQuitHandler([this](int status) { quitStatus = status; });
         ASSERT_EQ(client->start(), 0);
+        probe.start();
+    }
+
+    void connectInRoom()
+    {
         QComboBox* rooms = test::named<QComboBox>(client->mainPage(), "combo_sala");
         ASSERT_TRUE(test::waitFor([&] { return rooms->count() > 0; }));
         rooms->setCurrentIndex(rooms->findText(QStringLiteral("TEST")));
@@ -107,7 +118,6 @@ protected:
             return station && station->room == QStringLiteral("TEST");
         }));
         ASSERT_TRUE(test::waitFor([&] { return client->activity().pttValid(); }));
-        probe.start();
     }
 
     void TearDown() override
@@ -149,6 +159,8 @@ protected:
 
 TEST_F(SoundDevicesTest, AnInputDeviceUnpluggedMidSessionIsReportedAndVoxWorksAgainOncePluggedIn)
 {
+    connectInRoom();
+    probe.reset();
     pulse.speak(test::PulseAudioDevice::tone(20000, 440, 8000));
     ASSERT_TRUE(test::waitFor([&] { return !sent().empty() && sent()[0].frames() >= 10; }));
 
@@ -177,4 +189,37 @@ TEST_F(SoundDevicesTest, AnInputDeviceUnpluggedMidSessionIsReportedAndVoxWorksAg
     EXPECT_EQ(toastText(), client->texts()("AUDIO_INPUT_BACK"));
     EXPECT_EQ(dialogs.shown.size(), 1);
     EXPECT_FALSE(quitStatus.has_value()) << "a lost input does not end the program";
+}
+
+// A headset plugged in: a new sink and source on the sound server, and the name ALSA knows it by
+// (as a USB sound card gets one), added while the client runs.
+TEST_F(SoundDevicesTest, ADevicePluggedInIsOfferedWhenTheSettingsTabOpens)
+{
+    GeneralPage& page = *client->feature<SettingsFeature>().page().general();
+    const auto offers = [](QComboBox* chooser, const char* name) {
+        for (int i = 0; i < chooser->count(); ++i) {
+            if (chooser->itemText(i).endsWith(QLatin1Char(':') + QLatin1String(name)))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_FALSE(offers(page.inputChooser(), "headset"));
+    const QString shownInput = page.inputChooser()->currentText();
+
+    ASSERT_TRUE(besideTheWindow([] {
+        bool ok = false;
+        MicModule::pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                          QStringLiteral("sink_name=headset format=s16le rate=8000 channels=1")}, &ok);
+        return ok;
+    }));
+    QFile alsa(QFile::decodeName(qgetenv("ALSA_CONFIG_PATH")));
+    ASSERT_TRUE(alsa.open(QIODevice::Append));
+    alsa.write("pcm.headset { type pulse device headset }\n");
+    alsa.close();
+
+    client->window().selectTab(MainWindow::TabSettings);
+    ASSERT_TRUE(test::waitFor([&] { return offers(page.inputChooser(), "headset") && offers(page.outputChooser(), "headset"); }, 10000))
+        << "offered without a restart";
+    EXPECT_EQ(page.inputChooser()->currentText(), shownInput) << "the chosen device stays chosen";
+    EXPECT_TRUE(dialogs.shown.isEmpty());
 }
