@@ -191,7 +191,7 @@ protected:
             page.addDialog();
     }
 
-    SmallDisk disk; // first: the network's and the client's files go on it
+    SmallDisk disk; // first, so unmounted last: the client's home is on it
     QString home;
     test::FileAudioDevice audio; // before the client: PortAudio must see the test's ALSA set-up
     test::LocalNetwork network{::testing::UnitTest::GetInstance()->current_test_info()->name(),
