@@ -43,6 +43,23 @@ AudioSystem::AudioSystem()
         error_ = QString::fromUtf8(Pa_GetErrorText(err));
 }
 
+bool AudioSystem::rescanDevices()
+{
+    const auto lock = lockPortAudio();
+    if (openStreamCount() > 0)
+        return false;
+    AlsaQuiet quiet;
+    // PortAudio counts its start-ups and lists the devices only at the first.
+    int started = 0;
+    while (Pa_GetHostApiCount() >= 0) {
+        Pa_Terminate();
+        ++started;
+    }
+    for (int i = 0; i < started; ++i)
+        Pa_Initialize();
+    return started > 0;
+}
+
 AudioSystem::~AudioSystem()
 {
     if (ok()) {

@@ -19,6 +19,12 @@ public:
     bool ok() const { return error_.isEmpty(); }
     QString error() const { return error_; }
 
+    // PortAudio learns of devices plugged in or removed only when it starts up: this ends it and
+    // starts it again, as often as it was started, so that the device lists are taken anew.
+    // Does nothing and returns false while a stream is open (ending PortAudio would close it).
+    // Takes as long as PortAudio's start-up: call it off the GUI thread.
+    static bool rescanDevices();
+
 private:
     QString error_;
 };

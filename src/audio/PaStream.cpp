@@ -87,6 +87,7 @@ std::unique_ptr<PaStream> PaStream::openInput(std::optional<int> device, QString
 
 PaStream::PaStream(void* stream, Params params) : stream_(stream), params_(std::move(params))
 {
+    ++openStreamCount(); // made only by open(), under the lock
     if (const PaStreamInfo* info = Pa_GetStreamInfo(stream_))
         outputLatency_ = std::chrono::milliseconds(std::int64_t(info->outputLatency * 1000.0 + 0.5));
 }
@@ -96,6 +97,7 @@ PaStream::~PaStream()
     stop();
     const auto lock = lockPortAudio();
     Pa_CloseStream(stream_);
+    --openStreamCount();
 }
 
 bool PaStream::write(std::span<const std::int16_t> samples)

@@ -9,4 +9,10 @@ std::unique_lock<std::mutex> lockPortAudio()
     return std::unique_lock(portAudio);
 }
 
+int& openStreamCount()
+{
+    static int count = 0;
+    return count;
+}
+
 } // namespace quokka

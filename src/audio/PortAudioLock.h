@@ -12,4 +12,8 @@ namespace quokka {
 // lock. Reading and writing a running stream do not take it: those would stall the 20 ms loops.
 [[nodiscard]] std::unique_lock<std::mutex> lockPortAudio();
 
+// How many streams are open now; read and changed only under the lock. PortAudio can list its
+// devices anew only while none is open.
+int& openStreamCount();
+
 } // namespace quokka

@@ -86,7 +86,9 @@ void ConfigFile::writeDocument(IniDocument document)
 void ConfigFile::writeFile(const QString& path, const IniDocument& document)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered file is written out only inside commit(), which does not notice that
+    // writing failed (a full disk) and would put an empty file in the old one's place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw ConfigError(QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
     const QByteArray bytes = document.toText().toUtf8();
     if (file.write(bytes) != bytes.size() || !file.commit())

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/KeychainSecretStore.h"
 
+#include "config/SecretServiceLocks.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -82,8 +84,13 @@ SecretStore::Lookup KeychainSecretStore::read(const QString& key)
     const Outcome outcome = run(*makeJob<QKeychain::ReadPasswordJob>(service_, key));
     if (outcome.answered && outcome.error == QKeychain::NoError)
         return {outcome.text, std::nullopt};
-    if (outcome.answered && outcome.error == QKeychain::EntryNotFound)
+    if (outcome.answered && outcome.error == QKeychain::EntryNotFound) {
+        // A locked store whose unlock prompt was dismissed (or could not be shown) answers the
+        // same; the login must not go on with another code as if the store had none.
+        if (SecretServiceLocks::entryLocked(service_, key, timeout_))
+            return {std::nullopt, QStringLiteral("The credential store is locked")};
         return {};
+    }
     return {std::nullopt, outcome.describe(timeout_)};
 }
 

@@ -62,7 +62,10 @@ bool AdifExport::writeTo(const QString& path)
     // QSaveFile replaces the file only at commit(): a failed export leaves the old file as it was.
     QSaveFile file(path);
     file.setDirectWriteFallback(true); // a writable file in a read-only folder still gets written
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered (the rows go out in large pieces anyway): a buffered file is written out only
+    // inside commit(), which does not notice that writing failed (a full disk) and would put a
+    // cut-off export in the earlier one's place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         error_ = file.errorString();
         return false;
     }

@@ -53,11 +53,12 @@ bool StationPictures::store(const QString& callsign, const QImage& picture) cons
     if (!QDir().mkpath(dir_))
         return false;
     QSaveFile file(QDir(dir_).filePath(name));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!picture.save(&file, "PNG"))
-        return false;
-    return file.commit();
+    // Unbuffered: a buffered file is written out only inside commit(), which does not notice that
+    // writing failed (a full disk) and would leave a cut-off picture in the cache.
+    const bool stored = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && picture.save(&file, "PNG") && file.commit();
+    if (!stored)
+        qWarning("Cannot keep the picture in %s: %s", qPrintable(file.fileName()), qPrintable(file.errorString()));
+    return stored;
 }
 
 QImage StationPictures::scaledForPanel(const QByteArray& bytes)

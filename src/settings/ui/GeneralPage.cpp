@@ -92,6 +92,15 @@ GeneralPage::GeneralPage(const Texts& texts, const DeviceLists& devices, QWidget
     grid->setRowStretch(7, 1);
 }
 
+void GeneralPage::offerDevices(const DeviceLists& devices)
+{
+    for (const auto& [chooser, entries] : {std::pair{input_, &devices.inputs}, std::pair{output_, &devices.outputs}}) {
+        const QString shown = chooser->currentText();
+        setChooserEntries(chooser, *entries);
+        showInChooser(chooser, shown);
+    }
+}
+
 void GeneralPage::load(const Settings& settings)
 {
     ownCallsignEdit_->setText(settings.callsign);

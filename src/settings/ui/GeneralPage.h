@@ -33,6 +33,10 @@ public:
     void setMasters(const MasterList& masters, const QString& configuredMaster);
     void showMaster(const QString& server);
 
+    // The sound devices as they are now (after a device was plugged in or removed). The device
+    // each chooser shows stays shown, offered or not, so that nothing changes unless chosen.
+    void offerDevices(const DeviceLists& devices);
+
     // The DMR IDs RadioID holds for the callsign; the first is shown, none leaves one empty entry.
     void setDmrIds(const QStringList& ids);
 

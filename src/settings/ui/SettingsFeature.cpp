@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/ui/SettingsFeature.h"
 
+#include "audio/AudioDevices.h"
+#include "audio/AudioSystem.h"
 #include "config/ConfigError.h"
 #include "config/Settings.h"
 #include "config/SettingsStore.h"
@@ -10,6 +12,10 @@
 #include "shell/Dialogs.h"
 #include "shell/MainWindow.h"
 #include "shell/Toast.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+#include <optional>
 
 namespace quokka {
 
@@ -35,6 +41,27 @@ void SettingsFeature::apply(const Settings& settings)
     }
     page_->applyReloaded(settings);
     page_->general()->showMaster(settings.master);
+}
+
+void SettingsFeature::tabShown(int tab)
+{
+    if (tab != MainWindow::TabSettings || listingDevices_)
+        return;
+    listingDevices_ = true;
+    // While a stream is open (a session, an alarm sounding) the lists stay as they are; the next
+    // opening of the tab tries again.
+    auto* watcher = new QFutureWatcher<std::optional<DeviceLists>>(page_);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, page_, [this, watcher] {
+        listingDevices_ = false;
+        if (const std::optional<DeviceLists> devices = watcher->result())
+            page_->general()->offerDevices(*devices);
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run([]() -> std::optional<DeviceLists> {
+        if (!AudioSystem::rescanDevices())
+            return std::nullopt;
+        return discoverDevices();
+    }));
 }
 
 Settings SettingsFeature::draft() const

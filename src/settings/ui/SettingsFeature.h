@@ -38,6 +38,10 @@ public:
     // shown. (At start-up the pages were filled when they were built.)
     void apply(const Settings& settings) override;
 
+    // The Settings tab opened: the sound devices are listed anew (off the GUI thread), so that a
+    // device plugged in since is offered.
+    void tabShown(int tab) override;
+
     // The Save button.
     void save();
 
@@ -53,6 +57,7 @@ private:
     Context context_;
     SettingsPage* page_ = nullptr; // owned by the window
     bool startedUp_ = false;
+    bool listingDevices_ = false;
 };
 
 } // namespace quokka
