@@ -44,7 +44,8 @@ const QStringList kExpectedKeys = QString::fromLatin1(
     "SECRETS_NOT_READ SECRETS_NOT_STORED LOGBOOK_DB_ERROR FRECUENCY_INVALID BAND_INVALID "
     "FRECUENCY_OUT_OF_BAND EQSL_ERROR_TITLE EQSL_FAILED EQSL_UNREACHABLE EQSL_HTTP_STATUS EQSL_NO_ANSWER "
     "EQSL_SENT_BEFORE APRS_MSG_BAD_DESTINATION APRS_MSG_TOO_LONG APRS_MSG_BAD_CHARACTER "
-    "STATUS_USER_FILE_FAILED ")
+    "STATUS_USER_FILE_FAILED SETTING_NOTIFY SETTING_PTT_KEY PTT_KEY_PRESS SETTING_GLOBAL_PTT GLOBAL_PTT_ABSENT "
+    "GLOBAL_PTT_REFUSED NOTIFY_APRS NOTIFY_OPEN ")
     .split(QLatin1Char(' '), Qt::SkipEmptyParts);
 
 const Language kAllLanguages[] = {Language::Spanish, Language::English, Language::Portuguese};
@@ -66,9 +67,9 @@ const char* nameOf(Language language)
 
 TEST(Texts, EveryTableHoldsEachKeyOnceAndTheSameKeys)
 {
-    ASSERT_EQ(kExpectedKeys.size(), 189);
+    ASSERT_EQ(kExpectedKeys.size(), 197);
     const QSet<QString> expected(kExpectedKeys.cbegin(), kExpectedKeys.cend());
-    ASSERT_EQ(expected.size(), 189);
+    ASSERT_EQ(expected.size(), 197);
 
     for (Language language : kAllLanguages) {
         SCOPED_TRACE(nameOf(language));

@@ -4,6 +4,7 @@
 #include "config/Settings.h"
 #include "config/lang/Texts.h"
 #include "settings/ui/Choosers.h"
+#include "settings/ui/PttKeySettings.h"
 #include "shell/WhiteLabel.h"
 
 #include <QCheckBox>
@@ -20,6 +21,7 @@ TxControlPage::TxControlPage(const Texts& texts, const QStringList& ports, QWidg
     , timeoutChooser_(makeChooser({QStringLiteral("60"), QStringLiteral("120"), QStringLiteral("180"), QStringLiteral("240"),
                               QStringLiteral("300")},
                              this))
+    , pttKeys_(new PttKeySettings(texts, this))
 {
     setObjectName(QStringLiteral("txControlPage"));
     auto* grid = new QGridLayout(this);
@@ -30,7 +32,8 @@ TxControlPage::TxControlPage(const Texts& texts, const QStringList& ports, QWidg
     grid->addWidget(ctrlKeyPttBox_, 2, 1);
     grid->addWidget(whiteLabel(this, texts("SETTING_TOT")), 3, 0);
     grid->addWidget(timeoutChooser_, 3, 1);
-    grid->setRowStretch(4, 1);
+    grid->addWidget(pttKeys_, 4, 0, 1, 3);
+    grid->setRowStretch(5, 1);
     grid->setColumnStretch(2, 1);
     connect(txControlChooser_, &QComboBox::activated, this, &TxControlPage::txControlChanged);
 }
@@ -45,6 +48,7 @@ void TxControlPage::load(const Settings& settings)
     applyReloaded(settings);
     selectIfOffered(txPortChooser_, settings.txPort);
     ctrlKeyPttBox_->setChecked(settings.ctrlKeyPtt);
+    pttKeys_->load(settings);
 }
 
 void TxControlPage::applyReloaded(const Settings& settings)
@@ -58,6 +62,7 @@ void TxControlPage::storeInto(Settings& values) const
 {
     values.txControl = txControlChooser_->currentText();
     values.ctrlKeyPtt = ctrlKeyPttBox_->isChecked() ? 1 : 0;
+    pttKeys_->storeInto(values);
     values.txPort =
         values.txControl.startsWith(QLatin1String("Serial")) ? txPortChooser_->currentText() : QString();
     // A chooser showing no number (a hand-edited file) times out after the default.

@@ -8,6 +8,7 @@ class QComboBox;
 
 namespace quokka {
 
+class PttKeySettings;
 class Texts;
 struct Settings;
 
@@ -30,12 +31,14 @@ public:
     QCheckBox* ctrlKeyPttBox() const { return ctrlKeyPttBox_; }
     // The count-down reads the time-out shown here, saved or not.
     QComboBox* timeoutChooser() const { return timeoutChooser_; }
+    PttKeySettings* pttKeys() const { return pttKeys_; }
 
 private:
     QComboBox* txControlChooser_;
     QComboBox* txPortChooser_;
     QCheckBox* ctrlKeyPttBox_;
     QComboBox* timeoutChooser_;
+    PttKeySettings* pttKeys_;
 };
 
 } // namespace quokka
