@@ -40,6 +40,7 @@ struct Settings {
     QString language = QStringLiteral("Spanish");
     QString location = QStringLiteral("Argentina");
     bool noSerialDiscovery = false;    // `wine` = 1
+    bool desktopNotifications = true;  // `notifications`: alarms and APRS messages while the window is not active
 
     // [RXCTRL]
     QString rxControl = QStringLiteral("Manual"); // "Manual", "VOX" or "Serial CD|CTS|DSR"
@@ -50,7 +51,9 @@ struct Settings {
 
     // [TXCTRL]
     QString txControl = QStringLiteral("Manual"); // "Manual", "Serial RTS" or "Serial DTR"
-    bool ctrlKeyPtt = false;           // `key_ptt`
+    bool ctrlKeyPtt = false;           // `key_ptt`: the in-window key toggles push-to-talk
+    QString pttKey = QStringLiteral("Ctrl"); // `ptt_key`: that key's name (PttKey)
+    bool globalPtt = false;            // `global_ptt`: the desktop's global shortcut, held to talk
     QString txPort;
     int transmitTimeoutSeconds = 180;  // `tot`
     bool txHighPass = true;            // `tx_highpass`: the cleaning of captured voice, stage by stage

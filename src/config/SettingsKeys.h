@@ -35,6 +35,7 @@ inline constexpr QLatin1String kApikeyQRZ{"apikey_QRZ"};
 inline constexpr QLatin1String kLanguage{"language"};
 inline constexpr QLatin1String kLocation{"location"};
 inline constexpr QLatin1String kWine{"wine"};
+inline constexpr QLatin1String kNotifications{"notifications"};
 
 // [RXCTRL] and [TXCTRL]
 inline constexpr QLatin1String kRxCtrlKey{"rxCtrl"};
@@ -44,6 +45,8 @@ inline constexpr QLatin1String kVoxReturn{"vox_return"};
 inline constexpr QLatin1String kPortcom{"portcom"};
 inline constexpr QLatin1String kTxCtrlKey{"txCtrl"};
 inline constexpr QLatin1String kKeyPtt{"key_ptt"};
+inline constexpr QLatin1String kPttKey{"ptt_key"};
+inline constexpr QLatin1String kGlobalPtt{"global_ptt"};
 inline constexpr QLatin1String kTot{"tot"};
 inline constexpr QLatin1String kTxHighPass{"tx_highpass"};
 inline constexpr QLatin1String kTxDenoise{"tx_denoise"};

@@ -137,6 +137,7 @@ SettingsReader::ReadResult SettingsReader::apply(const IniDocument& document, Se
     s.language = table.text(ini::kDefaults, ini::kLanguage, defaults.language);
     s.location = table.text(ini::kDefaults, ini::kLocation, defaults.location);
     s.noSerialDiscovery = table.text(ini::kDefaults, ini::kWine, QStringLiteral("0")) == QLatin1String("1");
+    s.desktopNotifications = table.number(ini::kDefaults, ini::kNotifications, 1) == 1;
 
     // [RXCTRL]
     s.rxControl = table.text(ini::kRxCtrl, ini::kRxCtrlKey, defaults.rxControl);
@@ -148,6 +149,8 @@ SettingsReader::ReadResult SettingsReader::apply(const IniDocument& document, Se
     // [TXCTRL]
     s.txControl = table.text(ini::kTxCtrl, ini::kTxCtrlKey, defaults.txControl);
     s.ctrlKeyPtt = table.number(ini::kTxCtrl, ini::kKeyPtt, 0) == 1;
+    s.pttKey = table.text(ini::kTxCtrl, ini::kPttKey, defaults.pttKey);
+    s.globalPtt = table.number(ini::kTxCtrl, ini::kGlobalPtt, 0) == 1;
     s.txPort = table.text(ini::kTxCtrl, ini::kPortcom);
     s.transmitTimeoutSeconds = table.number(ini::kTxCtrl, ini::kTot, defaults.transmitTimeoutSeconds);
     // Only an explicit 0 turns a cleaning stage off: a file from before them gets them all.

@@ -45,6 +45,7 @@ void SettingsWriter::write(ConfigFile& file, const Settings& values)
     set(ini::kDefaults, ini::kUserQRZ, values.qrzUser);
     set(ini::kDefaults, ini::kLanguage, values.language);
     set(ini::kDefaults, ini::kLocation, values.location);
+    set(ini::kDefaults, ini::kNotifications, number(values.desktopNotifications));
 
     set(ini::kRxCtrl, ini::kRxCtrlKey, values.rxControl);
     set(ini::kRxCtrl, ini::kVoxThreshold, number(values.voxThreshold));
@@ -54,6 +55,8 @@ void SettingsWriter::write(ConfigFile& file, const Settings& values)
 
     set(ini::kTxCtrl, ini::kTxCtrlKey, values.txControl);
     set(ini::kTxCtrl, ini::kKeyPtt, number(values.ctrlKeyPtt));
+    set(ini::kTxCtrl, ini::kPttKey, values.pttKey);
+    set(ini::kTxCtrl, ini::kGlobalPtt, number(values.globalPtt));
     set(ini::kTxCtrl, ini::kPortcom, isSerial(values.txControl) ? values.txPort : QString());
     set(ini::kTxCtrl, ini::kTot, number(values.transmitTimeoutSeconds));
     set(ini::kTxCtrl, ini::kTxHighPass, number(values.txHighPass));

@@ -2,6 +2,7 @@
 #include "transmit/PushToTalk.h"
 
 #include "transmit/CaptureWorker.h"
+#include "config/PttKey.h"
 #include "config/Settings.h"
 #include "link/ActivityTimer.h"
 #include "link/LinkSession.h"
@@ -27,6 +28,7 @@ PushToTalk::~PushToTalk()
 void PushToTalk::applySettings(const Settings& settings)
 {
     keyPtt_ = settings.ctrlKeyPtt;
+    pttKey_ = PttKey::keyOf(settings.pttKey);
     std::lock_guard lock(mutex_);
     callsign_ = settings.callsign;
     manualMode_ = settings.rxControl == QLatin1String("Manual");
@@ -72,8 +74,13 @@ void PushToTalk::release()
 
 void PushToTalk::ctrlPress(int qtKey)
 {
-    if (keyPtt_ == 1 && qtKey == Qt::Key_Control)
+    if (keyPtt_ == 1 && qtKey == pttKey_)
         toggle(Want::Toggle, true);
+}
+
+void PushToTalk::pttHeld(bool held)
+{
+    toggle(held ? Want::On : Want::Off, true);
 }
 
 void PushToTalk::pttVox(bool voice)

@@ -59,8 +59,12 @@ public:
     void toggleTransmission();
     // Ends the transmission if one runs (the time-out, a disconnect); any thread.
     void release();
-    // A key released in the window: the Control key toggles when `key_ptt` is 1 and `pttValid()`.
+    // A key released in the window: the chosen key (`ptt_key`, the Control key by default)
+    // toggles when `key_ptt` is 1 and `pttValid()`.
     void ctrlPress(int qtKey);
+    // A key held down outside the window (the desktop's global shortcut): the press starts, the
+    // release ends, honoured only while `pttValid()`.
+    void pttHeld(bool held);
     // Edges of the capture loop, honoured only while `pttValid()`: on starts, off ends.
     void pttVox(bool voice);
     void pttSerial(bool asserted);
@@ -102,6 +106,7 @@ private:
     std::function<QString()> room_;
     LookupHooks hooks_;
     int keyPtt_ = 0;
+    int pttKey_ = Qt::Key_Control;
 
     mutable std::mutex mutex_; // everything below, and the decision to send each frame
     QString callsign_;

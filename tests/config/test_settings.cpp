@@ -326,6 +326,9 @@ Settings pageValues()
     v.voxReturnTenths = 6;
     v.txControl = "Serial RTS";
     v.ctrlKeyPtt = true;
+    v.pttKey = "F13";
+    v.globalPtt = true;
+    v.desktopNotifications = false;
     v.txPort = "/dev/ttyUSB0";
     v.transmitTimeoutSeconds = 120;
     v.autoConnect = true;
@@ -365,6 +368,7 @@ TEST_F(SettingsFile, SaveOnAFreshFileWritesSectionsAndKeysInOrderAndSecretsToThe
                           "userQRZ = LU1ABC\n"
                           "language = English\n"
                           "location = International\n"
+                          "notifications = 0\n"
                           "\n"
                           "[RXCTRL]\n"
                           "rxCtrl = VOX\n"
@@ -376,6 +380,8 @@ TEST_F(SettingsFile, SaveOnAFreshFileWritesSectionsAndKeysInOrderAndSecretsToThe
                           "[TXCTRL]\n"
                           "txCtrl = Serial RTS\n"
                           "key_ptt = 1\n"
+                          "ptt_key = F13\n"
+                          "global_ptt = 1\n"
                           "portcom = /dev/ttyUSB0\n"
                           "tot = 120\n"
                           "tx_highpass = 1\n"
@@ -473,6 +479,7 @@ TEST_F(SettingsFile, SaveKeepsWineAlarmsRoomsAndUnknownKeysDropsCommentsAndOldSe
                           "userQRZ = \n"
                           "language = Spanish\n"
                           "location = Argentina\n"
+                          "notifications = 1\n"
                           "\n"
                           "[AUTO]\n"
                           "alarms = A,B\n"
@@ -495,6 +502,8 @@ TEST_F(SettingsFile, SaveKeepsWineAlarmsRoomsAndUnknownKeysDropsCommentsAndOldSe
                           "[TXCTRL]\n"
                           "txCtrl = Manual\n"
                           "key_ptt = 0\n"
+                          "ptt_key = Ctrl\n"
+                          "global_ptt = 0\n"
                           "portcom = \n"
                           "tot = 180\n"
                           "tx_highpass = 1\n"

@@ -3,8 +3,10 @@
 
 #include "alarms/ui/AlarmsFeature.h"
 #include "app/ui/AboutFeature.h"
+#include "app/ui/DesktopFeature.h"
 #include "app/ui/StationFileControls.h"
 #include "app/ui/StatusClockDriver.h"
+#include "aprs/AprsClient.h"
 #include "aprs/ui/AprsFeature.h"
 #include "audio/AudioDevices.h"
 #include "audio/ui/RecordingPresenter.h"
@@ -28,7 +30,9 @@
 #include "rooms/ui/RoomsFeature.h"
 #include "settings/ui/AutoStartPage.h"
 #include "settings/ui/SettingsFeature.h"
+#include "settings/ui/PttKeySettings.h"
 #include "settings/ui/SettingsPage.h"
+#include "settings/ui/TxControlPage.h"
 #include "shell/Dialogs.h"
 #include "shell/MainPage.h"
 #include "shell/MainWindow.h"
@@ -43,6 +47,7 @@
 #include <QDesktopServices>
 #include <QIcon>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <cstdio>
 
 namespace quokka {
@@ -207,6 +212,9 @@ void AppContext::buildFeatures()
     auto& aprs = add<AprsFeature>({shell,
                                    [&settingsPages] { return aprsFieldsOf(settingsPages.draft()); },
                                    settings().callsign, services_.qrz()});
+    auto& desktop = add<DesktopFeature>({shell, *ptt_, [&settingsPages](const QString& note) {
+                                             settingsPages.page().txControl()->pttKeys()->showGlobalKeyNote(note);
+                                         }});
     add<ClusterFeature>({shell, network_, services_, paths_,
                          [this] { return link_->isLinkConnected(); }, [this] { return settings().callsign; }});
     add<AboutFeature>({shell, network_, services_});
@@ -226,7 +234,17 @@ void AppContext::buildFeatures()
                       [&logbook](const QString& call) { logbook.quickAdd(call); }});
     QObject::connect(statusClock_, &StatusClockDriver::secondPassed, window_.get(), [&aprs] { aprs.tick(); });
     QObject::connect(&online.stations(), &OnlineStations::polled, window_.get(),
-                     [&alarms](const OnlineMap& map) { alarms.evaluate(map); });
+                     [&alarms, &desktop](const OnlineMap& map) {
+                         const std::size_t logged = alarms.book().log().size();
+                         alarms.evaluate(map);
+                         std::vector<AlarmLogEntry> log = alarms.book().log();
+                         log.erase(log.begin(), log.begin() + std::ptrdiff_t(std::min(logged, log.size())));
+                         desktop.alarmsLogged(log);
+                     });
+    QObject::connect(&aprs.client(), &AprsClient::messageReceived, window_.get(),
+                     [&desktop](const QString& from, const QString& addressee, const QString& text) {
+                         desktop.aprsMessage(from, addressee, text);
+                     });
     QObject::connect(ptt_.get(), &PushToTalk::transmissionEnded, window_.get(),
                      [&log](const QString& call, const QString&, double start) { log.logTransmission(call, start); });
     QObject::connect(statusClock_, &StatusClockDriver::timeUp, ptt_.get(), [this] { ptt_->release(); });

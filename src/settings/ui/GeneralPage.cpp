@@ -30,10 +30,12 @@ GeneralPage::GeneralPage(const Texts& texts, const DeviceLists& devices, QWidget
     , output_(makeChooser(devices.outputs, this))
     , alwaysOnTopBox_(new QCheckBox(texts("SETTING_ALWAY_UP"), this))
     , beepBox_(new QCheckBox(texts("SETTING_BEEP"), this))
+    , notificationsBox_(new QCheckBox(texts("SETTING_NOTIFY"), this))
     , updateIdsButton_(new QPushButton(texts("BTN_UPDATE_IDS"), this))
 {
     setObjectName(QStringLiteral("generalPage"));
     ownCallsignEdit_->setObjectName(QStringLiteral("licencia"));
+    notificationsBox_->setObjectName(QStringLiteral("notificationsBox"));
     accessCodeEdit_->setEchoMode(QLineEdit::Password);
     dmrIdChooser_->setMinimumWidth(110);
 
@@ -88,6 +90,7 @@ GeneralPage::GeneralPage(const Texts& texts, const DeviceLists& devices, QWidget
     output_->setMaximumWidth(220);
     grid->addWidget(alwaysOnTopBox_, row++, 3);
     grid->addWidget(beepBox_, row++, 3);
+    grid->addWidget(notificationsBox_, row++, 3);
     grid->addWidget(updateIdsButton_, row++, 3);
     grid->setRowStretch(7, 1);
 }
@@ -112,6 +115,7 @@ void GeneralPage::load(const Settings& settings)
     showInChooser(output_, settings.outputDevice);
     alwaysOnTopBox_->setChecked(settings.alwaysOnTop);
     beepBox_->setChecked(settings.beep);
+    notificationsBox_->setChecked(settings.desktopNotifications);
     applyReloaded(settings);
 }
 
@@ -164,6 +168,7 @@ void GeneralPage::storeInto(Settings& values) const
         values.master = chosenMaster;
     values.alwaysOnTop = alwaysOnTopBox_->isChecked() ? 1 : 0;
     values.beep = beepBox_->isChecked() ? 1 : 0;
+    values.desktopNotifications = notificationsBox_->isChecked();
     values.inputDevice = input_->currentText();
     values.outputDevice = output_->currentText();
     values.language = languageChooser_->currentText();

@@ -48,6 +48,7 @@ public:
     QComboBox* inputChooser() const { return input_; }
     QComboBox* outputChooser() const { return output_; }
     QPushButton* updateIdsButton() const { return updateIdsButton_; }
+    QCheckBox* notificationsBox() const { return notificationsBox_; }
 
 signals:
     void queryDmrIdRequested(const QString& callsign);
@@ -66,6 +67,7 @@ private:
     QComboBox* output_;
     QCheckBox* alwaysOnTopBox_;
     QCheckBox* beepBox_;
+    QCheckBox* notificationsBox_;
     QPushButton* updateIdsButton_;
     MasterList masters_;
 };

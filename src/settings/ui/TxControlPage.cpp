@@ -4,6 +4,7 @@
 #include "config/Settings.h"
 #include "config/lang/Texts.h"
 #include "settings/ui/Choosers.h"
+#include "settings/ui/PttKeySettings.h"
 #include "shell/WhiteLabel.h"
 
 #include <QCheckBox>
@@ -23,6 +24,7 @@ TxControlPage::TxControlPage(const Texts& texts, const QStringList& ports, QWidg
     , highPassBox_(new QCheckBox(texts("SETTING_TX_HIGHPASS"), this))
     , noiseSuppressionBox_(new QCheckBox(texts("SETTING_TX_DENOISE"), this))
     , gainControlBox_(new QCheckBox(texts("SETTING_TX_AGC"), this))
+    , pttKeys_(new PttKeySettings(texts, this))
 {
     setObjectName(QStringLiteral("txControlPage"));
     auto* grid = new QGridLayout(this);
@@ -37,7 +39,8 @@ TxControlPage::TxControlPage(const Texts& texts, const QStringList& ports, QWidg
     grid->addWidget(highPassBox_, 4, 1);
     grid->addWidget(noiseSuppressionBox_, 5, 1);
     grid->addWidget(gainControlBox_, 6, 1);
-    grid->setRowStretch(7, 1);
+    grid->addWidget(pttKeys_, 7, 0, 1, 3);
+    grid->setRowStretch(8, 1);
     grid->setColumnStretch(2, 1);
     connect(txControlChooser_, &QComboBox::activated, this, &TxControlPage::txControlChanged);
 }
@@ -55,6 +58,7 @@ void TxControlPage::load(const Settings& settings)
     highPassBox_->setChecked(settings.txHighPass);
     noiseSuppressionBox_->setChecked(settings.txNoiseSuppression);
     gainControlBox_->setChecked(settings.txGainControl);
+    pttKeys_->load(settings);
 }
 
 void TxControlPage::applyReloaded(const Settings& settings)
@@ -68,6 +72,7 @@ void TxControlPage::storeInto(Settings& values) const
 {
     values.txControl = txControlChooser_->currentText();
     values.ctrlKeyPtt = ctrlKeyPttBox_->isChecked() ? 1 : 0;
+    pttKeys_->storeInto(values);
     values.txPort =
         values.txControl.startsWith(QLatin1String("Serial")) ? txPortChooser_->currentText() : QString();
     // A chooser showing no number (a hand-edited file) times out after the default.

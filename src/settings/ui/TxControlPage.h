@@ -8,6 +8,7 @@ class QComboBox;
 
 namespace quokka {
 
+class PttKeySettings;
 class Texts;
 struct Settings;
 
@@ -34,6 +35,7 @@ public:
     QCheckBox* highPassBox() const { return highPassBox_; }
     QCheckBox* noiseSuppressionBox() const { return noiseSuppressionBox_; }
     QCheckBox* gainControlBox() const { return gainControlBox_; }
+    PttKeySettings* pttKeys() const { return pttKeys_; }
 
 private:
     QComboBox* txControlChooser_;
@@ -43,6 +45,7 @@ private:
     QCheckBox* highPassBox_;
     QCheckBox* noiseSuppressionBox_;
     QCheckBox* gainControlBox_;
+    PttKeySettings* pttKeys_;
 };
 
 } // namespace quokka
