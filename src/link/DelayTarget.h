@@ -14,7 +14,7 @@ namespace quokka {
 class DelayTarget {
 public:
     struct Tuning {
-        double quantile = 0.99;      // of the recent lateness
+        double quantile = 0.98;      // of the recent lateness
         double marginMs = 3.0;
         double initialMs = 20.0;     // before the link has shown anything
         double mostMs = 400.0;

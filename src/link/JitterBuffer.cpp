@@ -11,6 +11,7 @@ namespace {
 // A frame of a transmission that ended arrives within this of its end: a straggler, not voice.
 constexpr Millis kStaleMs = 1000;
 constexpr int kAudibleConcealment = 3; // after 60 ms the repetition has faded out
+constexpr Millis kCatchUpMs = 100;
 
 bool quiet(const std::array<std::int16_t, JitterBuffer::kFrame>& samples, int level)
 {
@@ -247,8 +248,24 @@ JitterBuffer::Pulled JitterBuffer::pull(Millis now)
         t.haveBaseline = true;
         concealment_.reset();
     }
-    // A turn taken late (the device held the write back) moves the rest with it.
-    const Millis instant = std::max(t.turnAt, now);
+    // The turns keep their 20 ms beat when the thread wakes a little late: the device's lead covers
+    // that, and a few turns behind are caught up back to back. Turns missed by a long hold-up are
+    // gone: playing them now would only add their length to the delay for the rest of the
+    // transmission.
+    if (!first && now - t.turnAt > kCatchUpMs) {
+        std::int64_t missed = (now - t.turnAt) / kFrameMs;
+        if (t.endSeq >= 0)
+            missed = std::min(missed, std::max<std::int64_t>(0, t.endSeq - t.head));
+        for (std::int64_t i = 0; i < missed; ++i) {
+            Slot& gone = t.held[std::size_t(t.head % kSlots)];
+            if (gone.seq == t.head)
+                gone.played = true;
+            ++t.counts.missedTurns;
+            ++t.head;
+        }
+        t.turnAt += kFrameMs * missed;
+    }
+    const Millis instant = t.turnAt;
     t.turnAt = instant + kFrameMs;
     delayMs_ = delayAt(t, instant);
 
@@ -277,7 +294,8 @@ JitterBuffer::Pulled JitterBuffer::pull(Millis now)
         pulled.first = first;
         return pulled;
     }
-    if (present && delayMs_ - kFrameMs > want + tuning_.slackMs && t.head < t.highest) {
+    // A frame less still leaves the delay above where it would grow again.
+    if (present && delayMs_ - kFrameMs > want - tuning_.slackMs / 2 && t.head < t.highest) {
         Slot& after = t.held[std::size_t((t.head + 1) % kSlots)];
         if (after.seq == t.head + 1 && quiet(slot->samples, tuning_.quietLevel)) {
             slot->played = true;

@@ -62,6 +62,7 @@ public:
         int concealed = 0;   // turns with no frame (lost or late)
         int skipped = 0;     // quiet frames skipped to bring the delay down
         int stretched = 0;   // turns added to raise the delay
+        int missedTurns = 0; // turns the thread woke too late for
     };
 
     struct Quality {

@@ -22,6 +22,13 @@ std::span<const std::int16_t> silence(std::size_t samples)
     return std::span(zeros).first(std::min(samples, zeros.size()));
 }
 
+LinkQuality qualityOf(const JitterBuffer::Quality& q)
+{
+    return {q.jitterMs, q.lossPercent, q.delayMs};
+}
+
+constexpr int kTurnsPerReport = 50;
+
 } // namespace
 
 RxVoice::RxVoice(Context context, PcmSink& sink)
@@ -83,7 +90,8 @@ void RxVoice::handle(const InboundDatagram& frame, Millis now)
     }
     if (arrival.ended)
         context_.events.transmissionEnded(
-            {hisCall_, context_.room ? context_.room() : QString(), startTime_, steadyNowMs() - startedMs_});
+            {hisCall_, context_.room ? context_.room() : QString(), startTime_, steadyNowMs() - startedMs_,
+             qualityOf(buffer_.quality())});
 
     // Any other length is neither played, stamped, recorded nor metered.
     if (!whole)
@@ -121,6 +129,10 @@ bool RxVoice::playTurn(Millis now)
         record(turn.samples);
     }
     underflowsSeen_ = sink_->underflows();
+    if (turn.kind == JitterBuffer::Kind::End || ++turnsSinceReport_ >= kTurnsPerReport) {
+        turnsSinceReport_ = 0;
+        context_.events.linkQuality(qualityOf(buffer_.quality()));
+    }
     return ok;
 }
 

@@ -75,6 +75,7 @@ private:
     double startTime_ = 0;   // wall clock, for display
     Millis startedMs_ = 0;   // monotonic, for the length
     std::uint64_t underflowsSeen_ = 0;
+    int turnsSinceReport_ = 0;
     std::array<std::int16_t, Datagrams::kSamplesPerFrame> samples_{};
     std::array<char, Datagrams::kPayloadSize> recorded_{};
 };
