@@ -7,6 +7,8 @@
 
 namespace quokka {
 
+class Texts;
+
 // How received voice fared on the link: the spread of arrival times, the share of a transmission's
 // frames that had to be concealed, and the delay the jitter buffer ran at.
 struct LinkQuality {
@@ -14,6 +16,20 @@ struct LinkQuality {
     double lossPercent = 0;
     double delayMs = 0;
 };
+
+// How an operator reads it: green, amber or red.
+enum class QualityLevel { Good, Fair, Poor };
+inline QualityLevel levelOf(const LinkQuality& q)
+{
+    if (q.lossPercent <= 1.0 && q.delayMs <= 80.0)
+        return QualityLevel::Good;
+    if (q.lossPercent <= 5.0 && q.delayMs <= 250.0)
+        return QualityLevel::Fair;
+    return QualityLevel::Poor;
+}
+
+// The figures as the operator reads them (the text `LINK_QUALITY`).
+QString linkQualityText(const Texts& texts, const LinkQuality& q);
 
 // A received transmission that ended (its end frame arrived).
 struct TransmissionEnd {

@@ -7,6 +7,7 @@
 #include "shell/MainPage.h"
 
 #include <QDateTime>
+#include <QTreeWidgetItem>
 
 namespace quokka {
 
@@ -15,7 +16,14 @@ TransmissionLogFeature::TransmissionLogFeature(const Context& context) : firstNa
     view_ = new TransmissionLogView(context.shell.texts);
     context.shell.mainPage.setTransmissionLog(view_);
     QObject::connect(&context.link, &LinkController::transmissionEnded, view_,
-                     [this](const TransmissionEnd& end) { logTransmission(end.call, end.startTime); });
+                     [this, &texts = context.shell.texts](const TransmissionEnd& end) {
+                         logTransmission(end.call, end.startTime);
+                         // The row keeps how the transmission came through.
+                         if (QTreeWidgetItem* row = view_->topLevelItem(0)) {
+                             for (int column = 0; column < row->columnCount(); ++column)
+                                 row->setToolTip(column, linkQualityText(texts, end.quality));
+                         }
+                     });
 }
 
 void TransmissionLogFeature::logTransmission(const QString& call, double startSeconds)
