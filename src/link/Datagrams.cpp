@@ -160,6 +160,7 @@ InboundDatagram Datagrams::classify(std::span<const char> datagram)
             in.callField = datagram.data() + 4;
             in.frameType = std::uint8_t(datagram[28]);
             in.sessionId = std::uint8_t(datagram[29]);
+            in.counter = std::uint16_t(std::uint8_t(datagram[25]) | (std::uint8_t(datagram[26]) << 8));
             in.audio = datagram.subspan(kHeaderSize);
         }
     } else if (startsWith("PING")) {

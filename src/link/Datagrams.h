@@ -41,6 +41,7 @@ struct InboundDatagram {
     InboundKind kind = InboundKind::Empty;
     int refusalReason = -1;            // REFU byte 4; -1 when the REFU is too short to hold one
     const char* callField = nullptr;   // DPCM bytes 4-11
+    std::uint16_t counter = 0;         // DPCM bytes 25-26, the sender's frame counter
     std::uint8_t frameType = 0;        // DPCM byte 28
     std::uint8_t sessionId = 0;        // DPCM byte 29
     std::span<const char> audio;       // DPCM bytes 30 to the end

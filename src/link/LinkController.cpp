@@ -31,6 +31,18 @@ public:
     {
         post([end](LinkController& c) { emit c.transmissionEnded(end); });
     }
+    void linkQuality(const LinkQuality& quality) override
+    {
+        post([quality](LinkController& c) { emit c.linkQualityChanged(quality); });
+    }
+    void audioOutputLost() override
+    {
+        post([](LinkController& c) { emit c.audioOutputLost(); });
+    }
+    void audioOutputBack() override
+    {
+        post([](LinkController& c) { emit c.audioOutputBack(); });
+    }
     void pingReceived() override
     {
         if (controller_.generation_.load() == generation_)

@@ -100,6 +100,11 @@ signals:
     void transmissionEnded(const quokka::TransmissionEnd& end);
     // The receive thread could not open the sound output ("Error configurando audio").
     void audioOutputFailed(const QString& error);
+    // How received voice fares on the link (once a second while it plays).
+    void linkQualityChanged(const quokka::LinkQuality& quality);
+    // The sound output failed during the session and is being opened again; it is back.
+    void audioOutputLost();
+    void audioOutputBack();
     // The master's name resolved to no address: the connect ended and nothing is tried again until
     // the operator asks.
     void masterNotFound(const QString& host);
@@ -139,3 +144,4 @@ private:
 } // namespace quokka
 
 Q_DECLARE_METATYPE(quokka::TransmissionEnd)
+Q_DECLARE_METATYPE(quokka::LinkQuality)

@@ -13,8 +13,9 @@ struct ReceiveHooks {
     std::function<bool()> transmitting;
     // `pauseScan`: a 320-byte voice payload was received.
     std::function<void()> voicePayload;
-    // The recording hand-off: every received 320-byte payload, muted or not; the recorder keeps
-    // it only while its buffer is open.
+    // The recording hand-off: every 20 ms the receive path played (voice, a lost frame's
+    // stand-in, an end frame's silence), muted or not; the recorder keeps it only while its
+    // buffer is open.
     std::function<void(std::span<const char> payload)> record;
 };
 

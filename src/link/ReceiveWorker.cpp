@@ -4,6 +4,7 @@
 #include "audio/PaStream.h"
 #include "link/LinkSession.h"
 
+#include <algorithm>
 #include <array>
 #include <pthread.h>
 
@@ -45,7 +46,7 @@ void ReceiveWorker::rxAudioStream()
     }
 
     RxVoice voice({shared_.activity, shared_.meter, shared_.muted, events_, shared_.hooks,
-                   [this] { return session_.room(); }, options_.beep, options_.cushionMs},
+                   [this] { return session_.room(); }, options_.beep, options_.leadMs, options_.jitter},
                   *output);
     voice.begin();
     session_.login();
@@ -53,9 +54,15 @@ void ReceiveWorker::rxAudioStream()
     // A datagram longer than a voice frame is cut to one, as the master never sends one.
     std::array<char, Datagrams::kFrameSize> buffer;
     while (!session_.stopRequested()) {
-        const auto size = session_.socket().receive(buffer.data(), buffer.size(), options_.receivePoll);
+        auto wait = options_.receivePoll;
+        if (const auto turn = voice.nextTurnAt())
+            wait = std::clamp(std::chrono::milliseconds(*turn - steadyNowMs()), std::chrono::milliseconds(0), wait);
+        const auto size = session_.socket().receive(buffer.data(), buffer.size(), wait);
         if (size)
             dispatch(std::span<const char>(buffer.data(), *size), voice);
+        // A turn's write returns when the device has room; a late one moves the next turns with it.
+        for (auto turn = voice.nextTurnAt(); turn && *turn <= steadyNowMs(); turn = voice.nextTurnAt())
+            voice.playTurn();
     }
     // The session ends on a disconnect or the window closing, with the window's thread waiting to
     // join this one: what is still queued for the speaker is not waited for.

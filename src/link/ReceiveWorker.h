@@ -23,7 +23,9 @@ class PcmSink;
 
 // `rxAudioStream`, the session's listening half, on a thread of its own: opens the sound output,
 // waits a second, sends LOGIN, then reads every datagram from the master and dispatches it until
-// the session stops. A short receive time-out lets it see the stop even when the master is silent.
+// the session stops. Between datagrams it plays received voice one 20 ms turn at a time: the wait
+// for the next datagram ends when the next turn is due. A short receive time-out lets it see the
+// stop even when the master is silent.
 class ReceiveWorker final : public SessionWorker {
 public:
     using OutputOpener = std::function<std::unique_ptr<PcmSink>(QString* error)>;
@@ -33,7 +35,8 @@ public:
         bool beep = false;
         std::chrono::milliseconds loginDelay{1000};
         std::chrono::milliseconds receivePoll{100};
-        int cushionMs = 60;
+        int leadMs = 20;                                   // what the device holds ahead of each turn
+        JitterBuffer::Tuning jitter{};
         OutputOpener openOutput;                           // none: a PortAudio stream on deviceOut
     };
 

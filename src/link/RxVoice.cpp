@@ -14,20 +14,40 @@ namespace quokka {
 namespace {
 
 constexpr int kSamplesPerMs = 8;
-constexpr std::size_t kMaxCushionSamples = 8000; // one second
+constexpr std::size_t kMostLeadSamples = 1600; // 200 ms
+
+std::span<const std::int16_t> silence(std::size_t samples)
+{
+    static constexpr std::array<std::int16_t, kMostLeadSamples> zeros{};
+    return std::span(zeros).first(std::min(samples, zeros.size()));
+}
+
+LinkQuality qualityOf(const JitterBuffer::Quality& q)
+{
+    return {q.jitterMs, q.lossPercent, q.delayMs};
+}
+
+constexpr int kTurnsPerReport = 50;
 
 } // namespace
 
-RxVoice::RxVoice(Context context, PcmSink& sink) : context_(std::move(context)), sink_(sink)
+RxVoice::RxVoice(Context context, PcmSink& sink)
+    : context_(std::move(context)), sink_(&sink), buffer_(context_.jitter)
 {
-    context_.cushionMs = std::clamp(context_.cushionMs, 0, int(kMaxCushionSamples / kSamplesPerMs));
+    context_.leadMs = std::clamp(context_.leadMs, 0, int(kMostLeadSamples / kSamplesPerMs));
 }
 
 void RxVoice::begin()
 {
     lastSessionId_ = 0;
     startClock();
-    underflowsSeen_ = sink_.underflows();
+    underflowsSeen_ = sink_->underflows();
+}
+
+void RxVoice::setSink(PcmSink& sink)
+{
+    sink_ = &sink;
+    underflowsSeen_ = sink_->underflows();
 }
 
 void RxVoice::startClock()
@@ -46,59 +66,92 @@ void RxVoice::updateTalker(const char* callField)
     context_.activity.setHisCall(hisCall_);
 }
 
-void RxVoice::handle(const InboundDatagram& frame)
+void RxVoice::handle(const InboundDatagram& frame, Millis now)
 {
-    updateTalker(frame.callField);
+    const bool whole = frame.audio.size() == std::size_t(Datagrams::kPayloadSize);
+    if (whole) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(frame.audio.data());
+        for (std::size_t i = 0; i < samples_.size(); ++i)
+            samples_[i] = std::int16_t(std::uint16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
+    }
+    const bool endFrame = frame.frameType == Datagrams::kEndType;
+    const JitterBuffer::Arrival arrival =
+        buffer_.push(frame.sessionId, frame.counter, endFrame, whole ? samples_.data() : nullptr, now);
+    // A straggler of a transmission that has ended is neither a new talker nor voice.
+    if (arrival.verdict == JitterBuffer::Verdict::Stale)
+        return;
 
+    updateTalker(frame.callField);
     // Only the session id marks a new transmission; another callsign under the same id does not.
-    if (frame.sessionId != lastSessionId_) {
+    if (arrival.newTalker) {
         startClock();
         lastSessionId_ = frame.sessionId;
-        cushionDue_ = true;
         context_.events.newTalker(hisCall_);
     }
-
-    const bool muted = context_.muted.load(std::memory_order_relaxed);
-    if (frame.frameType == Datagrams::kEndType) {
+    if (arrival.ended)
         context_.events.transmissionEnded(
-            {hisCall_, context_.room ? context_.room() : QString(), startTime_, steadyNowMs() - startedMs_});
-        if (context_.beep && !muted)
-            play(EndBeep::samples());
-    }
+            {hisCall_, context_.room ? context_.room() : QString(), startTime_, steadyNowMs() - startedMs_,
+             qualityOf(buffer_.quality())});
 
     // Any other length is neither played, stamped, recorded nor metered.
-    if (frame.audio.size() != std::size_t(Datagrams::kPayloadSize))
+    if (!whole)
         return;
     context_.activity.RX();
     if (context_.hooks.voicePayload)
         context_.hooks.voicePayload();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(frame.audio.data());
-    for (std::size_t i = 0; i < samples_.size(); ++i)
-        samples_[i] = std::int16_t(std::uint16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
-    if (!muted)
-        play(samples_);
-    if (context_.hooks.record)
-        context_.hooks.record(frame.audio);
-    context_.meter.setFrom(samples_);
+    if (arrival.verdict == JitterBuffer::Verdict::Taken)
+        context_.meter.setFrom(samples_);
 }
 
-void RxVoice::play(std::span<const std::int16_t> samples)
+bool RxVoice::playTurn(Millis now)
 {
-    const std::uint64_t underflows = sink_.underflows();
-    if (underflows != underflowsSeen_) {
-        underflowsSeen_ = underflows;
-        cushionDue_ = true;
+    const JitterBuffer::Pulled turn = buffer_.pull(now);
+    const bool muted = context_.muted.load(std::memory_order_relaxed);
+    bool ok = true;
+    if (!muted) {
+        // The device ran dry (a new transmission, or the thread was held up): it gets its lead again.
+        const std::uint64_t underflows = sink_->underflows();
+        if (turn.first || underflows != underflowsSeen_)
+            ok = write(silence(std::size_t(context_.leadMs * kSamplesPerMs)));
     }
-    const bool priming = cushionDue_ && context_.cushionMs > 0;
-    if (priming) {
-        static constexpr std::array<std::int16_t, kMaxCushionSamples> silence{};
-        sink_.write(std::span(silence).first(std::size_t(context_.cushionMs * kSamplesPerMs)));
+    if (turn.kind == JitterBuffer::Kind::End) {
+        // The end beep follows the last voice directly, then the end frame's own 20 ms of silence.
+        if (context_.beep && !muted)
+            ok = write(EndBeep::samples()) && ok;
+        if (turn.endWithSilence) {
+            if (!muted)
+                ok = write(turn.samples) && ok;
+            record(turn.samples);
+        }
+    } else {
+        if (!muted)
+            ok = write(turn.samples) && ok;
+        record(turn.samples);
     }
-    cushionDue_ = false;
-    sink_.write(samples);
-    // The device ran dry while nobody talked; the cushion just written already answers that.
-    if (priming)
-        underflowsSeen_ = sink_.underflows();
+    underflowsSeen_ = sink_->underflows();
+    if (turn.kind == JitterBuffer::Kind::End || ++turnsSinceReport_ >= kTurnsPerReport) {
+        turnsSinceReport_ = 0;
+        context_.events.linkQuality(qualityOf(buffer_.quality()));
+    }
+    return ok;
+}
+
+bool RxVoice::write(std::span<const std::int16_t> samples)
+{
+    return sink_->write(samples);
+}
+
+void RxVoice::record(std::span<const std::int16_t> samples)
+{
+    // What was played, concealment included, muted or not.
+    if (!context_.hooks.record)
+        return;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const auto value = std::uint16_t(samples[i]);
+        recorded_[2 * i] = char(value & 0xff);
+        recorded_[2 * i + 1] = char(value >> 8);
+    }
+    context_.hooks.record(std::span<const char>(recorded_.data(), samples.size() * 2));
 }
 
 } // namespace quokka

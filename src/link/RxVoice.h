@@ -2,6 +2,7 @@
 #pragma once
 
 #include "link/Datagrams.h"
+#include "link/JitterBuffer.h"
 #include "link/ReceiveEvents.h"
 #include "link/ReceiveHooks.h"
 #include "base/SteadyClock.h"
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace quokka {
 
@@ -17,10 +19,12 @@ class ActivityState;
 class LevelMeter;
 class PcmSink;
 
-// The voice half of the receive loop: one received DPCM frame at a time, on the receive thread.
-// Notices a new talker by the session id, the end of a transmission by the frame type, and plays,
-// stamps, records and meters every payload of exactly 320 bytes. Nothing is allocated per frame;
-// the talker's callsign is decoded only when its field changes.
+// The voice half of the receive loop, on the receive thread. `handle` takes each DPCM frame as it
+// arrives: notices a new talker by the session id and the end of a transmission by the frame
+// type, stamps and meters every payload of exactly 320 bytes, and hands the frame to the jitter
+// buffer. `playTurn` plays, records and ends transmissions on the playback clock, one 20 ms turn at
+// a time, when `nextTurnAt` says. Nothing is allocated per frame; the talker's callsign is decoded
+// only when its field changes.
 class RxVoice {
 public:
     struct Context {
@@ -31,9 +35,10 @@ public:
         ReceiveHooks hooks;
         std::function<QString()> room;     // `currentRoom`
         bool beep = false;                 // the `beep` setting
-        // Silence put ahead of each transmission (and after the device ran dry) so that a late
-        // datagram is absorbed instead of heard as a gap; 0 turns it off.
-        int cushionMs = 60;
+        // Silence laid ahead of each transmission's first turn: what the device holds so that the
+        // next turn, 20 ms later, finds it still playing.
+        int leadMs = 20;
+        JitterBuffer::Tuning jitter{};
     };
 
     RxVoice(Context context, PcmSink& sink);
@@ -41,26 +46,38 @@ public:
     // At the worker's start, before LOGIN: no session seen yet, the transmission clock at now.
     void begin();
     // One "DPCM" datagram with a whole header, while the client is not transmitting.
-    void handle(const InboundDatagram& frame);
+    void handle(const InboundDatagram& frame, Millis now = steadyNowMs());
+
+    // When the next 20 ms are to be played; none while nothing is to be played.
+    std::optional<Millis> nextTurnAt() const { return buffer_.nextTurnAt(); }
+    // Plays the turn due at `now`. False when the device failed.
+    bool playTurn(Millis now = steadyNowMs());
+
+    // Another sound output from now on (the last one went away and is open again).
+    void setSink(PcmSink& sink);
 
     std::uint8_t lastSessionId() const { return lastSessionId_; }
+    const JitterBuffer& buffer() const { return buffer_; }
 
 private:
     void updateTalker(const char* callField);
-    void play(std::span<const std::int16_t> samples);
+    bool write(std::span<const std::int16_t> samples);
+    void record(std::span<const std::int16_t> samples);
     void startClock();
 
     Context context_;
-    PcmSink& sink_;
+    PcmSink* sink_;
+    JitterBuffer buffer_;
     std::uint8_t lastSessionId_ = 0;
     DpcmField lastCallField_{};
     bool haveCallField_ = false;
     QString hisCall_;
     double startTime_ = 0;   // wall clock, for display
     Millis startedMs_ = 0;   // monotonic, for the length
-    bool cushionDue_ = false;
     std::uint64_t underflowsSeen_ = 0;
+    int turnsSinceReport_ = 0;
     std::array<std::int16_t, Datagrams::kSamplesPerFrame> samples_{};
+    std::array<char, Datagrams::kPayloadSize> recorded_{};
 };
 
 } // namespace quokka

@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/StatusBar.h"
 
+#include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
 
 namespace quokka {
 
 StatusBar::StatusBar(QWidget* parent)
-    : QWidget(parent), utc_(new QLabel(this)), notice_(new QLabel(this)), local_(new QLabel(this))
+    : QWidget(parent), utc_(new QLabel(this)), notice_(new QLabel(this)), local_(new QLabel(this)),
+      quality_(new QLabel(this))
 {
+    quality_->setObjectName(QStringLiteral("linkQuality"));
+    quality_->setText(QStringLiteral("\u25CF"));
+    quality_->hide();
     setObjectName(QStringLiteral("statusBar"));
     utc_->setObjectName(QStringLiteral("utcClock"));
     local_->setObjectName(QStringLiteral("localClock"));
@@ -22,6 +27,7 @@ StatusBar::StatusBar(QWidget* parent)
     row->setContentsMargins(6, 2, 6, 2);
     row->addWidget(utc_);
     row->addWidget(notice_, 1);
+    row->addWidget(quality_);
     row->addWidget(local_);
 }
 
@@ -35,6 +41,19 @@ void StatusBar::clearNotice()
 {
     notice_->clear();
     notice_->setToolTip(QString());
+}
+
+void StatusBar::setLinkQuality(const QColor& colour, const QString& figures)
+{
+    quality_->setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
+    quality_->setToolTip(figures);
+    quality_->show();
+}
+
+void StatusBar::clearLinkQuality()
+{
+    quality_->hide();
+    quality_->setToolTip(QString());
 }
 
 void StatusBar::setClocks(const QString& utc, const QString& local)

@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+class QColor;
 class QLabel;
 
 namespace quokka {
@@ -23,11 +24,16 @@ public:
     QLabel* utcClock() const { return utc_; }
     QLabel* localClock() const { return local_; }
     QLabel* notice() const { return notice_; }
+    // The received link's mark: a coloured dot with the figures in its tooltip; none while idle.
+    void setLinkQuality(const QColor& colour, const QString& figures);
+    void clearLinkQuality();
+    QLabel* linkQuality() const { return quality_; }
 
 private:
     QLabel* utc_;
     QLabel* notice_;
     QLabel* local_;
+    QLabel* quality_;
 };
 
 } // namespace quokka

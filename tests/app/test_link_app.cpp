@@ -80,6 +80,12 @@ TEST_F(LinkAppTest, AStationHeardShowsOnTheButtonAndInTheLog)
     EXPECT_EQ(timeline->room(), QStringLiteral("TEST"));
     ASSERT_EQ(timeline->shownSpans().size(), 1u);
     EXPECT_EQ(timeline->shownSpans().front().call, QStringLiteral("EA1BOT"));
+    // How it came through stays with its row, and the status bar shows the link's mark.
+    EXPECT_TRUE(client->transmissionLog().topLevelItem(0)->toolTip(0).contains(QStringLiteral("jitter ")))
+        << client->transmissionLog().topLevelItem(0)->toolTip(0).toStdString();
+    auto* mark = test::named<QLabel>(client->window(), "linkQuality");
+    EXPECT_TRUE(test::waitFor([&] { return mark->isVisibleTo(&client->window()); }));
+    EXPECT_TRUE(mark->toolTip().contains(QStringLiteral(" ms"))) << mark->toolTip().toStdString();
     // Back to idle once the hold after the last frame has run out.
     EXPECT_TRUE(test::waitFor([&] { return client->transmitBar().transmitButton()->text() == QStringLiteral("LU1ABC"); }));
     EXPECT_TRUE(client->transmitBar().transmitButton()->isEnabled());

@@ -94,4 +94,15 @@ inline int countFrom(const std::vector<testnet::ReceivedDatagram>& all, const ch
     }));
 }
 
+// Everything injected before this returns has been through the receive thread, and the reports
+// it made have reached the GUI thread.
+inline void drain(ClientLink& c)
+{
+    const quint16 port = c.clientPort();
+    const int infos = countFrom(c.master().received().all(), "INFO", port);
+    c.inject(testnet::Wire::ack());
+    EXPECT_TRUE(c.master().received().waitUntil([&](const auto& all) { return countFrom(all, "INFO", port) > infos; }, std::chrono::seconds(5)));
+    processEventsFor(30);
+}
+
 } // namespace quokka::test

@@ -13,15 +13,16 @@ namespace {
 
 using Samples = std::vector<std::int16_t>;
 
-constexpr std::size_t kCushion = 480; // 60 ms of silence ahead of each transmission
+constexpr std::size_t kLead = 160; // 20 ms of silence ahead of each transmission's first turn
 
-QByteArray frame(const QString& call, quint8 session, quint8 type, const QByteArray& pcm)
+QByteArray frame(const QString& call, quint8 session, quint8 type, const QByteArray& pcm, quint16 counter = 0)
 {
     DpcmFrame f;
     f.call = call;
     f.room = "TEST";
     f.type = type;
     f.session = session;
+    f.sequence = counter;
     f.pcm = pcm;
     QByteArray bytes = Wire::dpcm(f);
     // Wire pads a short payload to 320; a short frame here must stay short.
@@ -71,15 +72,13 @@ Samples beep()
     return Samples(b.begin(), b.end());
 }
 
-// Everything injected before this returns has been through the receive thread, and the reports
-// it made have reached the GUI thread.
-void drain(ClientLink& c)
+
+// Voice that arrives on time plays sample for sample, whatever the link showed before.
+ReceiveWorker::Options steadyPlayback(ReceiveWorker::Options options)
 {
-    const quint16 port = c.clientPort();
-    const int infos = countFrom(c.master().received().all(), "INFO", port);
-    c.inject(Wire::ack());
-    EXPECT_TRUE(c.master().received().waitUntil([&](const auto& all) { return countFrom(all, "INFO", port) > infos; }, 5s));
-    processEventsFor(30);
+    options.jitter.delay.initialMs = 200;
+    options.jitter.slackMs = 10000;
+    return options;
 }
 
 struct Recorded {
@@ -107,6 +106,9 @@ TEST(ReceiveAudio, BotsTransmissionIsPlayedSampleForSample)
     TestNetworkConfig config = TestNetworkConfig::onBlock(blockForThisTest());
     config.bots.push_back({.call = "EA1BOT", .dmrId = 2140001, .room = "TEST", .firstTalk = 1h, .toneHz = 697.0});
     ClientLink c(config);
+    Recorded recorded;
+    c.link.setReceiveOptions(steadyPlayback(c.link.receiveOptions()));
+    c.link.setReceiveHooks(hooksFor(recorded));
     QSignalSpy talker(&c.link, &LinkController::newTalker);
     QSignalSpy ended(&c.link, &LinkController::transmissionEnded);
     ASSERT_TRUE(c.connectAndJoin());
@@ -115,9 +117,8 @@ TEST(ReceiveAudio, BotsTransmissionIsPlayedSampleForSample)
 
     ASSERT_TRUE(c.net.botTalk(0, 700ms));
     ASSERT_TRUE(waitFor([&] { return ended.size() == 1; }));
-    c.link.disconnectFromMaster(); // closes the sound output
 
-    Samples expected = silence(kCushion);
+    Samples expected = silence(kLead);
     int frames = 0;
     for (const auto& d : c.master().received().all()) {
         if (d.senderPort == botPort && d.startsWith("DPCM")) {
@@ -127,6 +128,8 @@ TEST(ReceiveAudio, BotsTransmissionIsPlayedSampleForSample)
         }
     }
     EXPECT_GE(frames, 30);
+    EXPECT_TRUE(waitFor([&] { return recorded.payloads.load() == frames; })) << "the end frame's turn came";
+    c.link.disconnectFromMaster(); // closes the sound output
     EXPECT_EQ(c.audio.played(), expected);
     ASSERT_EQ(talker.size(), 1);
     EXPECT_EQ(talker.at(0).at(0).toString(), "EA1BOT");
@@ -157,9 +160,15 @@ TEST(ReceiveAudio, EndFrameLogsAndBeepsUnlessMuted)
         ASSERT_TRUE(c.connectAndJoin());
 
         const Samples voice = tone(3);
-        c.inject(frame(" NO-CALL", 5, 1, pcmOf(voice)));
-        c.inject(frame(" NO-CALL", 5, 16, QByteArray(320, '\0')));
+        c.inject(frame(" NO-CALL", 5, 1, pcmOf(voice), 0));
+        c.inject(frame(" NO-CALL", 5, 16, QByteArray(320, '\0'), 1));
         drain(c);
+        Samples expected;
+        if (!k.muted)
+            expected = k.beep ? concat({silence(kLead), voice, beep(), silence(160)})
+                              : concat({silence(kLead), voice, silence(160)});
+        // Playback runs on its own clock behind the arrivals; the end frame's turn is recorded last.
+        EXPECT_TRUE(waitFor([&] { return recorded.payloads.load() == 2; })) << k.what;
         c.link.disconnectFromMaster();
 
         ASSERT_EQ(ended.size(), 1) << k.what;
@@ -167,10 +176,6 @@ TEST(ReceiveAudio, EndFrameLogsAndBeepsUnlessMuted)
         EXPECT_EQ(c.activity.hisCall(), "NOCALL");
         EXPECT_EQ(recorded.payloads.load(), 2) << k.what << ": recorded muted or not, end frame included";
         EXPECT_EQ(recorded.scannerHolds.load(), 2) << k.what;
-        Samples expected;
-        if (!k.muted)
-            expected = k.beep ? concat({silence(kCushion), voice, beep(), silence(160)})
-                              : concat({silence(kCushion), voice, silence(160)});
         EXPECT_EQ(c.audio.played(), expected) << k.what;
     }
 }
@@ -179,35 +184,40 @@ TEST(ReceiveAudio, FrameOf349BytesIsHeardOfButNeverPlayed)
 {
     ClientLink c;
     Recorded recorded;
+    c.link.setReceiveOptions(steadyPlayback(c.link.receiveOptions()));
     c.link.setReceiveHooks(hooksFor(recorded));
     QSignalSpy talker(&c.link, &LinkController::newTalker);
     QSignalSpy ended(&c.link, &LinkController::transmissionEnded);
     ASSERT_TRUE(c.connectAndJoin());
 
-    c.inject(frame("EA1ABC", 7, 1, pcmOf(tone(1)).left(319)));
-    c.inject(frame("EA1ABC", 7, 16, QByteArray(319, '\0')));
+    c.inject(frame("EA1ABC", 7, 1, pcmOf(tone(1)).left(319), 0));
     drain(c);
     EXPECT_EQ(talker.size(), 1);
-    EXPECT_EQ(ended.size(), 1);
-    EXPECT_EQ(recorded.payloads.load(), 0);
     EXPECT_EQ(recorded.scannerHolds.load(), 0);
     EXPECT_EQ(c.meter.value(), 0);
     EXPECT_FALSE(c.activity.step(steadyNowMs())) << "the receive clock was stamped";
 
-    // A whole frame, for contrast: stamped, metered, played.
-    c.inject(frame("EA1ABC", 7, 1, pcmOf(Samples(160, 32767))));
+    // Whole frames, for contrast: stamped, metered, played.
+    c.inject(frame("EA1ABC", 7, 1, pcmOf(Samples(160, 32767)), 1));
     drain(c);
     const auto change = c.activity.step(steadyNowMs());
     ASSERT_TRUE(change);
     EXPECT_EQ(change->status, ActivityStatus::Receiving);
     EXPECT_EQ(change->hisCall, "EA1ABC");
     EXPECT_EQ(c.meter.value(), 327);
-    c.inject(frame("EA1ABC", 7, 1, QByteArray(320, '\0')));
+    c.inject(frame("EA1ABC", 7, 1, QByteArray(320, '\0'), 2));
     drain(c);
     EXPECT_EQ(c.meter.value(), 0);
+
+    // A short end frame ends the transmission but is not played as silence.
+    c.inject(frame("EA1ABC", 7, 16, QByteArray(319, '\0'), 3));
+    drain(c);
+    EXPECT_EQ(ended.size(), 1);
+    EXPECT_TRUE(waitFor([&] { return recorded.payloads.load() == 2; }));
+    const Samples expected = concat({silence(kLead), Samples(160, 32767), silence(160)});
     c.link.disconnectFromMaster();
-    EXPECT_EQ(c.audio.played(), concat({silence(kCushion), Samples(160, 32767), silence(160)}))
-        << "the cushion is laid before the first frame that is played";
+    EXPECT_EQ(c.audio.played(), expected) << "the lead is laid before the first frame that is played";
+    EXPECT_EQ(recorded.payloads.load(), 2) << "the short frames are not recorded";
 }
 
 TEST(ReceiveAudio, OnlyTheSessionIdMarksANewTalker)

@@ -220,6 +220,12 @@ void AppContext::buildFeatures()
     add<AboutFeature>({shell, network_, services_});
 
     // What one feature tells another.
+    // The received link's quality in the status bar, while connected.
+    QObject::connect(link_.get(), &LinkController::linkQualityChanged, statusBar_, [this](const LinkQuality& q) {
+        const QColor colours[] = {Qt::darkGreen, QColor(0xd0, 0x90, 0x00), Qt::red};
+        statusBar_->setLinkQuality(colours[int(levelOf(q))], linkQualityText(texts_, q));
+    });
+    QObject::connect(link_.get(), &LinkController::disconnected, statusBar_, [this] { statusBar_->clearLinkQuality(); });
     QObject::connect(link_.get(), &LinkController::newTalker, window_.get(),
                      [&station](const QString& call) { station.lookUp(call); });
     // Own transmissions pause the lookups and show the own station at once.

@@ -8,6 +8,7 @@
 #include "shell/MainPage.h"
 
 #include <QDateTime>
+#include <QTreeWidgetItem>
 
 namespace quokka {
 
@@ -18,7 +19,14 @@ TransmissionLogFeature::TransmissionLogFeature(const Context& context) : firstNa
     timeline_ = new RoomTimelineView;
     context.shell.mainPage.setRoomTimeline(timeline_);
     QObject::connect(&context.link, &LinkController::transmissionEnded, view_,
-                     [this](const TransmissionEnd& end) { logTransmission(end.call, end.startTime, end.room); });
+                     [this, &texts = context.shell.texts](const TransmissionEnd& end) {
+                         logTransmission(end.call, end.startTime, end.room);
+                         // The row keeps how the transmission came through.
+                         if (QTreeWidgetItem* row = view_->topLevelItem(0)) {
+                             for (int column = 0; column < row->columnCount(); ++column)
+                                 row->setToolTip(column, linkQualityText(texts, end.quality));
+                         }
+                     });
 }
 
 void TransmissionLogFeature::logTransmission(const QString& call, double startSeconds, const QString& room)
