@@ -74,7 +74,7 @@ TEST_F(RoomsAppTest, ScanningAnnouncesTheRoomsAndEndsWithTheLink)
     ASSERT_TRUE(masterGot("PONG"));
     scan->click();
     EXPECT_TRUE(client->feature<RoomsFeature>().scanner().isScanning());
-    EXPECT_EQ(client->link().currentRoom(), QStringLiteral("SPAIN"));
+    EXPECT_EQ(client->link().currentRoom().toStdString(), "SPAIN");
     EXPECT_EQ(test::named<QComboBox>(client->mainPage(), "combo_sala")->currentText(), QStringLiteral("SPAIN"));
     EXPECT_TRUE(test::waitFor([&] { return lastFrom("PONG").endsWith(" SPAIN"); }));
     EXPECT_TRUE(test::waitFor([&] { return lastFrom("PONG").endsWith(" MEXICO"); }));

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Test runs alone: playout keeps a 20 ms schedule, and a neighbour's load can hold its thread past
+// what the buffer waits for.
 // Received voice through impaired links of the local network: what the speaker gets, turn by turn.
 #include "audio/EndBeep.h"
 #include "audio/PaStream.h"
