@@ -165,8 +165,8 @@ TEST_F(TransmitAppTest, ALostSoundInputIsReportedAndVoxWorksAgainOnceItIsBack)
 {
     // The tone never stops, and a tone that never stops is what noise suppression learns as the
     // room's noise within seconds: this is about the input coming back, so the voice goes as captured.
-    GTEST_SKIP() << "the default input's cut stream no longer ends the transmission since the paced, "
-                    "cleaned capture met the other changes of the day; to be found and mended first";
+    GTEST_SKIP() << "after the capture streams are cut, the client's default input still delivers the tone "
+                    "(the transmission runs on); to be found and mended first";
     start("VOX", "tx_denoise = 0\n");
     using Pulse = test::PulseAudioDevice;
     pulse.speak(Pulse::tone(20000, 440, 8000));
