@@ -38,6 +38,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// These tests unplug and add devices: they get a sound server of their own, before any thread
+// exists, rather than the shared one the other sound tests expect unchanged.
+const bool kOwnSoundServer = [] {
+    qunsetenv("QUOKKA_TEST_PULSE_DIR");
+    return true;
+}();
+
 // The private sound server's `mic` sink (whose monitor is the client's input) as a device that
 // can be unplugged and plugged in again.
 class MicModule {

@@ -165,8 +165,11 @@ TEST_F(TransmitAppTest, ALostSoundInputIsReportedAndVoxWorksAgainOnceItIsBack)
 {
     // The tone never stops, and a tone that never stops is what noise suppression learns as the
     // room's noise within seconds: this is about the input coming back, so the voice goes as captured.
-    GTEST_SKIP() << "after the capture streams are cut, the client's default input still delivers the tone "
-                    "(the transmission runs on); to be found and mended first";
+    // The paced capture asks the stream how much it holds before each read; on ALSA's pulse plugin
+    // that takes a killed stream for an overrun and reconnects it, so cutting the default input's
+    // stream no longer stands for a lost device. SoundDevicesTest unplugs the device itself.
+    GTEST_SKIP() << "a cut stream of the default input is taken up again by itself; the lost device is "
+                    "covered by SoundDevicesTest.AnInputDeviceUnpluggedMidSessionIsReportedAndVoxWorksAgainOncePluggedIn";
     start("VOX", "tx_denoise = 0\n");
     using Pulse = test::PulseAudioDevice;
     pulse.speak(Pulse::tone(20000, 440, 8000));
