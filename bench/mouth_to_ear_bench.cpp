@@ -10,6 +10,7 @@
 // becomes.
 // The client's paced capture is measured against the same input read as it comes.
 // Usage: bench_mouth_to_ear [profile (lan)] [clicks per run (5)] [runs (5)]. Prints a Markdown table.
+#include "UnpacedInput.h"
 #include "audio/LevelMeter.h"
 #include "audio/PulseAudioDevice.h"
 #include "audio/Recorder.h"
@@ -36,6 +37,8 @@ using namespace std::chrono;
 using namespace std::chrono_literals;
 
 namespace {
+
+using bench::UnpacedInput;
 
 constexpr int kRate = 8000;
 // Not a whole number of frames: the clicks fall at every point of a frame.
@@ -83,17 +86,6 @@ std::vector<long> onsets(const std::vector<std::int16_t>& stereo, int channel)
     }
     return found;
 }
-
-// The device read as it comes, as before paced sending: it does not tell what it holds.
-class UnpacedInput final : public PcmSource {
-public:
-    explicit UnpacedInput(std::unique_ptr<PcmSource> input) : input_(std::move(input)) {}
-    bool read(std::span<std::int16_t> samples) override { return input_->read(samples); }
-    void stop() override { input_->stop(); }
-
-private:
-    std::unique_ptr<PcmSource> input_;
-};
 
 // One click about every second: 5 ms of a loud 1 kHz burst, then silence.
 std::vector<std::int16_t> clicks(int count)

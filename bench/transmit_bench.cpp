@@ -9,6 +9,7 @@
 //  3. Resident memory over a long VOX session (talk and pauses, recording off): ten minutes of
 //     frames pushed through unpaced, so every allocation per frame or per transmission shows.
 // Usage: bench_transmit [jitter-seconds (60)] [vox-minutes (10)]. Prints Markdown tables.
+#include "UnpacedInput.h"
 #include "audio/LevelMeter.h"
 #include "audio/PaStream.h"
 #include "audio/PulseAudioDevice.h"
@@ -42,6 +43,8 @@ using namespace quokka;
 using namespace std::chrono_literals;
 
 namespace {
+
+using bench::UnpacedInput;
 
 double threadCpuNs()
 {
@@ -195,17 +198,6 @@ CpuResult measureCpu()
     }
     return result;
 }
-
-// The device read as it comes, as before paced sending: it does not tell what it holds.
-class UnpacedInput final : public PcmSource {
-public:
-    explicit UnpacedInput(std::unique_ptr<PcmSource> input) : input_(std::move(input)) {}
-    bool read(std::span<std::int16_t> samples) override { return input_->read(samples); }
-    void stop() override { input_->stop(); }
-
-private:
-    std::unique_ptr<PcmSource> input_;
-};
 
 // How the capture input is opened: the period PortAudio hands over at once (0: as the client opens
 // it), the device buffer, and whether the loop paces its reads.
