@@ -90,16 +90,15 @@ void OnlineStations::monitorAnswered(QNetworkReply* reply)
         return;
     monitorReply_.clear();
 
+    // A master out of reach, another status or a body that is no feed says nothing about who is
+    // online: the list and the alarms wait for the next poll rather than taking everybody for gone.
+    // The monitor polls on even when the master was out of reach, or the alarms would stay silent
+    // for the rest of a connection that outlived one bad minute.
     const std::optional<int> status = wholeAnswerStatus(*reply);
     if (!status) {
         printConnectionFailure(QStringLiteral("whois.json"));
-        monitorRunning_ = false;
         emit readFailed();
-        return;
-    }
-    // Another status or a body that is no feed says nothing about who is online: the list and the
-    // alarms wait for the next poll rather than taking everybody for gone.
-    if (const std::optional<QJsonArray> feed = feedOf(*status, *reply)) {
+    } else if (const std::optional<QJsonArray> feed = feedOf(*status, *reply)) {
         const WhoisOnline online = WhoisOnline::read(*feed, context_.selectedRoom());
         emit listChanged(online.listed);
         emit polled(online.online);

@@ -24,9 +24,9 @@ class Services;
 //   (one more poll); a new connection ends the previous monitor without another poll.
 // - the one-shot refresh (refreshOnce) after a room change: the list only, a second after the
 //   answer. Several may run at once; each hands over its whole list.
-// A master out of reach ends that refresh, or that connection's monitor ("Failed to establish a
-// new connection with whois.json"); the list keeps its rows. Another status or a body that is no
-// list of stations changes nothing either (the monitor polls on). Each such failure is announced.
+// A master out of reach ("Failed to establish a new connection with whois.json"), another status
+// or a body that is no list of stations changes nothing: the list keeps its rows and the monitor
+// polls on. Each such failure is announced.
 class OnlineStations : public QObject {
     Q_OBJECT
 public:

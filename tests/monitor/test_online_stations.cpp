@@ -79,13 +79,16 @@ TEST_F(OnlineStationsTest, TheMonitorMapsEveryRoomAndTheOneShotListsTheChosenRoo
 
 TEST_F(OnlineStationsTest, AnswersThatAreNoListChangeNothingAndAreAnnounced)
 {
-    // A master in trouble (an error status, a page that is no list) has not seen everybody leave:
-    // the list and the alarms keep what they had, the monitor polls on, every failure is announced.
+    // A master in trouble (an error status, a page that is no list, an answer cut off) has not seen
+    // everybody leave: the list and the alarms keep what they had, the monitor polls on, every
+    // failure is announced.
     struct Case {
         const char* name;
         testnet::HttpResponse answer;
     };
-    const Case cases[] = {{"status 503", {503, "", "text/plain"}}, {"not JSON", {200, "<html>", "text/html"}}};
+    const Case cases[] = {{"status 503", {503, "", "text/plain"}},
+                          {"not JSON", {200, "<html>", "text/html"}},
+                          {"out of reach", {200, "[]", "application/json", {}, testnet::HttpResponse::Delivery::CutShort}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         network.master().setHttpOverride(QStringLiteral("/api/whois.json"), c.answer);
