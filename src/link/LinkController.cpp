@@ -128,6 +128,8 @@ void LinkController::applySettings(const Settings& settings)
     masterHost_ = settings.master;
     receiveOptions_.deviceOut = settings.outputDeviceNumber;
     receiveOptions_.beep = settings.beep;
+    levelling_->store(settings.rxLevelling);
+    receiveOptions_.levelling = levelling_;
 }
 
 void LinkController::toggleConnection()

@@ -43,7 +43,7 @@ public:
     ~LinkController() override;
 
     // At start-up and after every save (settings never change under a session): callsign, access
-    // code, message, DMR ID, master, sound output and beep.
+    // code, message, DMR ID, master, sound output, beep and the receive levelling.
     void applySettings(const Settings& settings);
     void setIdentity(LinkIdentity identity) { identity_ = std::move(identity); }
     void setMaster(const QString& host) { masterHost_ = host; }
@@ -130,6 +130,8 @@ private:
     std::vector<SessionWorkerFactory> factories_;
 
     std::atomic<bool> muted_{false};
+    // The receive levelling switch: a Save reaches a session that is already running.
+    std::shared_ptr<std::atomic<bool>> levelling_ = std::make_shared<std::atomic<bool>>(false);
     bool connected_ = false;               // `isLinkConnected`
     bool reconnectAttempt_ = false;        // this connect is the automatic one after a lost link
     QString currentRoom_;

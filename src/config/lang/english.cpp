@@ -197,6 +197,7 @@ constexpr TextEntry kEnglish[] = {
     {"GLOBAL_PTT_REFUSED", "The desktop did not grant the shortcut: the PTT key works in this window only."},
     {"NOTIFY_APRS", "APRS message from {0}"},
     {"NOTIFY_OPEN", "Open"},
+    {"SETTING_RX_LEVEL", "Even out the stations' loudness"},
     // Texts of what the client adds for the operator's safety.
     {"SECRETS_NOT_READ", "The credential store could not be read: the access code and the passwords kept in config.ini are used, if any."},
     {"SECRETS_NOT_STORED", "The passwords, the access code and the API key could not be stored in the credential store. They are kept until the program ends and were not written to config.ini."},

@@ -197,6 +197,7 @@ constexpr TextEntry kPortuguese[] = {
     {"GLOBAL_PTT_REFUSED", "A área de trabalho não concedeu o atalho: a tecla de PTT só funciona nesta janela."},
     {"NOTIFY_APRS", "Mensagem APRS de {0}"},
     {"NOTIFY_OPEN", "Abrir"},
+    {"SETTING_RX_LEVEL", "Igualar o volume das estações"},
     // Texts of what the client adds for the operator's safety.
     {"SECRETS_NOT_READ", "Não foi possível ler o armazenamento de credenciais: são usados o código de acesso e as senhas guardados em config.ini, se houver."},
     {"SECRETS_NOT_STORED", "Não foi possível gravar as senhas, o código de acesso e a API Key no armazenamento de credenciais. Ficam guardados até fechar o programa e não foram escritos em config.ini."},

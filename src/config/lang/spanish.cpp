@@ -197,6 +197,7 @@ constexpr TextEntry kSpanish[] = {
     {"GLOBAL_PTT_REFUSED", "El escritorio no concedió el atajo: la tecla de PTT solo funciona en esta ventana."},
     {"NOTIFY_APRS", "Mensaje APRS de {0}"},
     {"NOTIFY_OPEN", "Abrir"},
+    {"SETTING_RX_LEVEL", "Igualar el volumen de las estaciones"},
     // Texts of what the client adds for the operator's safety.
     {"SECRETS_NOT_READ", "No se pudo leer el almacén de credenciales: se usan el código de acceso y las contraseñas que guarde config.ini, si los hay."},
     {"SECRETS_NOT_STORED", "No se pudieron guardar las contraseñas, el código de acceso y la API Key en el almacén de credenciales. Se conservan hasta cerrar el programa y no se escribieron en config.ini."},
