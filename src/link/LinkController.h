@@ -92,6 +92,8 @@ signals:
     // The link was lost and the client disconnected; a connect follows after the reconnect delay.
     void reconnecting();
     void noRoomSelected();
+    // A new session is about to open the sound devices: whatever holds them lets go now.
+    void sessionStarting();
     // A new session (socket and threads) is running; `session()` returns it.
     void sessionStarted();
     // The master refused the login: reason byte (-1 when missing); see RefusalReason for the text.
