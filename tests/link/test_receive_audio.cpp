@@ -230,6 +230,9 @@ TEST(ReceiveAudio, AQuietStationIsLevelledButNotTheEndBeep)
         } else {
             EXPECT_NEAR(raisedDb, 0.0, 0.5);
             EXPECT_GE(asSent, voice.size() / 160 * 9 / 10) << "switched off, frames play as they came";
+            if (ended.at(0).at(0).value<TransmissionEnd>().quality.lossPercent == 0)
+                EXPECT_TRUE(std::equal(voice.begin(), voice.end(), sentVoice.begin(), sentVoice.end()))
+                    << "nothing lost: played sample for sample";
         }
     }
 }
