@@ -11,6 +11,7 @@
 //    pause, share of the pauses keyed, syllables (bursts of the clean speech) that never keyed;
 //  - CPU per 20 ms frame of each stage alone and all together.
 // Usage: bench_tx_processing. Needs espeak-ng and sox. Prints Markdown tables.
+#include "SpokenText.h"
 #include "transmit/Vox.h"
 
 #include <QProcess>
@@ -44,26 +45,6 @@ double threadCpuNs()
     return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
 }
 
-std::vector<float> speak(const QString& dir, const QString& text)
-{
-    const QString wav = dir + QStringLiteral("/s.wav");
-    const QString raw = dir + QStringLiteral("/s.raw");
-    if (QProcess::execute(QStringLiteral("espeak-ng"), {QStringLiteral("-v"), QStringLiteral("en"), QStringLiteral("-s"),
-                                                        QStringLiteral("150"), QStringLiteral("-w"), wav, text}) != 0)
-        return {};
-    if (QProcess::execute(QStringLiteral("sox"), {wav, QStringLiteral("-r"), QStringLiteral("8000"), QStringLiteral("-c"),
-                                                  QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"),
-                                                  QStringLiteral("-e"), QStringLiteral("signed-integer"), raw}) != 0)
-        return {};
-    QFile file(raw);
-    file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = file.readAll();
-    std::vector<float> samples(std::size_t(bytes.size()) / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = float(reinterpret_cast<const std::int16_t*>(bytes.constData())[i]);
-    return samples;
-}
-
 // The room: clean speech with marked utterances, and the noise alone.
 struct Scene {
     std::vector<float> speech;
@@ -88,7 +69,7 @@ Scene buildScene(const QString& dir)
     pause(3000);
     for (int round = 0; round < 2; ++round) {
         for (const char* sentence : sentences) {
-            const std::vector<float> s = speak(dir, QString::fromLatin1(sentence));
+            const std::vector<float> s = quokka::bench::speak(dir, QString::fromLatin1(sentence));
             scene.speech.insert(scene.speech.end(), s.begin(), s.end());
             pause(pauseMs(random));
         }

@@ -48,6 +48,7 @@ struct Settings {
     int voxDelay = 50;                 // frames of 20 ms
     int voxReturnTenths = 5;           // `vox_return`, tenths of a second
     QString rxPort;
+    bool rxLevelling = true;           // `rx_level`: every talker brought to one loudness
 
     // [TXCTRL]
     QString txControl = QStringLiteral("Manual"); // "Manual", "Serial RTS" or "Serial DTR"

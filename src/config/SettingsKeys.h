@@ -43,6 +43,7 @@ inline constexpr QLatin1String kVoxThreshold{"vox_threshold"};
 inline constexpr QLatin1String kVoxDelay{"vox_delay"};
 inline constexpr QLatin1String kVoxReturn{"vox_return"};
 inline constexpr QLatin1String kPortcom{"portcom"};
+inline constexpr QLatin1String kRxLevel{"rx_level"};
 inline constexpr QLatin1String kTxCtrlKey{"txCtrl"};
 inline constexpr QLatin1String kKeyPtt{"key_ptt"};
 inline constexpr QLatin1String kPttKey{"ptt_key"};

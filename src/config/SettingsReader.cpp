@@ -145,6 +145,7 @@ SettingsReader::ReadResult SettingsReader::apply(const IniDocument& document, Se
     s.voxDelay = table.number(ini::kRxCtrl, ini::kVoxDelay, defaults.voxDelay);
     s.voxReturnTenths = table.number(ini::kRxCtrl, ini::kVoxReturn, defaults.voxReturnTenths);
     s.rxPort = table.text(ini::kRxCtrl, ini::kPortcom);
+    s.rxLevelling = table.number(ini::kRxCtrl, ini::kRxLevel, 1) != 0;
 
     // [TXCTRL]
     s.txControl = table.text(ini::kTxCtrl, ini::kTxCtrlKey, defaults.txControl);

@@ -52,6 +52,7 @@ void SettingsWriter::write(ConfigFile& file, const Settings& values)
     set(ini::kRxCtrl, ini::kVoxDelay, number(values.voxDelay));
     set(ini::kRxCtrl, ini::kVoxReturn, number(values.voxReturnTenths));
     set(ini::kRxCtrl, ini::kPortcom, isSerial(values.rxControl) ? values.rxPort : QString());
+    set(ini::kRxCtrl, ini::kRxLevel, number(values.rxLevelling));
 
     set(ini::kTxCtrl, ini::kTxCtrlKey, values.txControl);
     set(ini::kTxCtrl, ini::kKeyPtt, number(values.ctrlKeyPtt));

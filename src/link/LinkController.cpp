@@ -128,6 +128,8 @@ void LinkController::applySettings(const Settings& settings)
     masterHost_ = settings.master;
     receiveOptions_.deviceOut = settings.outputDeviceNumber;
     receiveOptions_.beep = settings.beep;
+    levelling_->store(settings.rxLevelling);
+    receiveOptions_.levelling = levelling_;
 }
 
 void LinkController::toggleConnection()
@@ -206,6 +208,7 @@ void LinkController::startSession(const QList<QHostAddress>& master, quint64 gen
     if (!connected_ || generation != generation_.load() || session_)
         return;
     reconnectAttempt_ = false;
+    emit sessionStarting();
     auto session = std::make_shared<LinkSession>(identity_, master, currentRoom_);
     if (!session->socket().isOpen())
         qWarning("Cannot open the link socket");

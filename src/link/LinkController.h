@@ -43,7 +43,7 @@ public:
     ~LinkController() override;
 
     // At start-up and after every save (settings never change under a session): callsign, access
-    // code, message, DMR ID, master, sound output and beep.
+    // code, message, DMR ID, master, sound output, beep and the receive levelling.
     void applySettings(const Settings& settings);
     void setIdentity(LinkIdentity identity) { identity_ = std::move(identity); }
     void setMaster(const QString& host) { masterHost_ = host; }
@@ -92,6 +92,8 @@ signals:
     // The link was lost and the client disconnected; a connect follows after the reconnect delay.
     void reconnecting();
     void noRoomSelected();
+    // A new session is about to open the sound devices: whatever holds them lets go now.
+    void sessionStarting();
     // A new session (socket and threads) is running; `session()` returns it.
     void sessionStarted();
     // The master refused the login: reason byte (-1 when missing); see RefusalReason for the text.
@@ -130,6 +132,8 @@ private:
     std::vector<SessionWorkerFactory> factories_;
 
     std::atomic<bool> muted_{false};
+    // The receive levelling switch: a Save reaches a session that is already running.
+    std::shared_ptr<std::atomic<bool>> levelling_ = std::make_shared<std::atomic<bool>>(false);
     bool connected_ = false;               // `isLinkConnected`
     bool reconnectAttempt_ = false;        // this connect is the automatic one after a lost link
     QString currentRoom_;

@@ -46,7 +46,8 @@ void ReceiveWorker::rxAudioStream()
     }
 
     RxVoice voice({shared_.activity, shared_.meter, shared_.muted, events_, shared_.hooks,
-                   [this] { return session_.room(); }, options_.beep, options_.leadMs, options_.jitter},
+                   [this] { return session_.room(); }, options_.beep, options_.leadMs, options_.jitter,
+                   options_.levelling.get()},
                   *output);
     voice.begin();
     session_.login();

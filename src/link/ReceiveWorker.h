@@ -38,6 +38,7 @@ public:
         int leadMs = 20;                                   // what the device holds ahead of each turn
         JitterBuffer::Tuning jitter{};
         OutputOpener openOutput;                           // none: a PortAudio stream on deviceOut
+        std::shared_ptr<const std::atomic<bool>> levelling; // the `rx_level` switch, read every turn; none: off
     };
 
     struct Shared {

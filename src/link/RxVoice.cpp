@@ -106,6 +106,7 @@ void RxVoice::handle(const InboundDatagram& frame, Millis now)
 bool RxVoice::playTurn(Millis now)
 {
     const JitterBuffer::Pulled turn = buffer_.pull(now);
+    const std::span<const std::int16_t> played = levelled(turn);
     const bool muted = context_.muted.load(std::memory_order_relaxed);
     bool ok = true;
     if (!muted) {
@@ -120,13 +121,13 @@ bool RxVoice::playTurn(Millis now)
             ok = write(EndBeep::samples()) && ok;
         if (turn.endWithSilence) {
             if (!muted)
-                ok = write(turn.samples) && ok;
-            record(turn.samples);
+                ok = write(played) && ok;
+            record(played);
         }
     } else {
         if (!muted)
-            ok = write(turn.samples) && ok;
-        record(turn.samples);
+            ok = write(played) && ok;
+        record(played);
     }
     underflowsSeen_ = sink_->underflows();
     if (turn.kind == JitterBuffer::Kind::End || ++turnsSinceReport_ >= kTurnsPerReport) {
@@ -134,6 +135,20 @@ bool RxVoice::playTurn(Millis now)
         context_.events.linkQuality(qualityOf(buffer_.quality()));
     }
     return ok;
+}
+
+std::span<const std::int16_t> RxVoice::levelled(const JitterBuffer::Pulled& turn)
+{
+    // Switched off, the next transmission (or this one, switched on again) is learnt afresh.
+    if (!context_.levelling || !context_.levelling->load(std::memory_order_relaxed) ||
+        turn.samples.size() > levelled_.size()) {
+        leveller_.startTransmission();
+        return turn.samples;
+    }
+    if (turn.first)
+        leveller_.startTransmission();
+    leveller_.process(turn.samples, levelled_);
+    return std::span<const std::int16_t>(levelled_).first(turn.samples.size());
 }
 
 bool RxVoice::write(std::span<const std::int16_t> samples)

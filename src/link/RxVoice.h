@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "audio/ReceiveLeveller.h"
 #include "link/Datagrams.h"
 #include "link/JitterBuffer.h"
 #include "link/ReceiveEvents.h"
@@ -23,7 +24,8 @@ class PcmSink;
 // arrives: notices a new talker by the session id and the end of a transmission by the frame
 // type, stamps and meters every payload of exactly 320 bytes, and hands the frame to the jitter
 // buffer. `playTurn` plays, records and ends transmissions on the playback clock, one 20 ms turn at
-// a time, when `nextTurnAt` says. Nothing is allocated per frame; the talker's callsign is decoded
+// a time, when `nextTurnAt` says; with the levelling switch on, voice is played and recorded
+// levelled (ReceiveLeveller), the end beep at its own level. Nothing is allocated per frame; the talker's callsign is decoded
 // only when its field changes.
 class RxVoice {
 public:
@@ -39,6 +41,7 @@ public:
         // next turn, 20 ms later, finds it still playing.
         int leadMs = 20;
         JitterBuffer::Tuning jitter{};
+        const std::atomic<bool>* levelling = nullptr; // the `rx_level` switch; none: played as received
     };
 
     RxVoice(Context context, PcmSink& sink);
@@ -64,6 +67,7 @@ private:
     bool write(std::span<const std::int16_t> samples);
     void record(std::span<const std::int16_t> samples);
     void startClock();
+    std::span<const std::int16_t> levelled(const JitterBuffer::Pulled& turn);
 
     Context context_;
     PcmSink* sink_;
@@ -77,6 +81,8 @@ private:
     std::uint64_t underflowsSeen_ = 0;
     int turnsSinceReport_ = 0;
     std::array<std::int16_t, Datagrams::kSamplesPerFrame> samples_{};
+    ReceiveLeveller leveller_;
+    std::array<std::int16_t, Datagrams::kSamplesPerFrame> levelled_{};
     std::array<char, Datagrams::kPayloadSize> recorded_{};
 };
 

@@ -11,7 +11,9 @@
 #include "shell/TransmitBar.h"
 #include "audio/PulseAudioDevice.h"
 #include "transmit/PushToTalk.h"
+#include "transmit/ui/MicrophoneCheckPanel.h"
 #include "audio/SentTransmissions.h"
+#include "audio/LevelMeter.h"
 #include "audio/ui/RecordingPresenter.h"
 #include "config/KeychainSecretStore.h"
 #include "link/LinkController.h"
@@ -24,6 +26,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +52,13 @@ protected:
 
     void start(const QByteArray& rxCtrl, const QByteArray& txCtrlExtra = {})
     {
+        launch(rxCtrl, txCtrlExtra);
+        connectInTest();
+    }
+
+    // The client up and disconnected.
+    void launch(const QByteArray& rxCtrl, const QByteArray& txCtrlExtra = {})
+    {
         home.writeConfig(network.configFor("myCall = LU1ABC\ncode = 4321\ndmrID = 258",
                                            "[RXCTRL]\nrxCtrl = " + rxCtrl + "\nvox_threshold = " +
                                                QByteArray::number(kThreshold) + "\nvox_delay = " +
@@ -61,6 +71,10 @@ protected:
         client->setQuitHandler([this](int status) { quitStatus = status; });
         ASSERT_EQ(client->start(), 0);
         ASSERT_TRUE(test::waitFor([&] { return test::named<QComboBox>(client->mainPage(), "combo_sala")->count() > 0; }));
+    }
+
+    void connectInTest()
+    {
         QComboBox* rooms = test::named<QComboBox>(client->mainPage(), "combo_sala");
         rooms->setCurrentIndex(rooms->findText(QStringLiteral("TEST")));
         emit rooms->activated(rooms->currentIndex());
@@ -327,4 +341,83 @@ TEST_F(TransmitAppTest, TenSecondsReceivedGiveATenSecondWavAndAFailedSaveLosesNo
     EXPECT_EQ(wav.info.samplerate, 8000);
     EXPECT_EQ(wav.info.frames, 501 * 160);
     EXPECT_NEAR(double(wav.info.frames) / wav.info.samplerate, 10.0, 0.03);
+}
+
+namespace {
+
+// The share of a stretch's energy at `hz` (Goertzel), 0 to 1.
+double shareAt(std::span<const std::int16_t> samples, double hz)
+{
+    const double w = 2 * 3.14159265358979 * hz / 8000, coefficient = 2 * std::cos(w);
+    double s1 = 0, s2 = 0, energy = 0;
+    for (const std::int16_t x : samples) {
+        const double s0 = x + coefficient * s1 - s2;
+        s2 = s1, s1 = s0;
+        energy += double(x) * x;
+    }
+    const double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
+    return energy > 0 ? 2 * power / (energy * double(samples.size())) : 0.0;
+}
+
+} // namespace
+
+TEST_F(TransmitAppTest, MicrophoneCheckPlaysBackWhatWasSpokenWithoutGoingOnTheAir)
+{
+    launch("Manual");
+    auto* check = test::named<MicrophoneCheckPanel>(client->window(), "microphoneCheck");
+    // Bursts of a tone, as syllables come: the noise suppression keeps what is not steady.
+    using Pulse = test::PulseAudioDevice;
+    std::vector<std::int16_t> speech;
+    for (int burst = 0; burst < 9; ++burst) {
+        for (const auto& part : {Pulse::tone(300, 440, 8000), Pulse::silence(200)})
+            speech.insert(speech.end(), part.begin(), part.end());
+    }
+    pulse.startListening();
+    check->startButton()->click();
+    ASSERT_EQ(check->check().phase(), MicrophoneCheck::Phase::Recording);
+    EXPECT_FALSE(check->startButton()->isEnabled());
+    EXPECT_EQ(check->status()->text(), client->texts()("MIC_CHECK_RECORDING"));
+    pulse.speak(speech);
+    EXPECT_TRUE(test::waitFor([&] { return check->rawMeter()->value() > 20; })) << "the input as captured";
+    EXPECT_TRUE(test::waitFor([&] { return check->processedMeter()->value() > 0; })) << "the input as it would be sent";
+    EXPECT_TRUE(test::waitFor([&] { return check->status()->text() == client->texts()("MIC_CHECK_PLAYING"); }, 10000));
+    ASSERT_TRUE(test::waitFor([&] { return check->check().phase() == MicrophoneCheck::Phase::Done; }, 15000));
+    test::processEventsFor(300);
+    const std::vector<std::int16_t> heard = pulse.stopListening();
+    EXPECT_EQ(check->status()->text(), client->texts()("MIC_CHECK_DONE"));
+    EXPECT_TRUE(check->startButton()->isEnabled());
+    EXPECT_EQ(check->rawMeter()->value(), 0);
+
+    // The bursts came back on the output, as the tone they were.
+    int loudFrames = 0, toneFrames = 0;
+    for (std::size_t at = 0; at + 160 <= heard.size(); at += 160) {
+        const std::span<const std::int16_t> frame(heard.data() + at, 160);
+        if (LevelMeter::rmsOf(frame) < 500)
+            continue;
+        ++loudFrames;
+        toneFrames += shareAt(frame, 440) > 0.5 ? 1 : 0;
+    }
+    EXPECT_GE(loudFrames, 50) << "a second of the bursts at least";
+    EXPECT_GE(toneFrames, loudFrames * 9 / 10);
+    const auto& all = network.master().received().all();
+    EXPECT_TRUE(std::none_of(all.begin(), all.end(), [](const auto& d) { return d.startsWith("DPCM"); }))
+        << "nothing reached the master";
+    EXPECT_FALSE(client->ptt().isTransmitting());
+}
+
+TEST_F(TransmitAppTest, MicrophoneCheckIsRefusedWhileVoxListensAndEndedByAConnect)
+{
+    launch("VOX");
+    auto* check = test::named<MicrophoneCheckPanel>(client->window(), "microphoneCheck");
+    // A check running when the link connects lets go of the devices VOX is about to take.
+    check->startButton()->click();
+    ASSERT_TRUE(check->check().running());
+    connectInTest();
+    EXPECT_EQ(check->check().phase(), MicrophoneCheck::Phase::Idle);
+    EXPECT_TRUE(check->startButton()->isEnabledTo(check)) << "ready again (the tab itself is locked now)";
+
+    // The Settings tab is locked while connected; asked all the same, the check says why not.
+    check->start();
+    EXPECT_EQ(check->status()->text(), client->texts()("MIC_CHECK_BUSY"));
+    EXPECT_EQ(check->check().phase(), MicrophoneCheck::Phase::Idle);
 }

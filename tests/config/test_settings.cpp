@@ -187,6 +187,21 @@ TEST_F(SettingsFile, TransmitCleaningStagesAreOnUntilTheFileTurnsOneOff)
     }
 }
 
+TEST_F(SettingsFile, ReceiveLevellingIsOnUntilTheFileTurnsItOff)
+{
+    const struct {
+        const char* rxCtrl;
+        bool levelling;
+    } cases[] = {
+        {"", true}, // a file from before the switch
+        {"rx_level = 0\n", false},
+        {"rx_level = 1\n", true},
+        {"rx_level = off\n", true}, // not a number: the default
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(read(QByteArray("[RXCTRL]\nrxCtrl = Manual\n") + c.rxCtrl).rxLevelling, c.levelling) << c.rxCtrl;
+}
+
 TEST_F(SettingsFile, DeviceNumberComesFromTheTextBeforeTheFirstColon)
 {
     struct Case {
@@ -376,6 +391,7 @@ TEST_F(SettingsFile, SaveOnAFreshFileWritesSectionsAndKeysInOrderAndSecretsToThe
                           "vox_delay = 40\n"
                           "vox_return = 6\n"
                           "portcom = \n"
+                          "rx_level = 1\n"
                           "\n"
                           "[TXCTRL]\n"
                           "txCtrl = Serial RTS\n"
@@ -498,6 +514,7 @@ TEST_F(SettingsFile, SaveKeepsWineAlarmsRoomsAndUnknownKeysDropsCommentsAndOldSe
                           "vox_delay = 50\n"
                           "vox_return = 5\n"
                           "portcom = \n"
+                          "rx_level = 1\n"
                           "\n"
                           "[TXCTRL]\n"
                           "txCtrl = Manual\n"

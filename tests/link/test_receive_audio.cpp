@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/EndBeep.h"
+#include "audio/SpeechLike.h"
+#include "config/Settings.h"
 #include "link/ClientLink.h"
 
+#include <QTemporaryDir>
 #include <QtEndian>
+#include <cmath>
+#include <set>
 
 using namespace quokka;
 using namespace quokka::test;
@@ -73,6 +78,30 @@ Samples beep()
 }
 
 
+// An 8 kHz mono 16-bit RIFF WAV file, for a bot's voice.
+void writeWav(const QString& path, const Samples& samples)
+{
+    QByteArray bytes("RIFF....WAVEfmt ");
+    const auto u32 = [&bytes](quint32 v) { bytes.append(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [&bytes](quint16 v) { bytes.append(reinterpret_cast<const char*>(&v), 2); };
+    u32(16), u16(1), u16(1), u32(8000), u32(16000), u16(2), u16(16);
+    bytes.append("data");
+    u32(quint32(samples.size() * 2));
+    bytes.append(pcmOf(samples));
+    qToLittleEndian(quint32(bytes.size() - 8), bytes.data() + 4);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+double levelDbfs(std::span<const std::int16_t> samples)
+{
+    double energy = 0;
+    for (const std::int16_t s : samples)
+        energy += double(s) * s;
+    return 10 * std::log10(std::max(energy, 1.0) / double(samples.size()) / (32768.0 * 32768.0));
+}
+
 // Voice that arrives on time plays sample for sample, whatever the link showed before.
 ReceiveWorker::Options steadyPlayback(ReceiveWorker::Options options)
 {
@@ -136,6 +165,76 @@ TEST(ReceiveAudio, BotsTransmissionIsPlayedSampleForSample)
     const auto end = ended.at(0).at(0).value<TransmissionEnd>();
     EXPECT_EQ(end.call, "EA1BOT");
     EXPECT_EQ(end.room, "TEST");
+}
+
+TEST(ReceiveAudio, AQuietStationIsLevelledButNotTheEndBeep)
+{
+    // A station 14 dB under the leveller's target, with a faint hiss between its words.
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("quiet.wav"));
+    writeWav(wav, SpeechLike::make(4, -34, 21, -70).samples);
+    for (const bool levelling : {true, false}) {
+        SCOPED_TRACE(levelling ? "levelling on" : "levelling off");
+        TestNetworkConfig config = TestNetworkConfig::onBlock(blockForThisTest());
+        config.bots.push_back({.call = "EA1BOT", .dmrId = 2140001, .room = "TEST", .firstTalk = 1h, .wavFile = wav});
+        ClientLink c(config);
+        // The switch and the beep as a Save hands them to the link.
+        Settings settings;
+        settings.rxLevelling = levelling;
+        settings.beep = true;
+        c.link.applySettings(settings);
+        c.link.setIdentity({"NOCALL", "1234", "Hola", 2140258});
+        c.link.setMaster(c.master().address().toString());
+        Recorded recorded;
+        ReceiveWorker::Options options = steadyPlayback(c.link.receiveOptions());
+        options.jitter.quietLevel = -1; // the pauses are not skipped: every frame sent is played
+        c.link.setReceiveOptions(options);
+        c.link.setReceiveHooks(hooksFor(recorded));
+        QSignalSpy ended(&c.link, &LinkController::transmissionEnded);
+        ASSERT_TRUE(c.connectAndJoin());
+        ASSERT_TRUE(waitFor([&] { return c.net.botLoggedIn(0) && c.master().station("EA1BOT")->room == "TEST"; }));
+        const quint16 botPort = c.master().station("EA1BOT")->port;
+
+        ASSERT_TRUE(c.net.botTalk(0, 4s));
+        ASSERT_TRUE(waitFor([&] { return ended.size() == 1; }, 10000));
+        std::vector<Samples> sent;
+        for (const auto& d : c.master().received().all()) {
+            if (d.senderPort == botPort && d.startsWith("DPCM"))
+                sent.push_back(samplesOf(Wire::parseDpcm(d.data)->pcm));
+        }
+        ASSERT_GE(sent.size(), 150u);
+        EXPECT_TRUE(waitFor([&] { return recorded.payloads.load() == int(sent.size()); })) << "the end frame's turn came";
+        c.link.disconnectFromMaster();
+        const Samples played = c.audio.played();
+
+        // Lead, the voice frames, the beep, the end frame's silence. A loaded machine may lose a
+        // frame or two to lateness, so the voice is compared by its power, not sample by sample.
+        const Samples tail = concat({beep(), silence(160)});
+        ASSERT_GT(played.size(), kLead + 150 * 160 + tail.size());
+        EXPECT_TRUE(std::equal(tail.begin(), tail.end(), played.end() - long(tail.size())))
+            << "the end beep keeps its own level";
+        const std::span<const std::int16_t> voice(played.data() + kLead, played.size() - kLead - tail.size());
+        Samples sentVoice;
+        for (std::size_t f = 0; f + 1 < sent.size(); ++f)
+            sentVoice.insert(sentVoice.end(), sent[f].begin(), sent[f].end());
+        // From the second second on, where the leveller has settled.
+        const double raisedDb = levelDbfs(voice.subspan(50 * 160)) - levelDbfs(std::span(sentVoice).subspan(50 * 160));
+        std::set<Samples> sentFrames(sent.begin(), sent.end());
+        std::size_t asSent = 0;
+        for (std::size_t at = 0; at + 160 <= voice.size(); at += 160)
+            asSent += sentFrames.count(Samples(voice.begin() + long(at), voice.begin() + long(at + 160)));
+        if (levelling) {
+            EXPECT_GT(raisedDb, 8.0) << "raised toward the target";
+            EXPECT_LT(raisedDb, 16.0) << "not beyond it";
+            EXPECT_LT(asSent, voice.size() / 160 / 4);
+        } else {
+            EXPECT_NEAR(raisedDb, 0.0, 0.5);
+            EXPECT_GE(asSent, voice.size() / 160 * 9 / 10) << "switched off, frames play as they came";
+            if (ended.at(0).at(0).value<TransmissionEnd>().quality.lossPercent == 0)
+                EXPECT_TRUE(std::equal(voice.begin(), voice.end(), sentVoice.begin(), sentVoice.end()))
+                    << "nothing lost: played sample for sample";
+        }
+    }
 }
 
 TEST(ReceiveAudio, EndFrameLogsAndBeepsUnlessMuted)

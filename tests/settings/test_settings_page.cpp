@@ -99,6 +99,18 @@ TEST_F(SettingsPageTest, TxControlShowsAndStoresEachCleaningStage)
     EXPECT_TRUE(stored.txGainControl);
 }
 
+TEST_F(SettingsPageTest, RxControlShowsAndStoresTheLevellingSwitch)
+{
+    for (const bool on : {true, false}) {
+        settings.rxLevelling = on;
+        auto page = makePage();
+        QCheckBox* box = page->rxControl()->levellingBox();
+        EXPECT_EQ(box->isChecked(), on);
+        box->setChecked(!on);
+        EXPECT_EQ(page->valuesToStore(settings).rxLevelling, !on);
+    }
+}
+
 TEST_F(SettingsPageTest, CallsignIsUpperCasedAsItIsTyped)
 {
     auto page = makePage();

@@ -178,8 +178,10 @@ void AppContext::buildFeatures()
                                                 [this](const QString& message) { endOnUnreadableFile(message); }});
     add<LinkFeature>({shell, *link_, *activityTimer_, activity_, meter_, serialPorts_, serialPortNames_,
                       [this] { return settings().callsign; }, [this](int status) { closeProgram(status); }});
-    add<TransmitFeature>({shell, *ptt_, *link_, activity_, meter_, recorder_, serialPorts_,
-                          [this](int status) { closeProgram(status); }, {}});
+    auto& transmit = add<TransmitFeature>({shell, *ptt_, *link_, activity_, meter_, recorder_, serialPorts_,
+                                           [this](int status) { closeProgram(status); }, {},
+                                           [&settingsPages] { return settingsPages.draft(); }});
+    settingsPages.page().txControl()->addSection(transmit.microphoneCheck());
     auto& station = add<StationFeature>({shell, paths_, services_, lookupQueue_, uiQueue_});
     auto& log = add<TransmissionLogFeature>(
         {shell, *link_, [&station](const QString& call) { return station.lookup().firstNameOf(call); }});

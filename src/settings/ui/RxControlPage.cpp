@@ -6,6 +6,7 @@
 #include "settings/ui/Choosers.h"
 #include "shell/WhiteLabel.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSpinBox>
@@ -31,6 +32,7 @@ RxControlPage::RxControlPage(const Texts& texts, const QStringList& serialPortNa
     , voxDelayBox_(makeSpin(1, 500, this))
     , voxReturnBox_(makeSpin(1, 50, this))
     , rxPortChooser_(makeChooser(serialPortNames, this))
+    , levellingBox_(new QCheckBox(texts("SETTING_RX_LEVEL"), this))
 {
     setObjectName(QStringLiteral("rxControlPage"));
     auto* grid = new QGridLayout(this);
@@ -43,6 +45,8 @@ RxControlPage::RxControlPage(const Texts& texts, const QStringList& serialPortNa
         grid->addWidget(whiteLabel(this, caption), row, 0);
         grid->addWidget(control, row++, 1);
     }
+    levellingBox_->setObjectName(QStringLiteral("rxLevelBox"));
+    grid->addWidget(levellingBox_, row++, 1);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(2, 1);
     connect(rxControlChooser_, &QComboBox::activated, this, &RxControlPage::rxControlChanged);
@@ -78,6 +82,7 @@ void RxControlPage::applyReloaded(const Settings& settings)
     voxThresholdBox_->setValue(settings.voxThreshold);
     voxDelayBox_->setValue(settings.voxDelay);
     voxReturnBox_->setValue(settings.voxReturnTenths);
+    levellingBox_->setChecked(settings.rxLevelling);
 }
 
 void RxControlPage::storeInto(Settings& values) const
@@ -87,6 +92,7 @@ void RxControlPage::storeInto(Settings& values) const
     values.voxDelay = voxDelayBox_->value();
     values.voxReturnTenths = voxReturnBox_->value();
     values.rxPort = values.rxControl.startsWith(QLatin1String("Serial")) ? rxPortChooser_->currentText() : QString();
+    values.rxLevelling = levellingBox_->isChecked();
 }
 
 } // namespace quokka

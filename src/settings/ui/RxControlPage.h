@@ -3,6 +3,7 @@
 
 #include <QGroupBox>
 
+class QCheckBox;
 class QComboBox;
 class QSpinBox;
 
@@ -11,7 +12,8 @@ namespace quokka {
 class Texts;
 struct Settings;
 
-// What starts and ends a transmission (button, VOX, or a serial status line).
+// What starts and ends a transmission (button, VOX, or a serial status line), and how received
+// voice is played.
 class RxControlPage : public QGroupBox {
     Q_OBJECT
 public:
@@ -29,6 +31,7 @@ public:
     QSpinBox* voxDelayBox() const { return voxDelayBox_; }
     QSpinBox* voxReturnBox() const { return voxReturnBox_; }
     QComboBox* rxPortChooser() const { return rxPortChooser_; }
+    QCheckBox* levellingBox() const { return levellingBox_; }
 
 private:
     QComboBox* rxControlChooser_;
@@ -36,6 +39,7 @@ private:
     QSpinBox* voxDelayBox_;
     QSpinBox* voxReturnBox_;
     QComboBox* rxPortChooser_;
+    QCheckBox* levellingBox_;
 };
 
 } // namespace quokka

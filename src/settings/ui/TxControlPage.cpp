@@ -45,6 +45,16 @@ TxControlPage::TxControlPage(const Texts& texts, const QStringList& ports, QWidg
     connect(txControlChooser_, &QComboBox::activated, this, &TxControlPage::txControlChanged);
 }
 
+void TxControlPage::addSection(QWidget* section)
+{
+    auto* grid = static_cast<QGridLayout*>(layout());
+    const int row = grid->rowCount();
+    for (int r = 0; r < row; ++r)
+        grid->setRowStretch(r, 0);
+    grid->addWidget(section, row, 0, 1, 3);
+    grid->setRowStretch(row + 1, 1);
+}
+
 void TxControlPage::txControlChanged()
 {
     txPortChooser_->setEnabled(txControlChooser_->currentText() != QLatin1String("Manual"));

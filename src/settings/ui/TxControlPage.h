@@ -22,6 +22,8 @@ public:
     void load(const Settings& settings);
     void applyReloaded(const Settings& settings);
     void storeInto(Settings& values) const;
+    // A section of another part below the page's own rows (the microphone check); the page owns it.
+    void addSection(QWidget* section);
 
     // txControlChanged: any line but "Manual" needs a port.
     void txControlChanged();

@@ -12,6 +12,7 @@
 #include "transmit/CaptureWorker.h"
 #include "transmit/PushToTalk.h"
 #include "transmit/ui/CtrlKeyPtt.h"
+#include "transmit/ui/MicrophoneCheckPanel.h"
 
 namespace quokka {
 
@@ -54,6 +55,12 @@ TransmitFeature::TransmitFeature(Context context) : context_(std::move(context))
         context_.shell.toast.showToast(context_.shell.texts("AUDIO_INPUT_BACK"), Qt::blue, 150);
     });
     ctrlKey_ = new CtrlKeyPtt(context_.shell.window, ptt, &context_.shell.window);
+
+    microphoneCheck_ = new MicrophoneCheckPanel({context_.shell.texts, [this] { return microphoneCheckRefusal(); },
+                                                 [this] { return microphoneCheckRequest(); }},
+                                                &context_.shell.window);
+    // A session takes the sound devices: a check still running lets go of them first.
+    QObject::connect(&context_.link, &LinkController::sessionStarting, microphoneCheck_, &MicrophoneCheckPanel::cancel);
 }
 
 TransmitFeature::~TransmitFeature() = default;
@@ -62,10 +69,42 @@ void TransmitFeature::apply(const Settings& settings)
 {
     context_.ptt.applySettings(settings);
     deviceIn_ = settings.inputDeviceNumber;
+    deviceOut_ = settings.outputDeviceNumber;
     processing_->set({settings.txHighPass, settings.txNoiseSuppression, settings.txGainControl});
     sessionOptions_.trigger = SessionCaptureWorker::triggerFor(settings.rxControl);
     sessionOptions_.voxThreshold = settings.voxThreshold;
     sessionOptions_.voxDelay = settings.voxDelay;
+}
+
+void TransmitFeature::stop()
+{
+    microphoneCheck_->cancel();
+}
+
+QWidget* TransmitFeature::microphoneCheck() const
+{
+    return microphoneCheck_;
+}
+
+QString TransmitFeature::microphoneCheckRefusal() const
+{
+    const bool inputListened = context_.link.session() && sessionOptions_.trigger != SessionCaptureWorker::Trigger::Manual;
+    return context_.ptt.isTransmitting() || inputListened ? context_.shell.texts("MIC_CHECK_BUSY") : QString();
+}
+
+MicrophoneCheck::Request TransmitFeature::microphoneCheckRequest() const
+{
+    MicrophoneCheck::Request request;
+    request.input = captureInput();
+    request.stages = processing_->get();
+    request.deviceOut = deviceOut_;
+    if (context_.draft) {
+        const Settings shown = context_.draft();
+        request.input.deviceIn = shown.inputDeviceNumber;
+        request.deviceOut = shown.outputDeviceNumber;
+        request.stages = {shown.txHighPass, shown.txNoiseSuppression, shown.txGainControl};
+    }
+    return request;
 }
 
 } // namespace quokka

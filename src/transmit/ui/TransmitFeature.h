@@ -4,9 +4,12 @@
 #include "shell/Feature.h"
 #include "shell/Shell.h"
 #include "transmit/CaptureInput.h"
+#include "transmit/MicrophoneCheck.h"
 #include "transmit/SessionCaptureWorker.h"
 
 #include <functional>
+
+class QWidget;
 
 namespace quokka {
 
@@ -16,6 +19,7 @@ class Dialogs;
 class LevelMeter;
 class LinkController;
 class MainWindow;
+class MicrophoneCheckPanel;
 class PushToTalk;
 class Recorder;
 class SerialControlPorts;
@@ -37,6 +41,9 @@ public:
         SerialControlPorts& serialPorts;
         std::function<void(int status)> closeProgram;
         CaptureInput::Opener openInput; // none: PortAudio
+        // The settings as the pages show them now: the microphone check uses the devices and
+        // cleaning stages chosen there, saved or not. None: the settings last applied.
+        std::function<Settings()> draft = {};
     };
 
     explicit TransmitFeature(Context context);
@@ -45,15 +52,25 @@ public:
     // Own callsign and the push-to-talk source; the capture options of the next session and press.
     // The settings only change while disconnected (the Settings tab is locked while connected).
     void apply(const Settings& settings) override;
+    void stop() override;
+
+    // The microphone check, for the TX Ctrl page (owned by the window).
+    QWidget* microphoneCheck() const;
 
 private:
     CaptureInput captureInput() const { return CaptureInput{deviceIn_, context_.openInput, processing_}; }
+    // Why the microphone check may not start now: a transmission, or a session whose VOX or serial
+    // line listens to the input.
+    QString microphoneCheckRefusal() const;
+    MicrophoneCheck::Request microphoneCheckRequest() const;
 
     Context context_;
     std::optional<int> deviceIn_;
     std::shared_ptr<TransmitStageSwitch> processing_ = std::make_shared<TransmitStageSwitch>();
     SessionCaptureWorker::Options sessionOptions_;
     CtrlKeyPtt* ctrlKey_ = nullptr; // owned by the window
+    MicrophoneCheckPanel* microphoneCheck_ = nullptr; // owned by the window
+    std::optional<int> deviceOut_;
     bool inputLostShown_ = false;
 };
 
