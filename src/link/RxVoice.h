@@ -53,7 +53,8 @@ public:
     // Plays the turn due at `now`. False when the device failed.
     bool playTurn(Millis now = steadyNowMs());
 
-    // Another sound output from now on (the last one went away and is open again).
+    // Another sound output from now on (the last one went away, or is open again); the next turn
+    // written to it lays the lead first.
     void setSink(PcmSink& sink);
 
     std::uint8_t lastSessionId() const { return lastSessionId_; }
@@ -75,6 +76,7 @@ private:
     double startTime_ = 0;   // wall clock, for display
     Millis startedMs_ = 0;   // monotonic, for the length
     std::uint64_t underflowsSeen_ = 0;
+    bool leadDue_ = false;
     int turnsSinceReport_ = 0;
     std::array<std::int16_t, Datagrams::kSamplesPerFrame> samples_{};
     std::array<char, Datagrams::kPayloadSize> recorded_{};
