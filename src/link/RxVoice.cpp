@@ -116,6 +116,7 @@ bool RxVoice::playTurn(Millis now)
         if (turn.first || leadDue_ || underflows != underflowsSeen_) {
             ok = write(silence(std::size_t(context_.leadMs * kSamplesPerMs)));
             leadDue_ = false;
+            pacer_.restart();
         }
     }
     if (turn.kind == JitterBuffer::Kind::End) {
@@ -133,6 +134,13 @@ bool RxVoice::playTurn(Millis now)
         record(turn.samples);
     }
     underflowsSeen_ = sink_->underflows();
+    // What the device has left to take tells whether its clock runs ahead of the turns or behind.
+    if (!muted && ok) {
+        if (const std::optional<long> room = sink_->room()) {
+            if (const int move = pacer_.turnWritten(*room))
+                buffer_.moveTurns(move);
+        }
+    }
     if (turn.kind == JitterBuffer::Kind::End || ++turnsSinceReport_ >= kTurnsPerReport) {
         turnsSinceReport_ = 0;
         context_.events.linkQuality(qualityOf(buffer_.quality()));

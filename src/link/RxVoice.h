@@ -3,6 +3,7 @@
 
 #include "link/Datagrams.h"
 #include "link/JitterBuffer.h"
+#include "link/PlayoutPacer.h"
 #include "link/ReceiveEvents.h"
 #include "link/ReceiveHooks.h"
 #include "base/SteadyClock.h"
@@ -23,7 +24,8 @@ class PcmSink;
 // arrives: notices a new talker by the session id and the end of a transmission by the frame
 // type, stamps and meters every payload of exactly 320 bytes, and hands the frame to the jitter
 // buffer. `playTurn` plays, records and ends transmissions on the playback clock, one 20 ms turn at
-// a time, when `nextTurnAt` says. Nothing is allocated per frame; the talker's callsign is decoded
+// a time, when `nextTurnAt` says; the turns follow the sound device's clock (PlayoutPacer) when
+// the device tells how much room it has. Nothing is allocated per frame; the talker's callsign is decoded
 // only when its field changes.
 class RxVoice {
 public:
@@ -69,6 +71,7 @@ private:
     Context context_;
     PcmSink* sink_;
     JitterBuffer buffer_;
+    PlayoutPacer pacer_;
     std::uint8_t lastSessionId_ = 0;
     DpcmField lastCallField_{};
     bool haveCallField_ = false;
