@@ -136,6 +136,16 @@ std::optional<long> PaStream::available() const
     return long(frames);
 }
 
+std::optional<long> PaStream::room() const
+{
+    if (!running_ || params_.direction != Direction::Output)
+        return std::nullopt;
+    const signed long frames = Pa_GetStreamWriteAvailable(stream_);
+    if (frames < 0)
+        return std::nullopt;
+    return long(frames);
+}
+
 void PaStream::stop()
 {
     if (!running_)

@@ -55,6 +55,8 @@ public:
     bool read(std::span<std::int16_t> samples) override;
     // What the input buffer holds (frames of the stream's format); none for an output stream.
     std::optional<long> available() const override;
+    // What the output buffer can take without a write waiting (frames); none for an input stream.
+    std::optional<long> room() const override;
 
     std::uint64_t underflows() const override { return underflows_; }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace quokka {
@@ -17,6 +18,10 @@ public:
 
     // How many times the device ran dry so far. After one, the reader re-primes its cushion.
     virtual std::uint64_t underflows() const = 0;
+
+    // Samples a write could take now without waiting; none when the output cannot tell, and then
+    // the turns are timed on the steady clock alone.
+    virtual std::optional<long> room() const { return std::nullopt; }
 
     // Lets what was written reach the speaker, then stops the device.
     virtual void stop() = 0;

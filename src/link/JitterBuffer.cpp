@@ -49,6 +49,7 @@ void JitterBuffer::open(Transmission& t, std::uint8_t session, Millis now)
     t.lastSeq = -1;
     t.numbered = true;
     t.missingInARow = 0;
+    t.deviceAhead = false;
     t.counts = {};
     if (haveAbandoned_ && session == abandonedSession_) {
         // The same transmission after a silence the buffer gave up on: its counter goes on.
@@ -285,7 +286,8 @@ JitterBuffer::Pulled JitterBuffer::pull(Millis now)
     const double want = target_.targetMs();
     Slot* slot = &t.held[std::size_t(t.head % kSlots)];
     bool present = slot->seq == t.head;
-    if (!first && delayMs_ < want - tuning_.slackMs && t.counts.played > 0) {
+    const double stretchBelow = want - (t.deviceAhead ? tuning_.slackMs / 2 : tuning_.slackMs);
+    if (!first && delayMs_ < stretchBelow && t.counts.played > 0) {
         // Behind the target: a repetition goes in and the frame due waits one turn (or, when it
         // has not come yet, gets one turn longer to come).
         ++t.counts.stretched;
@@ -336,6 +338,14 @@ JitterBuffer::Pulled JitterBuffer::pull(Millis now)
         promoteNext();
     }
     return pulled;
+}
+
+void JitterBuffer::moveTurns(Millis byMs)
+{
+    if (!current_.open || !current_.started || byMs == 0)
+        return;
+    current_.turnAt += byMs;
+    current_.deviceAhead = byMs < 0;
 }
 
 JitterBuffer::Quality JitterBuffer::quality() const

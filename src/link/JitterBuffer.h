@@ -81,6 +81,11 @@ public:
     std::optional<Millis> nextTurnAt() const;
     // The turn due now: the next 20 ms to play, or the end of the transmission.
     Pulled pull(Millis now);
+    // The sound device's clock runs apart from ours: the turns of the transmission playing move by
+    // `byMs` (negative: earlier), and with them the delay the buffer measures. A delay that a
+    // faster device wears down is raised before frames can come after their turns: the repetition
+    // goes in half the slack below the target, where a skip would not take it out again.
+    void moveTurns(Millis byMs);
 
     Quality quality() const;
     const Counts& counts() const { return last_; }   // the transmission that played last
@@ -117,6 +122,7 @@ private:
         bool numbered = true;
         std::array<std::int16_t, kFrame> lastPayload{};
         int missingInARow = 0;
+        bool deviceAhead = false;   // the turns were last moved earlier: the device plays faster
         Counts counts;
     };
 

@@ -3,6 +3,7 @@
 
 #include "audio/PaStream.h"
 #include "link/LinkSession.h"
+#include "link/ReceiveOutput.h"
 
 #include <algorithm>
 #include <array>
@@ -34,21 +35,23 @@ void ReceiveWorker::requestStop()
 void ReceiveWorker::rxAudioStream()
 {
     QString error;
-    std::unique_ptr<PcmSink> output =
-        options_.openOutput ? options_.openOutput(&error) : PaStream::openOutput(options_.deviceOut, &error);
-    if (!output) {
+    ReceiveOutput::Opener opener = options_.openOutput;
+    if (!opener)
+        opener = [device = options_.deviceOut](QString* e) -> std::unique_ptr<PcmSink> { return PaStream::openOutput(device, e); };
+    ReceiveOutput output(std::move(opener), events_, options_.reopenEvery);
+    if (!output.open(&error)) {
         events_.audioOutputFailed(error);
         return;
     }
     if (!session_.waitUnlessStopped(options_.loginDelay)) {
-        output->discard();
+        output.discard();
         return;
     }
 
     RxVoice voice({shared_.activity, shared_.meter, shared_.muted, events_, shared_.hooks,
                    [this] { return session_.room(); }, options_.beep, options_.leadMs, options_.jitter,
                    options_.levelling.get()},
-                  *output);
+                  output.sink());
     voice.begin();
     session_.login();
 
@@ -62,12 +65,20 @@ void ReceiveWorker::rxAudioStream()
         if (size)
             dispatch(std::span<const char>(buffer.data(), *size), voice);
         // A turn's write returns when the device has room; a late one moves the next turns with it.
-        for (auto turn = voice.nextTurnAt(); turn && *turn <= steadyNowMs(); turn = voice.nextTurnAt())
-            voice.playTurn();
+        for (auto turn = voice.nextTurnAt(); turn && *turn <= steadyNowMs(); turn = voice.nextTurnAt()) {
+            if (!voice.playTurn()) {
+                // The device went away: the turns go on without it, so the talker is still shown,
+                // logged and recorded.
+                output.lose(steadyNowMs());
+                voice.setSink(output.sink());
+            }
+        }
+        if (output.reopenIfDue(steadyNowMs()))
+            voice.setSink(output.sink());
     }
     // The session ends on a disconnect or the window closing, with the window's thread waiting to
     // join this one: what is still queued for the speaker is not waited for.
-    output->discard();
+    output.discard();
 }
 
 void ReceiveWorker::dispatch(std::span<const char> datagram, RxVoice& voice)

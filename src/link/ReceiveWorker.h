@@ -25,7 +25,8 @@ class PcmSink;
 // waits a second, sends LOGIN, then reads every datagram from the master and dispatches it until
 // the session stops. Between datagrams it plays received voice one 20 ms turn at a time: the wait
 // for the next datagram ends when the next turn is due. A short receive time-out lets it see the
-// stop even when the master is silent.
+// stop even when the master is silent. A sound output that fails in the middle of the session is
+// opened again (ReceiveOutput) while everything else goes on.
 class ReceiveWorker final : public SessionWorker {
 public:
     using OutputOpener = std::function<std::unique_ptr<PcmSink>(QString* error)>;
@@ -36,6 +37,7 @@ public:
         std::chrono::milliseconds loginDelay{1000};
         std::chrono::milliseconds receivePoll{100};
         int leadMs = 20;                                   // what the device holds ahead of each turn
+        std::chrono::milliseconds reopenEvery{1000};       // the tries at an output that went away
         JitterBuffer::Tuning jitter{};
         OutputOpener openOutput;                           // none: a PortAudio stream on deviceOut
         std::shared_ptr<const std::atomic<bool>> levelling; // the `rx_level` switch, read every turn; none: off

@@ -48,6 +48,7 @@ void RxVoice::setSink(PcmSink& sink)
 {
     sink_ = &sink;
     underflowsSeen_ = sink_->underflows();
+    leadDue_ = true;
 }
 
 void RxVoice::startClock()
@@ -110,10 +111,14 @@ bool RxVoice::playTurn(Millis now)
     const bool muted = context_.muted.load(std::memory_order_relaxed);
     bool ok = true;
     if (!muted) {
-        // The device ran dry (a new transmission, or the thread was held up): it gets its lead again.
+        // The device ran dry (a new transmission, the thread was held up, a device opened anew):
+        // it gets its lead again.
         const std::uint64_t underflows = sink_->underflows();
-        if (turn.first || underflows != underflowsSeen_)
+        if (turn.first || leadDue_ || underflows != underflowsSeen_) {
             ok = write(silence(std::size_t(context_.leadMs * kSamplesPerMs)));
+            leadDue_ = false;
+            pacer_.restart();
+        }
     }
     if (turn.kind == JitterBuffer::Kind::End) {
         // The end beep follows the last voice directly, then the end frame's own 20 ms of silence.
@@ -130,6 +135,13 @@ bool RxVoice::playTurn(Millis now)
         record(played);
     }
     underflowsSeen_ = sink_->underflows();
+    // What the device has left to take tells whether its clock runs ahead of the turns or behind.
+    if (!muted && ok) {
+        if (const std::optional<long> room = sink_->room()) {
+            if (const int move = pacer_.turnWritten(*room))
+                buffer_.moveTurns(move);
+        }
+    }
     if (turn.kind == JitterBuffer::Kind::End || ++turnsSinceReport_ >= kTurnsPerReport) {
         turnsSinceReport_ = 0;
         context_.events.linkQuality(qualityOf(buffer_.quality()));

@@ -4,6 +4,7 @@
 #include "audio/ReceiveLeveller.h"
 #include "link/Datagrams.h"
 #include "link/JitterBuffer.h"
+#include "link/PlayoutPacer.h"
 #include "link/ReceiveEvents.h"
 #include "link/ReceiveHooks.h"
 #include "base/SteadyClock.h"
@@ -24,7 +25,8 @@ class PcmSink;
 // arrives: notices a new talker by the session id and the end of a transmission by the frame
 // type, stamps and meters every payload of exactly 320 bytes, and hands the frame to the jitter
 // buffer. `playTurn` plays, records and ends transmissions on the playback clock, one 20 ms turn at
-// a time, when `nextTurnAt` says; with the levelling switch on, voice is played and recorded
+// a time, when `nextTurnAt` says; the turns follow the sound device's clock (PlayoutPacer) when
+// the device tells how much room it has. With the levelling switch on, voice is played and recorded
 // levelled (ReceiveLeveller), the end beep at its own level. Nothing is allocated per frame; the talker's callsign is decoded
 // only when its field changes.
 class RxVoice {
@@ -56,7 +58,8 @@ public:
     // Plays the turn due at `now`. False when the device failed.
     bool playTurn(Millis now = steadyNowMs());
 
-    // Another sound output from now on (the last one went away and is open again).
+    // Another sound output from now on (the last one went away, or is open again); the next turn
+    // written to it lays the lead first.
     void setSink(PcmSink& sink);
 
     std::uint8_t lastSessionId() const { return lastSessionId_; }
@@ -72,6 +75,7 @@ private:
     Context context_;
     PcmSink* sink_;
     JitterBuffer buffer_;
+    PlayoutPacer pacer_;
     std::uint8_t lastSessionId_ = 0;
     DpcmField lastCallField_{};
     bool haveCallField_ = false;
@@ -79,6 +83,7 @@ private:
     double startTime_ = 0;   // wall clock, for display
     Millis startedMs_ = 0;   // monotonic, for the length
     std::uint64_t underflowsSeen_ = 0;
+    bool leadDue_ = false;
     int turnsSinceReport_ = 0;
     std::array<std::int16_t, Datagrams::kSamplesPerFrame> samples_{};
     ReceiveLeveller leveller_;

@@ -3,14 +3,17 @@
 // Sound devices that come and go under the whole client, on a private PulseAudio. The sound
 // input's device is unloaded in the middle of a VOX session and loaded again later: the
 // transmission ends on the air, the operator is told, nothing is sent while the device is
-// missing, and VOX keys again once it is back. A device plugged in while the client runs is
-// offered by the Settings tab's choosers once the tab opens. Each case prints the longest time
-// the window's loop stopped answering.
+// missing, and VOX keys again once it is back. The sound output's device is unloaded between
+// two received transmissions: what arrives meanwhile is still logged, the operator is told, and
+// the next transmission after it is back is heard on it. A device plugged in while the client
+// runs is offered by the Settings tab's choosers once the tab opens. Each case prints the longest
+// time the window's loop stopped answering.
 #include "app/ui/AppContext.h"
 #include "audio/PulseAudioDevice.h"
 #include "audio/SentTransmissions.h"
 #include "base/EventLoopProbe.h"
 #include "config/KeychainSecretStore.h"
+#include "monitor/ui/TransmissionLogView.h"
 #include "settings/ui/GeneralPage.h"
 #include "settings/ui/SettingsFeature.h"
 #include "settings/ui/SettingsPage.h"
@@ -45,11 +48,11 @@ const bool kOwnSoundServer = [] {
     return true;
 }();
 
-// The private sound server's `mic` sink (whose monitor is the client's input) as a device that
-// can be unplugged and plugged in again.
-class MicModule {
+// A sink of the private sound server (`mic`, whose monitor is the client's input, or `spk`, the
+// client's output) as a device that can be unplugged and plugged in again.
+class SinkModule {
 public:
-    static constexpr char kLoad[] = "sink_name=mic format=s16le rate=8000 channels=1 norewinds=1";
+    explicit SinkModule(const char* name) : name_(QString::fromLatin1(name)) {}
 
     static QByteArray pactl(const QStringList& arguments, bool* ok = nullptr)
     {
@@ -61,12 +64,12 @@ public:
         return tool.readAllStandardOutput();
     }
 
-    static bool unplug()
+    bool unplug() const
     {
         bool ok = false;
         const QList<QByteArray> modules = pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules")}, &ok).split('\n');
         for (const QByteArray& line : modules) {
-            if (line.contains("sink_name=mic ")) {
+            if (line.contains(("sink_name=" + name_ + QLatin1Char(' ')).toLatin1())) {
                 pactl({QStringLiteral("unload-module"), QString::fromLatin1(line.split('\t').value(0))}, &ok);
                 return ok;
             }
@@ -74,13 +77,20 @@ public:
         return false;
     }
 
-    static bool plugIn()
+    bool plugIn() const
     {
         bool ok = false;
-        pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QString::fromLatin1(kLoad)}, &ok);
+        pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+               QStringLiteral("sink_name=%1 format=s16le rate=8000 channels=1 norewinds=1").arg(name_)}, &ok);
         return ok;
     }
+
+private:
+    QString name_;
 };
+
+const SinkModule kMic("mic");
+const SinkModule kSpeaker("spk");
 
 // Runs one of the test's own blocking steps (the sound server's tools) on a thread of its own,
 // so that the window's loop, and the probe's figures, are the client's alone.
@@ -98,9 +108,10 @@ protected:
     {
         if (!pulse.ok())
             GTEST_SKIP() << pulse.whyNot().toStdString();
-        // The client's input is that device, as a chosen device is: while it is missing nothing
-        // else stands in for it.
+        // The client's input and output are those devices, as chosen devices are: while one is
+        // missing nothing else stands in for it.
         qputenv("PULSE_SOURCE", "mic.monitor");
+        qputenv("PULSE_SINK", "spk");
         home.writeConfig(network.configFor("myCall = LU1ABC\ncode = 4321\ndmrID = 258",
                                            "[RXCTRL]\nrxCtrl = VOX\nvox_threshold = 1000\nvox_delay = 10\n"
                                            "[TXCTRL]\nkey_ptt = 1\ntot = 60\n"));
@@ -130,6 +141,7 @@ protected:
     void TearDown() override
     {
         qunsetenv("PULSE_SOURCE");
+        qunsetenv("PULSE_SINK");
         if (!client)
             return;
         test::processEventsFor(50);
@@ -146,6 +158,7 @@ protected:
         return test::sentTransmissions(network.master().received().all(),
                                        [port](const testnet::ReceivedDatagram& d) { return d.senderPort == port; });
     }
+    int logRows() const { return client->transmissionLog().topLevelItemCount(); }
     QString toastText() const
     {
         const auto* label = client->toast().current() ? client->toast().current()->findChild<QLabel*>() : nullptr;
@@ -154,7 +167,11 @@ protected:
 
     test::PulseAudioDevice pulse; // before the client: PortAudio must see it
     test::LocalNetwork network{::testing::UnitTest::GetInstance()->current_test_info()->name(),
-                               [](testnet::TestNetworkConfig& config) { config.masters[0].pingInterval = 300ms; }};
+                               [](testnet::TestNetworkConfig& config) {
+                                   config.masters[0].pingInterval = 300ms;
+                                   config.bots.push_back({.call = "EA1BOT", .dmrId = 2140001, .room = "TEST",
+                                                          .firstTalk = 3600s});
+                               }};
     test::TempHome home;
     test::ScriptedDialogs dialogs;
     std::unique_ptr<AppContext> client;
@@ -171,7 +188,7 @@ TEST_F(SoundDevicesTest, AnInputDeviceUnpluggedMidSessionIsReportedAndVoxWorksAg
     pulse.speak(test::PulseAudioDevice::tone(20000, 440, 8000));
     ASSERT_TRUE(test::waitFor([&] { return !sent().empty() && sent()[0].frames() >= 10; }));
 
-    ASSERT_TRUE(besideTheWindow([] { return MicModule::unplug(); }));
+    ASSERT_TRUE(besideTheWindow([] { return kMic.unplug(); }));
     // The sound server moves a vanished device's streams to its fallback device; a device the
     // client opened itself (an ALSA hw: device) fails the next read instead. Ending the moved
     // stream stands for that.
@@ -189,13 +206,64 @@ TEST_F(SoundDevicesTest, AnInputDeviceUnpluggedMidSessionIsReportedAndVoxWorksAg
     EXPECT_EQ(sent().size(), 1u);
     EXPECT_NE(toastText(), client->texts()("AUDIO_INPUT_BACK"));
 
-    ASSERT_TRUE(besideTheWindow([] { return MicModule::plugIn(); }));
+    ASSERT_TRUE(besideTheWindow([] { return kMic.plugIn(); }));
     pulse.speak(test::PulseAudioDevice::tone(20000, 440, 8000));
     ASSERT_TRUE(test::waitFor([&] { return sent().size() >= 2 && sent()[1].frames() >= 10; }, 15000))
         << "VOX keys again";
     EXPECT_EQ(toastText(), client->texts()("AUDIO_INPUT_BACK"));
     EXPECT_EQ(dialogs.shown.size(), 1);
     EXPECT_FALSE(quitStatus.has_value()) << "a lost input does not end the program";
+}
+
+// Samples of a tone at the bots' level (8000), not the hiss of an idle output.
+long loudSamples(const std::vector<std::int16_t>& heard)
+{
+    return long(std::count_if(heard.begin(), heard.end(), [](std::int16_t s) { return std::abs(int(s)) > 4000; }));
+}
+
+TEST_F(SoundDevicesTest, AnOutputDeviceUnpluggedMidSessionIsReportedAndHeardAgainOncePluggedIn)
+{
+    connectInRoom();
+    ASSERT_TRUE(test::waitFor([&] {
+        const auto bot = network.master().station(QStringLiteral("EA1BOT"));
+        return bot && bot->room == QStringLiteral("TEST");
+    }));
+    probe.reset();
+    const auto heardWhileTalking = [&](int row) {
+        pulse.startListening();
+        EXPECT_TRUE(network.net().botTalk(0, 600ms));
+        EXPECT_TRUE(test::waitFor([&] { return logRows() == row; }));
+        test::processEventsFor(300);
+        return loudSamples(pulse.stopListening());
+    };
+    // 600 ms of tone is 4800 samples, two thirds of them above half its level.
+    EXPECT_GT(heardWhileTalking(1), 1600) << "heard before";
+
+    ASSERT_TRUE(besideTheWindow([] { return kSpeaker.unplug(); }));
+    // The sound server moves a vanished device's streams to its fallback device; a device the
+    // client opened itself (an ALSA hw: device) fails the next write instead. Ending the moved
+    // stream stands for that.
+    ASSERT_TRUE(besideTheWindow([this] { return pulse.cutOwnPlaybackStreams(); }));
+    ASSERT_TRUE(network.net().botTalk(0, 600ms));
+    ASSERT_TRUE(test::waitFor([&] { return logRows() == 2; })) << "received and logged without a speaker";
+    EXPECT_EQ(client->transmissionLog().topLevelItem(0)->text(1).trimmed(), QStringLiteral("EA1BOT"));
+    ASSERT_TRUE(test::waitFor([&] { return !dialogs.shown.isEmpty(); }));
+    EXPECT_EQ(dialogs.shown[0].kind, test::ScriptedDialogs::Shown::Error);
+    EXPECT_EQ(dialogs.shown[0].text, client->texts()("AUDIO_OUTPUT_LOST"));
+
+    // Missing for a while, through another transmission: told once, the tries go on quietly.
+    ASSERT_TRUE(network.net().botTalk(0, 600ms));
+    ASSERT_TRUE(test::waitFor([&] { return logRows() == 3; }));
+    test::processEventsFor(1500);
+    EXPECT_EQ(dialogs.shown.size(), 1);
+    EXPECT_NE(toastText(), client->texts()("AUDIO_OUTPUT_BACK"));
+
+    ASSERT_TRUE(besideTheWindow([] { return kSpeaker.plugIn(); }));
+    ASSERT_TRUE(test::waitFor([&] { return toastText() == client->texts()("AUDIO_OUTPUT_BACK"); }, 10000))
+        << "told it is back";
+    EXPECT_GT(heardWhileTalking(4), 1600) << "heard again";
+    EXPECT_EQ(dialogs.shown.size(), 1);
+    EXPECT_FALSE(quitStatus.has_value()) << "a lost output does not end the program";
 }
 
 // A headset plugged in: a new sink and source on the sound server, and the name ALSA knows it by
@@ -215,7 +283,7 @@ TEST_F(SoundDevicesTest, ADevicePluggedInIsOfferedWhenTheSettingsTabOpens)
 
     ASSERT_TRUE(besideTheWindow([] {
         bool ok = false;
-        MicModule::pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+        SinkModule::pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
                           QStringLiteral("sink_name=headset format=s16le rate=8000 channels=1")}, &ok);
         return ok;
     }));

@@ -173,37 +173,52 @@ TEST_F(TransmitAppTest, VoxKeysOnAToneHoldsThroughShortPausesAndUnkeysAfterTheDe
     EXPECT_FALSE(client->ptt().pttOn());
 }
 
-// The sound input stops in the middle of a VOX session: the transmission ends on the air, the
-// operator is told in a box, and once the input opens again a notice says so and VOX keys again.
-TEST_F(TransmitAppTest, ALostSoundInputIsReportedAndVoxWorksAgainOnceItIsBack)
+// The sound server ends the capture stream in the middle of a VOX transmission (as it does when a
+// stream fails on its side). The paced capture asks the stream how much it holds before each read,
+// and ALSA's pulse plugin takes the ended stream for an overrun and connects it again: the voice
+// goes on within a frame or two, in the same transmission, and there is nothing to tell the
+// operator. Now and then the cut lands in the middle of a read instead, which fails: then the
+// input is handled as a lost one (the transmission ends, the box, VOX keys again once it opens).
+// Either way every transmission ends well-formed and VOX keys the next one. A device that really
+// goes away is SoundDevicesTest's.
+TEST_F(TransmitAppTest, ACaptureStreamCutByTheSoundServerIsTakenUpAgainAndVoxGoesOn)
 {
-    // The tone never stops, and a tone that never stops is what noise suppression learns as the
-    // room's noise within seconds: this is about the input coming back, so the voice goes as captured.
-    // The paced capture asks the stream how much it holds before each read; on ALSA's pulse plugin
-    // that takes a killed stream for an overrun and reconnects it, so cutting the default input's
-    // stream no longer stands for a lost device. SoundDevicesTest unplugs the device itself.
-    GTEST_SKIP() << "a cut stream of the default input is taken up again by itself; the lost device is "
-                    "covered by SoundDevicesTest.AnInputDeviceUnpluggedMidSessionIsReportedAndVoxWorksAgainOncePluggedIn";
+    // The tone is steady, and a steady tone is what noise suppression learns as the room's noise
+    // within seconds: this is about the stream coming back, so the voice goes as captured.
     start("VOX", "tx_denoise = 0\n");
     using Pulse = test::PulseAudioDevice;
-    pulse.speak(Pulse::tone(20000, 440, 8000));
-    ASSERT_TRUE(test::waitFor([&] { return !sentBy("LU1ABC").empty() && sentBy("LU1ABC")[0].frames() >= 10; }));
+    pulse.speak(Pulse::tone(3000, 440, 8000));
+    ASSERT_TRUE(test::waitFor([&] { return !sentBy("LU1ABC").empty() && sentBy("LU1ABC")[0].frames() >= 25; }));
 
     ASSERT_TRUE(pulse.cutCaptureStreams());
-    ASSERT_TRUE(waitForEnds("LU1ABC", 1));
-    ASSERT_TRUE(test::waitFor([&] { return !dialogs.shown.empty(); }));
-    EXPECT_EQ(dialogs.shown[0].kind, test::ScriptedDialogs::Shown::Error);
-    EXPECT_EQ(dialogs.shown[0].text, client->texts()("AUDIO_INPUT_LOST"));
+    ASSERT_TRUE(pulse.waitSpoken());
+    ASSERT_TRUE(test::waitFor([&] {
+        const auto sent = sentBy("LU1ABC");
+        return !sent.empty() && sent.back().endSequence.has_value();
+    }));
+    test::processEventsFor(300);
+    auto sent = sentBy("LU1ABC");
+    for (const auto& t : sent)
+        EXPECT_TRUE(t.wellFormed()) << t.frames() << " frames, end " << t.endSequence.value_or(-1);
+    if (dialogs.shown.isEmpty()) {
+        ASSERT_EQ(sent.size(), 1u) << "taken up again: the cut neither ends the transmission nor starts another";
+        // The hang time's quiet frames close it; the tone filled the rest, before and after the cut.
+        const auto loud = std::count_if(sent[0].levels.begin(), sent[0].levels.end(), [](int l) { return l > kThreshold; });
+        EXPECT_GE(loud, sent[0].frames() - kDelay - 3) << "at most a few frames of the tone went missing";
+    } else {
+        EXPECT_EQ(dialogs.shown.size(), 1);
+        EXPECT_EQ(dialogs.shown[0].text, client->texts()("AUDIO_INPUT_LOST")) << "a failed read is a lost input";
+    }
+    EXPECT_FALSE(client->ptt().pttOn());
 
-    ASSERT_TRUE(test::waitFor([&] { return sentBy("LU1ABC").size() >= 2 && sentBy("LU1ABC")[1].frames() >= 10; }))
-        << "VOX keys again";
-    ASSERT_NE(client->toast().current(), nullptr);
-    const auto* notice = client->toast().current()->findChild<QLabel*>();
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->text(), client->texts()("AUDIO_INPUT_BACK"));
-    EXPECT_EQ(dialogs.shown.size(), 1);
-    EXPECT_FALSE(quitStatus.has_value()) << "a lost input does not end the program";
-    EXPECT_TRUE(sentBy("LU1ABC")[0].wellFormed());
+    const std::size_t before = sent.size();
+    pulse.speak(Pulse::tone(600, 440, 8000));
+    ASSERT_TRUE(waitForEnds("LU1ABC", before + 1)) << "VOX keys the next transmission";
+    sent = sentBy("LU1ABC");
+    EXPECT_TRUE(sent[before].wellFormed());
+    EXPECT_GE(sent[before].frames(), 25);
+    EXPECT_LE(dialogs.shown.size(), 1);
+    EXPECT_FALSE(quitStatus.has_value());
 }
 
 TEST_F(TransmitAppTest, ControlKeyAndButtonToggleAndReceivedVoiceIsDroppedMeanwhile)

@@ -19,6 +19,7 @@
 #include <list>
 #include <memory>
 #include <sys/prctl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace quokka::test {
@@ -184,6 +185,37 @@ public:
             if (!kill.waitForFinished(5000) || kill.exitCode() != 0)
                 return false;
             cut = true;
+        }
+        return cut;
+    }
+
+    // Ends the playback streams this program opened (not `speak`'s) on the server's side, as a
+    // sound output that goes away does: the next write fails.
+    bool cutOwnPlaybackStreams()
+    {
+        QProcess list;
+        QProcessEnvironment untranslated = daemonEnvironment_;
+        untranslated.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        list.setProcessEnvironment(untranslated);
+        list.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
+        if (!list.waitForFinished(5000))
+            return false;
+        const QByteArray ownPid = "application.process.id = \"" + QByteArray::number(qint64(::getpid())) + '"';
+        QByteArray index;
+        bool cut = false;
+        const QList<QByteArray> lines = list.readAllStandardOutput().split('\n');
+        for (const QByteArray& line : lines) {
+            if (line.startsWith("Sink Input #"))
+                index = line.mid(int(qstrlen("Sink Input #"))).trimmed();
+            else if (line.trimmed() == ownPid && !index.isEmpty()) {
+                QProcess kill;
+                kill.setProcessEnvironment(daemonEnvironment_);
+                kill.start(QStringLiteral("pacmd"), {QStringLiteral("kill-sink-input"), QString::fromLatin1(index)});
+                if (!kill.waitForFinished(5000) || kill.exitCode() != 0)
+                    return false;
+                cut = true;
+                index.clear();
+            }
         }
         return cut;
     }

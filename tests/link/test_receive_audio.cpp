@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/EndBeep.h"
+#include "audio/PcmSink.h"
 #include "audio/SpeechLike.h"
 #include "config/Settings.h"
 #include "link/ClientLink.h"
@@ -7,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cmath>
+#include <mutex>
 #include <set>
 
 using namespace quokka;
@@ -359,4 +361,116 @@ TEST(ReceiveAudio, NothingIsTakenWhileTransmitting)
     EXPECT_FALSE(c.activity.step(steadyNowMs()));
     c.link.disconnectFromMaster();
     EXPECT_TRUE(c.audio.played().empty());
+}
+
+namespace {
+
+// A sound device that can be pulled out: while it is, writes fail and it does not open. What each
+// opening played is kept apart.
+class PluggableOutput {
+public:
+    ReceiveWorker::OutputOpener opener()
+    {
+        return [this](QString* error) -> std::unique_ptr<PcmSink> {
+            std::lock_guard lock(mutex_);
+            if (unplugged_) {
+                *error = QStringLiteral("no such device");
+                return nullptr;
+            }
+            played_.emplace_back();
+            return std::make_unique<Stream>(*this, played_.size() - 1);
+        };
+    }
+    void unplug() { setUnplugged(true); }
+    void plugIn() { setUnplugged(false); }
+    std::vector<Samples> played()
+    {
+        std::lock_guard lock(mutex_);
+        return played_;
+    }
+
+private:
+    void setUnplugged(bool unplugged)
+    {
+        std::lock_guard lock(mutex_);
+        unplugged_ = unplugged;
+    }
+
+    class Stream final : public PcmSink {
+    public:
+        Stream(PluggableOutput& device, std::size_t opening) : device_(device), opening_(opening) {}
+        bool write(std::span<const std::int16_t> samples) override
+        {
+            std::lock_guard lock(device_.mutex_);
+            if (device_.unplugged_)
+                return false;
+            Samples& played = device_.played_[opening_];
+            played.insert(played.end(), samples.begin(), samples.end());
+            return true;
+        }
+        std::uint64_t underflows() const override { return 0; }
+        void stop() override {}
+
+    private:
+        PluggableOutput& device_;
+        std::size_t opening_;
+    };
+
+    std::mutex mutex_;
+    bool unplugged_ = false;
+    std::vector<Samples> played_;
+};
+
+} // namespace
+
+// The sound output fails in the middle of a session: the loss is reported once however many
+// transmissions come meanwhile, each of them is still announced, ended and recorded, and once the
+// device opens again the next transmission is heard on it, lead first.
+TEST(ReceiveAudio, AnOutputThatGoesAwayIsReportedOnceAndHeardAgainOnceItOpens)
+{
+    ClientLink c;
+    Recorded recorded;
+    PluggableOutput device;
+    ReceiveWorker::Options options = c.link.receiveOptions();
+    options.openOutput = device.opener();
+    options.reopenEvery = 50ms;
+    c.link.setReceiveOptions(options);
+    c.link.setReceiveHooks(hooksFor(recorded));
+    QSignalSpy talker(&c.link, &LinkController::newTalker);
+    QSignalSpy ended(&c.link, &LinkController::transmissionEnded);
+    QSignalSpy lost(&c.link, &LinkController::audioOutputLost);
+    QSignalSpy back(&c.link, &LinkController::audioOutputBack);
+    QSignalSpy failed(&c.link, &LinkController::audioOutputFailed);
+    ASSERT_TRUE(c.connectAndJoin());
+
+    int transmissions = 0;
+    const auto talk = [&](const Samples& voice) {
+        const auto session = quint8(10 + transmissions++);
+        c.inject(frame("EA1ABC", session, 1, pcmOf(voice), 0));
+        c.inject(frame("EA1ABC", session, 16, QByteArray(320, '\0'), 1));
+        // Each transmission's two turns recorded: its end has been played.
+        return waitFor([&] { return recorded.payloads.load() == 2 * transmissions; }) &&
+               waitFor([&] { return ended.size() == transmissions; });
+    };
+    ASSERT_TRUE(talk(tone(1)));
+
+    device.unplug();
+    ASSERT_TRUE(talk(tone(2)));
+    ASSERT_TRUE(talk(tone(3)));
+    ASSERT_TRUE(waitFor([&] { return lost.size() == 1; }));
+    EXPECT_EQ(back.size(), 0);
+    EXPECT_EQ(talker.size(), 3) << "each talker is still announced";
+
+    device.plugIn();
+    ASSERT_TRUE(waitFor([&] { return back.size() == 1; }));
+    ASSERT_TRUE(talk(tone(4)));
+    c.link.disconnectFromMaster();
+
+    EXPECT_EQ(lost.size(), 1) << "reported once";
+    EXPECT_EQ(back.size(), 1);
+    EXPECT_EQ(failed.size(), 0) << "a device lost mid-session is not one that never opened";
+    const std::vector<Samples> played = device.played();
+    ASSERT_EQ(played.size(), 2u) << "opened at the start and once more when it came back";
+    EXPECT_EQ(played[0], concat({silence(kLead), tone(1), silence(160)}));
+    EXPECT_EQ(played[1], concat({silence(kLead), tone(4), silence(160)}));
 }

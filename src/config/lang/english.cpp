@@ -31,6 +31,8 @@ constexpr TextEntry kEnglish[] = {
     {"POPUP_SETTING_RESET", "Please restart the program."},
     {"AUDIO_INPUT_LOST", "The sound input stopped working. VOX and serial push-to-talk are paused while the program keeps trying to open it again."},
     {"AUDIO_INPUT_BACK", "The sound input works again: VOX and serial push-to-talk are back."},
+    {"AUDIO_OUTPUT_LOST", "The sound output stopped working. Received voice is still shown, logged and recorded but not heard while the program keeps trying to open it again."},
+    {"AUDIO_OUTPUT_BACK", "The sound output works again: received voice is heard again."},
     {"LINK_QUALITY", "Received voice: jitter %1 ms, loss %2 %, buffer %3 ms"},
     {"RXCTRL_NOT_COMPORT", "You must select the RX COM port before saving the configuration."},
     {"TXCTRL_NOT_COMPORT", "You must select the TX COM port before saving the configuration."},

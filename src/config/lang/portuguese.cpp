@@ -31,6 +31,8 @@ constexpr TextEntry kPortuguese[] = {
     {"POPUP_SETTING_RESET", "Por favor reinicie o programa."},
     {"AUDIO_INPUT_LOST", "A entrada de áudio parou de funcionar. O VOX e o PTT pela porta serial ficam em pausa enquanto o programa tenta abri-la novamente."},
     {"AUDIO_INPUT_BACK", "A entrada de áudio voltou a funcionar: o VOX e o PTT pela porta serial estão de volta."},
+    {"AUDIO_OUTPUT_LOST", "A saída de áudio parou de funcionar. A voz recebida continua sendo mostrada, registrada e gravada, mas não é ouvida enquanto o programa tenta abri-la novamente."},
+    {"AUDIO_OUTPUT_BACK", "A saída de áudio voltou a funcionar: a voz recebida é ouvida novamente."},
     {"LINK_QUALITY", "Voz recebida: jitter %1 ms, perdas %2 %, buffer %3 ms"},
     {"RXCTRL_NOT_COMPORT", "Deve selecionar a porta COM de RX antes de salvar a configuração."},
     {"TXCTRL_NOT_COMPORT", "Deve selecionar a porta COM de TX antes de salvar a configuração."},

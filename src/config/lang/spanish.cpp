@@ -31,6 +31,8 @@ constexpr TextEntry kSpanish[] = {
     {"POPUP_SETTING_RESET", "Por favor reinicie el programa."},
     {"AUDIO_INPUT_LOST", "La entrada de audio dejó de funcionar. El VOX y el PTT por puerto serie quedan en pausa mientras el programa intenta abrirla de nuevo."},
     {"AUDIO_INPUT_BACK", "La entrada de audio funciona de nuevo: vuelven el VOX y el PTT por puerto serie."},
+    {"AUDIO_OUTPUT_LOST", "La salida de audio dejó de funcionar. La voz recibida se sigue mostrando, registrando y grabando, pero no se oye mientras el programa intenta abrirla de nuevo."},
+    {"AUDIO_OUTPUT_BACK", "La salida de audio funciona de nuevo: la voz recibida vuelve a oírse."},
     {"LINK_QUALITY", "Voz recibida: jitter %1 ms, pérdidas %2 %, búfer %3 ms"},
     {"RXCTRL_NOT_COMPORT", "Debe seleccionar el puerto COM de RX antes de guardar la configuracion."},
     {"TXCTRL_NOT_COMPORT", "Debe seleccionar el puerto COM de TX antes de guardar la configuracion."},

@@ -4,6 +4,7 @@
 #include "shell/Dialogs.h"
 #include "shell/MainPage.h"
 #include "shell/MainWindow.h"
+#include "shell/Toast.h"
 #include "shell/TransmitBar.h"
 #include "audio/LevelMeter.h"
 #include "config/lang/Texts.h"
@@ -34,6 +35,18 @@ LinkPresenter::LinkPresenter(Needs needs, QObject* parent) : QObject(parent), n_
         n_.shell.dialogs.showError(&n_.shell.window, n_.shell.texts("BOX_AUDIO_ERROR"), error);
         n_.closeProgram(1);
     });
+    // A sound output lost in the middle of a session, as the sound input's loss is shown: the box
+    // stays until the operator has seen it (one at a time however often the device comes and
+    // goes), the return is a notice.
+    connect(&link, &LinkController::audioOutputLost, this, [this] {
+        if (outputLostShown_)
+            return;
+        outputLostShown_ = true;
+        n_.shell.dialogs.showError(&n_.shell.window, n_.shell.texts("BOX_ERROR"), n_.shell.texts("AUDIO_OUTPUT_LOST"));
+        outputLostShown_ = false;
+    });
+    connect(&link, &LinkController::audioOutputBack, this,
+            [this] { n_.shell.toast.showToast(n_.shell.texts("AUDIO_OUTPUT_BACK"), Qt::blue, 150); });
     connect(&link, &LinkController::masterNotFound, this, [this](const QString& host) {
         n_.shell.dialogs.showError(&n_.shell.window, n_.shell.texts("BOX_ERROR"), n_.shell.texts.format("MASTER_NOT_FOUND", host));
     });

@@ -23,8 +23,9 @@ class TransmitBar;
 
 // What the operator sees of the link: the Connect button's caption and colours, the Settings tab
 // locked while connected, the transmit button following the activity state, the level meter, the
-// transmission log, and the boxes for a missing room, a refused login or a sound output that
-// cannot be opened. It decides nothing about the link itself.
+// transmission log, the boxes for a missing room, a refused login or a sound output that cannot
+// be opened, and the sound output that went away and came back. It decides nothing about the link
+// itself.
 class LinkPresenter : public QObject {
     Q_OBJECT
 public:
@@ -49,6 +50,7 @@ private:
 
     Needs n_;
     QTimer meterTimer_;
+    bool outputLostShown_ = false;
 };
 
 } // namespace quokka
