@@ -46,7 +46,8 @@ const QStringList kExpectedKeys = QString::fromLatin1(
     "EQSL_SENT_BEFORE APRS_MSG_BAD_DESTINATION APRS_MSG_TOO_LONG APRS_MSG_BAD_CHARACTER "
     "APRS_MSG_NO_CONNECTION APRS_MSG_PENDING APRS_MSG_ACKED APRS_MSG_REJECTED APRS_MSG_FAILED APRS_MSG_NOT_SENT APRS_IS_CONNECTED APRS_IS_RETRYING "
     "STATUS_USER_FILE_FAILED SETTING_TX_AUDIO SETTING_TX_HIGHPASS SETTING_TX_DENOISE SETTING_TX_AGC SETTING_NOTIFY SETTING_PTT_KEY PTT_KEY_PRESS "
-    "SETTING_GLOBAL_PTT GLOBAL_PTT_ABSENT GLOBAL_PTT_REFUSED NOTIFY_APRS NOTIFY_OPEN ")
+    "SETTING_GLOBAL_PTT GLOBAL_PTT_ABSENT GLOBAL_PTT_REFUSED NOTIFY_APRS NOTIFY_OPEN "
+    "SETTING_RIG_MODEL SETTING_RIG_PORT SETTING_RIG_SPEED RIG_SPEED_DEFAULT RIG_PORT_HINT RIG_NOT_REACHED RIG_NOT_KEYED ")
     .split(QLatin1Char(' '), Qt::SkipEmptyParts);
 
 const Language kAllLanguages[] = {Language::Spanish, Language::English, Language::Portuguese};
@@ -68,9 +69,9 @@ const char* nameOf(Language language)
 
 TEST(Texts, EveryTableHoldsEachKeyOnceAndTheSameKeys)
 {
-    ASSERT_EQ(kExpectedKeys.size(), 214);
+    ASSERT_EQ(kExpectedKeys.size(), 221);
     const QSet<QString> expected(kExpectedKeys.cbegin(), kExpectedKeys.cend());
-    ASSERT_EQ(expected.size(), 214);
+    ASSERT_EQ(expected.size(), 221);
 
     for (Language language : kAllLanguages) {
         SCOPED_TRACE(nameOf(language));
