@@ -25,6 +25,9 @@ RadioControlSettings::RadioControlSettings(const Texts& texts, const QStringList
     txControlChooser_->addItems({kHamlibCat, kHamlibCm108});
 
     modelChooser_->setObjectName(QStringLiteral("rigModelChooser"));
+    // Beside the page's other fields: long model names are cut in the closed box, not the page.
+    modelChooser_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    modelChooser_->setMinimumContentsLength(22);
     for (const RigModel& model : hamlibRigModels())
         modelChooser_->addItem(QStringLiteral("%1 (%2)").arg(model.name).arg(model.number), model.number);
     portChooser_->setObjectName(QStringLiteral("rigPortChooser"));
@@ -45,8 +48,8 @@ RadioControlSettings::RadioControlSettings(const Texts& texts, const QStringList
     grid->addWidget(portChooser_, 1, 1);
     grid->addWidget(whiteLabel(this, texts("SETTING_RIG_SPEED")), 2, 0);
     grid->addWidget(speedChooser_, 2, 1);
-    grid->addWidget(hint, 3, 0, 1, 3);
-    grid->setColumnStretch(2, 1);
+    grid->addWidget(hint, 3, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
 
     connect(txControlChooser_, &QComboBox::currentTextChanged, this, &RadioControlSettings::modeChanged);
     modeChanged();

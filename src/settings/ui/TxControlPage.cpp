@@ -42,8 +42,8 @@ TxControlPage::TxControlPage(const Texts& texts, const QStringList& ports, QWidg
     grid->addWidget(noiseSuppressionBox_, 5, 1);
     grid->addWidget(gainControlBox_, 6, 1);
     grid->addWidget(pttKeys_, 7, 0, 1, 3);
-    grid->addWidget(radio_, 8, 0, 1, 3);
-    grid->setRowStretch(9, 1);
+    grid->setRowStretch(8, 1);
+    grid->addWidget(radio_, 0, 2, 7, 1, Qt::AlignTop);
     grid->setColumnStretch(2, 1);
     connect(txControlChooser_, &QComboBox::activated, this, &TxControlPage::txControlChanged);
 }
