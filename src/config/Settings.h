@@ -51,7 +51,7 @@ struct Settings {
     bool rxLevelling = true;           // `rx_level`: every talker brought to one loudness
 
     // [TXCTRL]
-    QString txControl = QStringLiteral("Manual"); // "Manual", "Serial RTS" or "Serial DTR"
+    QString txControl = QStringLiteral("Manual"); // "Manual", "Serial RTS", "Serial DTR", "Hamlib CAT" or "Hamlib CM108"
     bool ctrlKeyPtt = false;           // `key_ptt`: the in-window key toggles push-to-talk
     QString pttKey = QStringLiteral("Ctrl"); // `ptt_key`: that key's name (PttKey)
     bool globalPtt = false;            // `global_ptt`: the desktop's global shortcut, held to talk
@@ -60,6 +60,12 @@ struct Settings {
     bool txHighPass = true;            // `tx_highpass`: the cleaning of captured voice, stage by stage
     bool txNoiseSuppression = true;    // `tx_denoise`
     bool txGainControl = true;         // `tx_agc`
+    // The rig keyed through Hamlib (the two "Hamlib" modes). `rig_model`: Hamlib's model number
+    // (2 is a running rigctld). `rig_port`: a serial device, rigctld's host:port, or for CM108 the
+    // hidraw device; empty is Hamlib's own default. `rig_speed`: baud, 0 is the rig's default.
+    int rigModel = 2;
+    QString rigPort;
+    int rigSpeed = 0;
 
     // [AUTO]
     bool autoConnect = false;          // `chkbox_auto`

@@ -52,6 +52,9 @@ inline constexpr QLatin1String kTot{"tot"};
 inline constexpr QLatin1String kTxHighPass{"tx_highpass"};
 inline constexpr QLatin1String kTxDenoise{"tx_denoise"};
 inline constexpr QLatin1String kTxAgc{"tx_agc"};
+inline constexpr QLatin1String kRigModel{"rig_model"};
+inline constexpr QLatin1String kRigPort{"rig_port"};
+inline constexpr QLatin1String kRigSpeed{"rig_speed"};
 
 // [AUTO] and [SCAN]
 inline constexpr QLatin1String kChkboxAuto{"chkbox_auto"};

@@ -158,6 +158,9 @@ SettingsReader::ReadResult SettingsReader::apply(const IniDocument& document, Se
     s.txHighPass = table.number(ini::kTxCtrl, ini::kTxHighPass, 1) != 0;
     s.txNoiseSuppression = table.number(ini::kTxCtrl, ini::kTxDenoise, 1) != 0;
     s.txGainControl = table.number(ini::kTxCtrl, ini::kTxAgc, 1) != 0;
+    s.rigModel = table.number(ini::kTxCtrl, ini::kRigModel, defaults.rigModel);
+    s.rigPort = table.text(ini::kTxCtrl, ini::kRigPort, defaults.rigPort);
+    s.rigSpeed = table.number(ini::kTxCtrl, ini::kRigSpeed, defaults.rigSpeed);
 
     // [AUTO]
     s.autoConnect = table.number(ini::kAuto, ini::kChkboxAuto, 0) == 1;

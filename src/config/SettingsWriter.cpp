@@ -63,6 +63,9 @@ void SettingsWriter::write(ConfigFile& file, const Settings& values)
     set(ini::kTxCtrl, ini::kTxHighPass, number(values.txHighPass));
     set(ini::kTxCtrl, ini::kTxDenoise, number(values.txNoiseSuppression));
     set(ini::kTxCtrl, ini::kTxAgc, number(values.txGainControl));
+    set(ini::kTxCtrl, ini::kRigModel, number(values.rigModel));
+    set(ini::kTxCtrl, ini::kRigPort, values.rigPort.trimmed());
+    set(ini::kTxCtrl, ini::kRigSpeed, number(values.rigSpeed));
 
     set(ini::kAuto, ini::kChkboxAuto, number(values.autoConnect));
     set(ini::kAuto, ini::kRoom, values.autoConnectRoom.trimmed());

@@ -24,9 +24,9 @@ void ActivityState::setConnected(bool connected)
         pttValid_.store(false);
 }
 
-void ActivityState::setTxControl(TxControlLine line, int voxReturnTenths)
+void ActivityState::setTxControl(std::shared_ptr<RadioKey> key, int voxReturnTenths)
 {
-    txLine_ = std::move(line);
+    txLine_ = std::move(key);
     voxReturnTenths_ = std::max(voxReturnTenths, 0);
 }
 
@@ -84,7 +84,7 @@ ActivityChange ActivityState::apply(ActivityStatus status, Millis now)
     case ActivityStatus::Receiving:
         change.pttValid = false;
         change.hisCall = hisCall();
-        if (txLine_.usable()) {
+        if (keyUsable()) {
             if (paused)
                 raiseWithheld_ = true;
             else
@@ -96,7 +96,7 @@ ActivityChange ActivityState::apply(ActivityStatus status, Millis now)
         break;
     default:
         change.pttValid = change.connected;
-        if (txLine_.usable() && !paused) {
+        if (keyUsable() && !paused) {
             change.txLine = TxLineAction::Lower;
             change.holdMs = voxReturnTenths_ * 100;
             if (change.holdMs > 0)

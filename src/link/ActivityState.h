@@ -2,12 +2,13 @@
 #pragma once
 
 #include "base/SteadyClock.h"
-#include "link/TxControlLine.h"
+#include "link/RadioKey.h"
 
 #include <QString>
 #include <atomic>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -60,8 +61,9 @@ public:
     // What follows is for the GUI thread, except the two readers marked otherwise.
     void setConnected(bool connected);
     bool connected() const { return connected_.load(); }
-    void setTxControl(TxControlLine line, int voxReturnTenths);
-    const TxControlLine& txControl() const { return txLine_; }
+    // The radio key (none: nothing is keyed) and the pause after each lowering.
+    void setTxControl(std::shared_ptr<RadioKey> key, int voxReturnTenths);
+    RadioKey* txControl() const { return txLine_.get(); }
 
     // `timerStep`: the state from the stamps; a change when it differs from the one applied last.
     std::optional<ActivityChange> step(Millis now);
@@ -85,6 +87,7 @@ private:
     static constexpr Millis kNone = std::numeric_limits<Millis>::min();
 
     static bool within(Millis now, Millis stamp) { return stamp != kNone && now - stamp < kHoldMs; }
+    bool keyUsable() const { return txLine_ && txLine_->usable(); }
     bool holding(Millis now) const { return holdUntil_ != kNone && now < holdUntil_; }
     void wakeIfAsleep()
     {
@@ -109,7 +112,7 @@ private:
     // for the pause: a talker heard during the pause is applied again once the pause is over.
     ActivityStatus lastAppliedStatus_ = ActivityStatus::Idle;
     bool raiseWithheld_ = false;
-    TxControlLine txLine_;
+    std::shared_ptr<RadioKey> txLine_;
     int voxReturnTenths_ = 0;
     Millis holdUntil_ = kNone;
 

@@ -58,8 +58,8 @@ void ActivityTimer::timerStep()
 
 void ActivityTimer::carryOut(const ActivityChange& change)
 {
-    if (change.txLine != TxLineAction::None)
-        state_.txControl().set(change.txLine == TxLineAction::Raise);
+    if (change.txLine != TxLineAction::None && state_.txControl())
+        state_.txControl()->key(change.txLine == TxLineAction::Raise);
     if (change.resetsMeter())
         meter_.set(0);
     emit statusApplied(change);

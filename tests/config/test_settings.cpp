@@ -403,6 +403,9 @@ TEST_F(SettingsFile, SaveOnAFreshFileWritesSectionsAndKeysInOrderAndSecretsToThe
                           "tx_highpass = 1\n"
                           "tx_denoise = 1\n"
                           "tx_agc = 1\n"
+                          "rig_model = 2\n"
+                          "rig_port = \n"
+                          "rig_speed = 0\n"
                           "\n"
                           "[AUTO]\n"
                           "chkbox_auto = 1\n"
@@ -442,6 +445,51 @@ TEST_F(SettingsFile, SaveOnAFreshFileWritesSectionsAndKeysInOrderAndSecretsToThe
     expected.inputDeviceNumber = 2;
     expected.outputDeviceNumber = std::nullopt;
     EXPECT_EQ(inForce, expected);
+}
+
+TEST_F(SettingsFile, TheRigKeyedThroughHamlibIsReadAndAFileWithoutItKeepsItsMode)
+{
+    const struct {
+        const char* txCtrl;
+        const char* mode;
+        int model;
+        const char* port;
+        int speed;
+    } cases[] = {
+        // Files from before Hamlib: their mode as it was, the rig's defaults.
+        {"txCtrl = Serial RTS\nportcom = /dev/ttyUSB0\n", "Serial RTS", 2, "", 0},
+        {"", "Manual", 2, "", 0},
+        {"txCtrl = Hamlib CAT\nrig_model = 1020\nrig_port = /dev/ttyUSB1\nrig_speed = 38400\n", "Hamlib CAT", 1020,
+         "/dev/ttyUSB1", 38400},
+        {"txCtrl = Hamlib CAT\nrig_port = 127.0.0.1:4532\n", "Hamlib CAT", 2, "127.0.0.1:4532", 0},
+        {"txCtrl = Hamlib CM108\nrig_port = /dev/hidraw0\n", "Hamlib CM108", 2, "/dev/hidraw0", 0},
+        {"txCtrl = Hamlib CAT\nrig_model = FT-817\nrig_speed = fast\n", "Hamlib CAT", 2, "", 0}, // not numbers
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.txCtrl);
+        const Settings s = read(QByteArray("[TXCTRL]\n") + c.txCtrl);
+        EXPECT_EQ(s.txControl, QString::fromLatin1(c.mode));
+        EXPECT_EQ(s.rigModel, c.model);
+        EXPECT_EQ(s.rigPort, QString::fromLatin1(c.port));
+        EXPECT_EQ(s.rigSpeed, c.speed);
+    }
+
+    // Saved and read back as they stand.
+    ConfigFile file(path());
+    file.ensureExists();
+    Settings values = pageValues();
+    values.txControl = QStringLiteral("Hamlib CAT");
+    values.rigModel = 1020;
+    values.rigPort = QStringLiteral("/dev/ttyUSB1");
+    values.rigSpeed = 4800;
+    SettingsWriter::write(file, values);
+    Settings back;
+    SettingsReader::readSettings(file, back, devices, secrets);
+    EXPECT_EQ(back.txControl, values.txControl);
+    EXPECT_EQ(back.rigModel, 1020);
+    EXPECT_EQ(back.rigPort, QStringLiteral("/dev/ttyUSB1"));
+    EXPECT_EQ(back.rigSpeed, 4800);
+    EXPECT_EQ(back.txPort, QString()) << "the serial port is kept for the serial modes only";
 }
 
 TEST_F(SettingsFile, SaveKeepsWineAlarmsRoomsAndUnknownKeysDropsCommentsAndOldSecrets)
@@ -526,6 +574,9 @@ TEST_F(SettingsFile, SaveKeepsWineAlarmsRoomsAndUnknownKeysDropsCommentsAndOldSe
                           "tx_highpass = 1\n"
                           "tx_denoise = 1\n"
                           "tx_agc = 1\n"
+                          "rig_model = 2\n"
+                          "rig_port = \n"
+                          "rig_speed = 0\n"
                           "\n"
                           "[IDENTIF]\n"
                           "\n");

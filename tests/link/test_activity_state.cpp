@@ -2,6 +2,7 @@
 #include "audio/LevelMeter.h"
 #include "link/ActivityState.h"
 #include "link/ActivityTimer.h"
+#include "link/SerialRadioKey.h"
 #include "support/QtApp.h"
 #include "support/ScriptedSerialLine.h"
 
@@ -128,7 +129,7 @@ TEST(ActivityState, SerialLineFollowsReceptionAndKeepsItsReturnPause)
     auto port = std::make_shared<test::ScriptedSerialLine>("/dev/ttyTEST");
     ActivityState state;
     state.setConnected(true);
-    state.setTxControl(TxControlLine(port, "Serial RTS"), 5);
+    state.setTxControl(std::make_shared<SerialRadioKey>(port, "Serial RTS"), 5);
 
     state.RX(T0);
     auto change = state.step(T0);
@@ -154,7 +155,9 @@ TEST(ActivityState, SerialLineFollowsReceptionAndKeepsItsReturnPause)
 TEST(ActivityState, LineUntouchedUnlessASerialModeOnAnOpenPort)
 {
     auto port = std::make_shared<test::ScriptedSerialLine>("/dev/ttyTEST");
-    for (const TxControlLine& line : {TxControlLine(port, "Manual"), TxControlLine(nullptr, "Serial DTR"), TxControlLine()}) {
+    for (const std::shared_ptr<RadioKey>& line : {std::shared_ptr<RadioKey>(std::make_shared<SerialRadioKey>(port, "Manual")),
+                                                 std::shared_ptr<RadioKey>(std::make_shared<SerialRadioKey>(nullptr, "Serial DTR")),
+                                                 std::shared_ptr<RadioKey>()}) {
         ActivityState state;
         state.setConnected(true);
         state.setTxControl(line, 5);
@@ -189,7 +192,7 @@ TEST(ActivityTimer, DrivesTheConfiguredLineAndResetsTheMeter)
         ActivityTimer timer(state, meter);
         QSignalSpy applied(&timer, &ActivityTimer::statusApplied);
         state.setConnected(true);
-        state.setTxControl(TxControlLine(port, c.mode), 0);
+        state.setTxControl(std::make_shared<SerialRadioKey>(port, c.mode), 0);
 
         meter.set(55);
         timer.changeStatus(ActivityStatus::Receiving);
@@ -269,7 +272,7 @@ TEST(ActivityState, ATalkerHeardDuringTheLinePauseIsAppliedAgainWhenItEnds)
         auto port = std::make_shared<test::ScriptedSerialLine>("/dev/ttyTEST");
         ActivityState state;
         state.setConnected(true);
-        state.setTxControl(TxControlLine(port, "Serial RTS"), 8);
+        state.setTxControl(std::make_shared<SerialRadioKey>(port, "Serial RTS"), 8);
         state.RX(T0);
         ASSERT_EQ(state.step(T0)->status, ActivityStatus::Receiving);
         ASSERT_EQ(state.step(T0 + 600)->holdMs, 800);

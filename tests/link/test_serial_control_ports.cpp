@@ -3,7 +3,7 @@
 #include "config/lang/Texts.h"
 #include "support/ScriptedSerialLine.h"
 #include "link/SerialControlPorts.h"
-#include "link/TxControlLine.h"
+#include "link/SerialRadioKey.h"
 #include "support/QtApp.h"
 
 #include <gtest/gtest.h>
@@ -88,9 +88,9 @@ TEST(SerialControlPorts, APortSharedByRxAndTxIsTouchedByOneThreadOnly)
                     ++carrierSeen;
             }
         });
-        const TxControlLine keying(ports.tx(), settings.txControl);
+        SerialRadioKey keying(ports.tx(), settings.txControl);
         for (int i = 0; i < 200; ++i)
-            keying.set(i % 2 == 0);
+            keying.key(i % 2 == 0);
         capture.join();
         EXPECT_EQ(carrierSeen.load(), 200);
         EXPECT_FALSE(port->line_.rts.load()) << "the last step lowered the line";

@@ -4,6 +4,7 @@
 #include "settings/ui/AprsSettingsPage.h"
 #include "settings/ui/AutoStartPage.h"
 #include "settings/ui/GeneralPage.h"
+#include "settings/ui/RadioControlSettings.h"
 #include "settings/ui/RxControlPage.h"
 #include "settings/ui/SettingsPage.h"
 #include "settings/ui/TxControlPage.h"
@@ -69,15 +70,61 @@ TEST_F(SettingsPageTest, RxControlEnablesItsControls)
     }
 }
 
-TEST_F(SettingsPageTest, TxControlEnablesThePortChooser)
+TEST_F(SettingsPageTest, TxControlEnablesThePortOrTheRigFields)
 {
+    struct Row {
+        const char* choice;
+        bool serialPort, rigModel, rigPort, rigSpeed;
+    };
     auto page = makePage();
     TxControlPage* tx = page->txControl();
+    RadioControlSettings* rig = tx->radioControl();
     EXPECT_FALSE(tx->txPortChooser()->isEnabled()) << "Manual at start";
-    pick(tx->txControlChooser(), QStringLiteral("Serial DTR"));
-    EXPECT_TRUE(tx->txPortChooser()->isEnabled());
-    pick(tx->txControlChooser(), QStringLiteral("Manual"));
-    EXPECT_FALSE(tx->txPortChooser()->isEnabled());
+    EXPECT_FALSE(rig->portChooser()->isEnabled());
+    for (const Row& row : {Row{"Serial DTR", true, false, false, false}, Row{"Hamlib CAT", false, true, true, true},
+                           Row{"Serial RTS", true, false, false, false}, Row{"Hamlib CM108", false, false, true, false},
+                           Row{"Manual", false, false, false, false}}) {
+        SCOPED_TRACE(row.choice);
+        pick(tx->txControlChooser(), QString::fromLatin1(row.choice));
+        EXPECT_EQ(tx->txPortChooser()->isEnabled(), row.serialPort);
+        EXPECT_EQ(rig->modelChooser()->isEnabled(), row.rigModel);
+        EXPECT_EQ(rig->portChooser()->isEnabled(), row.rigPort);
+        EXPECT_EQ(rig->speedChooser()->isEnabled(), row.rigSpeed);
+    }
+}
+
+TEST_F(SettingsPageTest, TheRigIsShownAndStoredAsChosen)
+{
+    settings.txControl = QStringLiteral("Hamlib CAT");
+    settings.rigModel = 1020;
+    settings.rigPort = QStringLiteral("/dev/ttyUSB0");
+    settings.rigSpeed = 38400;
+    auto page = makePage();
+    RadioControlSettings* rig = page->txControl()->radioControl();
+    EXPECT_EQ(page->txControl()->txControlChooser()->currentText(), QStringLiteral("Hamlib CAT"));
+    EXPECT_EQ(rig->modelChooser()->currentText(), QStringLiteral("Yaesu FT-817 (1020)"));
+    EXPECT_EQ(rig->speedChooser()->currentText(), QStringLiteral("38400"));
+    EXPECT_EQ(rig->portChooser()->currentText(), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_GE(rig->portChooser()->findText(QStringLiteral("/dev/ttyS0")), 0) << "the serial ports found are offered";
+    EXPECT_GE(rig->modelChooser()->findData(2), 0) << "rigctld, Hamlib's network rig";
+
+    // rigctld on another machine's port, typed.
+    rig->modelChooser()->setCurrentIndex(rig->modelChooser()->findData(2));
+    rig->portChooser()->setCurrentText(QStringLiteral(" 127.0.0.1:4533 "));
+    rig->speedChooser()->setCurrentIndex(0);
+    Settings stored = page->valuesToStore(settings);
+    EXPECT_EQ(stored.rigModel, 2);
+    EXPECT_EQ(stored.rigPort, QStringLiteral("127.0.0.1:4533"));
+    EXPECT_EQ(stored.rigSpeed, 0);
+    EXPECT_EQ(stored.txPort, QString()) << "no serial port for a Hamlib mode";
+
+    // Numbers this Hamlib does not list (a hand-edited file, another version) are kept as they are.
+    settings.rigModel = 987654;
+    settings.rigSpeed = 4321;
+    page = makePage();
+    stored = page->valuesToStore(settings);
+    EXPECT_EQ(stored.rigModel, 987654);
+    EXPECT_EQ(stored.rigSpeed, 4321);
 }
 
 TEST_F(SettingsPageTest, TxControlShowsAndStoresEachCleaningStage)
@@ -151,6 +198,8 @@ TEST_F(SettingsPageTest, SaveChecksInOrderAndMovesTheFocus)
          [this](SettingsPage& p) { pick(p.txControl()->txControlChooser(), "Serial RTS"); },
          english("TXCTRL_NOT_COMPORT"), [](SettingsPage& p) -> QWidget* { return p.txControl()->txPortChooser(); },
          SettingsPage::TxCtrl},
+        {"a Hamlib tx needs no serial port",
+         [this](SettingsPage& p) { pick(p.txControl()->txControlChooser(), "Hamlib CAT"); }, {}, nullptr, -1},
         {"rx is checked before tx",
          [this](SettingsPage& p) {
              pick(p.rxControl()->rxControlChooser(), "Serial DSR");

@@ -209,6 +209,13 @@ constexpr TextEntry kEnglish[] = {
     {"MIC_CHECK_DONE", "Check finished. Nothing was sent."},
     {"MIC_CHECK_BUSY", "The microphone check cannot run while transmitting or while VOX or a serial line listens to the sound input."},
     {"MIC_CHECK_FAILED", "The check stopped: the sound device failed. {0}"},
+    {"SETTING_RIG_MODEL", "Rig model"},
+    {"SETTING_RIG_PORT", "Rig port"},
+    {"SETTING_RIG_SPEED", "Speed (baud)"},
+    {"RIG_SPEED_DEFAULT", "Rig's default"},
+    {"RIG_PORT_HINT", "Hamlib CAT: the rig's serial port (/dev/ttyUSB0), or host:port of a running rigctld with model 2 (empty: localhost:4532). Hamlib CM108: the sound interface's /dev/hidrawN."},
+    {"RIG_NOT_REACHED", "Hamlib could not reach the radio ({0}). It is not keyed; it is tried again each time the network is heard."},
+    {"RIG_NOT_KEYED", "Hamlib could not key or release the radio ({0}). It is tried again the next time the network is heard."},
     // Texts of what the client adds for the operator's safety.
     {"SECRETS_NOT_READ", "The credential store could not be read: the access code and the passwords kept in config.ini are used, if any."},
     {"SECRETS_NOT_STORED", "The passwords, the access code and the API key could not be stored in the credential store. They are kept until the program ends and were not written to config.ini."},

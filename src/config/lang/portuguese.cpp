@@ -209,6 +209,13 @@ constexpr TextEntry kPortuguese[] = {
     {"MIC_CHECK_DONE", "Teste concluído. Nada foi enviado."},
     {"MIC_CHECK_BUSY", "O teste de microfone não pode ser feito durante a transmissão nem enquanto o VOX ou uma linha serial escutam a entrada de som."},
     {"MIC_CHECK_FAILED", "O teste parou: o dispositivo de som falhou. {0}"},
+    {"SETTING_RIG_MODEL", "Modelo do rádio"},
+    {"SETTING_RIG_PORT", "Porta do rádio"},
+    {"SETTING_RIG_SPEED", "Velocidade (baud)"},
+    {"RIG_SPEED_DEFAULT", "A do rádio"},
+    {"RIG_PORT_HINT", "Hamlib CAT: a porta serial do rádio (/dev/ttyUSB0), ou host:porta de um rigctld em execução com o modelo 2 (vazio: localhost:4532). Hamlib CM108: o /dev/hidrawN da interface de som."},
+    {"RIG_NOT_REACHED", "O Hamlib não conseguiu comunicar com o rádio ({0}). Ele não é colocado em transmissão; tenta-se de novo cada vez que a rede é ouvida."},
+    {"RIG_NOT_KEYED", "O Hamlib não conseguiu colocar nem tirar o rádio de transmissão ({0}). Tenta-se de novo na próxima vez que a rede for ouvida."},
     // Texts of what the client adds for the operator's safety.
     {"SECRETS_NOT_READ", "Não foi possível ler o armazenamento de credenciais: são usados o código de acesso e as senhas guardados em config.ini, se houver."},
     {"SECRETS_NOT_STORED", "Não foi possível gravar as senhas, o código de acesso e a API Key no armazenamento de credenciais. Ficam guardados até fechar o programa e não foram escritos em config.ini."},

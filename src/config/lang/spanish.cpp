@@ -209,6 +209,13 @@ constexpr TextEntry kSpanish[] = {
     {"MIC_CHECK_DONE", "Prueba terminada. No se envió nada."},
     {"MIC_CHECK_BUSY", "La prueba de micrófono no puede hacerse mientras transmite ni mientras el VOX o una línea serie escuchan la entrada de sonido."},
     {"MIC_CHECK_FAILED", "La prueba se detuvo: falló el dispositivo de sonido. {0}"},
+    {"SETTING_RIG_MODEL", "Modelo de equipo"},
+    {"SETTING_RIG_PORT", "Puerto del equipo"},
+    {"SETTING_RIG_SPEED", "Velocidad (baudios)"},
+    {"RIG_SPEED_DEFAULT", "La del equipo"},
+    {"RIG_PORT_HINT", "Hamlib CAT: el puerto serie del equipo (/dev/ttyUSB0), o host:puerto de un rigctld en marcha con el modelo 2 (vacío: localhost:4532). Hamlib CM108: el /dev/hidrawN de la interfaz de sonido."},
+    {"RIG_NOT_REACHED", "Hamlib no pudo comunicarse con el equipo ({0}). No se lo pone en transmisión; se vuelve a intentar cada vez que se escucha la red."},
+    {"RIG_NOT_KEYED", "Hamlib no pudo poner ni sacar de transmisión al equipo ({0}). Se vuelve a intentar la próxima vez que se escuche la red."},
     // Texts of what the client adds for the operator's safety.
     {"SECRETS_NOT_READ", "No se pudo leer el almacén de credenciales: se usan el código de acceso y las contraseñas que guarde config.ini, si los hay."},
     {"SECRETS_NOT_STORED", "No se pudieron guardar las contraseñas, el código de acceso y la API Key en el almacén de credenciales. Se conservan hasta cerrar el programa y no se escribieron en config.ini."},

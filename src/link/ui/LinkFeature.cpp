@@ -6,6 +6,7 @@
 #include "link/ActivityState.h"
 #include "link/LinkController.h"
 #include "link/SerialControlPorts.h"
+#include "link/SerialRadioKey.h"
 #include "link/ui/LinkPresenter.h"
 #include "shell/Dialogs.h"
 #include "shell/MainWindow.h"
@@ -13,7 +14,11 @@
 
 namespace quokka {
 
-LinkFeature::LinkFeature(Context context) : context_(std::move(context))
+LinkFeature::LinkFeature(Context context)
+    : context_(std::move(context))
+    , hamlib_(std::make_shared<HamlibRadioKey>([this](const HamlibRadioKey::Problem& problem) {
+        QMetaObject::invokeMethod(&rigProblems_, [this, problem] { showRigProblem(problem); }, Qt::QueuedConnection);
+    }))
 {
     presenter_ = new LinkPresenter({context_.shell, context_.link, context_.activityTimer, context_.meter,
                                     context_.ownCallsign, context_.closeProgram},
@@ -22,7 +27,12 @@ LinkFeature::LinkFeature(Context context) : context_(std::move(context))
                      [this] { toggleMute(); });
 }
 
-LinkFeature::~LinkFeature() = default;
+LinkFeature::~LinkFeature()
+{
+    // The activity state outlives the features: it lets go of the key before the key goes.
+    context_.activity.setTxControl({}, 0);
+    hamlib_.reset();
+}
 
 void LinkFeature::apply(const Settings& settings)
 {
@@ -30,6 +40,13 @@ void LinkFeature::apply(const Settings& settings)
     applySerialControl(settings);
     if (settings.autoConnect)
         context_.link.autoStart([] {});
+}
+
+void LinkFeature::stop()
+{
+    stopped_ = true;
+    if (RadioKey* key = context_.activity.txControl())
+        key->key(false);
 }
 
 void LinkFeature::toggleMute()
@@ -45,8 +62,25 @@ void LinkFeature::applySerialControl(const Settings& settings)
     context_.activity.setTxControl({}, 0);
     for (const QString& error : context_.serialPorts.apply(settings, context_.serialPortNames, context_.shell.texts))
         context_.shell.dialogs.showError(&context_.shell.window, context_.shell.texts("BOX_ERROR"), error);
-    context_.activity.setTxControl(TxControlLine(context_.serialPorts.tx(), settings.txControl),
-                                   settings.voxReturnTenths);
+    std::shared_ptr<RadioKey> key;
+    if (const std::optional<RigSettings> rig = rigSettingsFrom(settings)) {
+        hamlib_->use(rig);
+        key = hamlib_;
+    } else {
+        hamlib_->use(std::nullopt);
+        key = std::make_shared<SerialRadioKey>(context_.serialPorts.tx(), settings.txControl);
+    }
+    context_.activity.setTxControl(std::move(key), settings.voxReturnTenths);
+}
+
+void LinkFeature::showRigProblem(const HamlibRadioKey::Problem& problem)
+{
+    if (stopped_)
+        return;
+    const char* text = problem.kind == HamlibRadioKey::Problem::Kind::NotReached ? "RIG_NOT_REACHED" : "RIG_NOT_KEYED";
+    const Texts& texts = context_.shell.texts;
+    context_.shell.dialogs.showError(&context_.shell.window, texts("BOX_ERROR"),
+                                     texts.format(text, problem.rig + QStringLiteral(": ") + problem.reason));
 }
 
 } // namespace quokka

@@ -5,6 +5,7 @@
 #include "config/lang/Texts.h"
 #include "settings/ui/Choosers.h"
 #include "settings/ui/PttKeySettings.h"
+#include "settings/ui/RadioControlSettings.h"
 #include "shell/WhiteLabel.h"
 
 #include <QCheckBox>
@@ -25,6 +26,7 @@ TxControlPage::TxControlPage(const Texts& texts, const QStringList& ports, QWidg
     , noiseSuppressionBox_(new QCheckBox(texts("SETTING_TX_DENOISE"), this))
     , gainControlBox_(new QCheckBox(texts("SETTING_TX_AGC"), this))
     , pttKeys_(new PttKeySettings(texts, this))
+    , radio_(new RadioControlSettings(texts, ports, txControlChooser_, this))
 {
     setObjectName(QStringLiteral("txControlPage"));
     auto* grid = new QGridLayout(this);
@@ -41,6 +43,7 @@ TxControlPage::TxControlPage(const Texts& texts, const QStringList& ports, QWidg
     grid->addWidget(gainControlBox_, 6, 1);
     grid->addWidget(pttKeys_, 7, 0, 1, 3);
     grid->setRowStretch(8, 1);
+    grid->addWidget(radio_, 0, 2, 7, 1, Qt::AlignTop);
     grid->setColumnStretch(2, 1);
     connect(txControlChooser_, &QComboBox::activated, this, &TxControlPage::txControlChanged);
 }
@@ -57,7 +60,7 @@ void TxControlPage::addSection(QWidget* section)
 
 void TxControlPage::txControlChanged()
 {
-    txPortChooser_->setEnabled(txControlChooser_->currentText() != QLatin1String("Manual"));
+    txPortChooser_->setEnabled(txControlChooser_->currentText().startsWith(QLatin1String("Serial")));
 }
 
 void TxControlPage::load(const Settings& settings)
@@ -69,6 +72,7 @@ void TxControlPage::load(const Settings& settings)
     noiseSuppressionBox_->setChecked(settings.txNoiseSuppression);
     gainControlBox_->setChecked(settings.txGainControl);
     pttKeys_->load(settings);
+    radio_->load(settings);
 }
 
 void TxControlPage::applyReloaded(const Settings& settings)
@@ -83,6 +87,7 @@ void TxControlPage::storeInto(Settings& values) const
     values.txControl = txControlChooser_->currentText();
     values.ctrlKeyPtt = ctrlKeyPttBox_->isChecked() ? 1 : 0;
     pttKeys_->storeInto(values);
+    radio_->storeInto(values);
     values.txPort =
         values.txControl.startsWith(QLatin1String("Serial")) ? txPortChooser_->currentText() : QString();
     // A chooser showing no number (a hand-edited file) times out after the default.

@@ -9,10 +9,11 @@ class QComboBox;
 namespace quokka {
 
 class PttKeySettings;
+class RadioControlSettings;
 class Texts;
 struct Settings;
 
-// The serial line that keys the radio while the network is heard, the Ctrl-key
+// What keys the radio while the network is heard (a serial line or Hamlib), the Ctrl-key
 // push-to-talk, the transmit time-out and the cleaning of the transmitted voice.
 class TxControlPage : public QGroupBox {
     Q_OBJECT
@@ -25,7 +26,7 @@ public:
     // A section of another part below the page's own rows (the microphone check); the page owns it.
     void addSection(QWidget* section);
 
-    // txControlChanged: any line but "Manual" needs a port.
+    // txControlChanged: a serial line needs a serial port.
     void txControlChanged();
 
     QComboBox* txControlChooser() const { return txControlChooser_; }
@@ -38,6 +39,7 @@ public:
     QCheckBox* noiseSuppressionBox() const { return noiseSuppressionBox_; }
     QCheckBox* gainControlBox() const { return gainControlBox_; }
     PttKeySettings* pttKeys() const { return pttKeys_; }
+    RadioControlSettings* radioControl() const { return radio_; }
 
 private:
     QComboBox* txControlChooser_;
@@ -48,6 +50,7 @@ private:
     QCheckBox* noiseSuppressionBox_;
     QCheckBox* gainControlBox_;
     PttKeySettings* pttKeys_;
+    RadioControlSettings* radio_;
 };
 
 } // namespace quokka

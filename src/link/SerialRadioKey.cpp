@@ -1,26 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "link/TxControlLine.h"
+#include "link/SerialRadioKey.h"
 
 namespace quokka {
 
-TxControlLine::TxControlLine(std::shared_ptr<SerialLine> port, QString txCtrl)
+SerialRadioKey::SerialRadioKey(std::shared_ptr<SerialLine> port, QString txCtrl)
     : port_(std::move(port)), txCtrl_(std::move(txCtrl))
 {
 }
 
-bool TxControlLine::usable() const
+bool SerialRadioKey::usable() const
 {
     return txCtrl_.startsWith(QLatin1String("Serial")) && port_ && port_->isOpen();
 }
 
-void TxControlLine::set(bool high) const
+void SerialRadioKey::key(bool on)
 {
     if (!usable())
         return;
     if (txCtrl_ == QLatin1String("Serial RTS"))
-        port_->setRts(high);
+        port_->setRts(on);
     else if (txCtrl_ == QLatin1String("Serial DTR"))
-        port_->setDtr(high);
+        port_->setDtr(on);
 }
 
 } // namespace quokka
