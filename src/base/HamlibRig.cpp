@@ -4,6 +4,8 @@
 #include <hamlib/rig.h>
 
 #include <algorithm>
+#include <clocale>
+#include <cstring>
 #include <mutex>
 
 namespace quokka {
@@ -54,6 +56,13 @@ QString describeRig(const RigSettings& settings)
     else
         name = QStringLiteral("Hamlib model %1").arg(settings.model);
     return settings.port.isEmpty() ? name : name + QStringLiteral(", ") + settings.port;
+}
+
+void settleNumericLocaleForHamlib()
+{
+    const char* current = std::setlocale(LC_NUMERIC, nullptr);
+    if (!current || std::strcmp(current, "C") != 0)
+        std::setlocale(LC_NUMERIC, "C");
 }
 
 std::unique_ptr<HamlibRig> HamlibRig::open(const RigSettings& settings, QString* error)

@@ -26,6 +26,13 @@ struct RigSettings {
 // The radio's name and port for the operator's messages, e.g. "Hamlib NET rigctl, 127.0.0.1:4532".
 QString describeRig(const RigSettings& settings);
 
+// Called on the GUI thread before the first radio is opened on another thread. Hamlib's rig_open
+// keeps the pointer setlocale(LC_NUMERIC, NULL) gives, switches LC_NUMERIC to "C" and back through
+// that pointer, which the switch has just freed unless the name was C's own: with LC_NUMERIC
+// already "C" nothing is freed. The client's numbers go through Qt, which does not follow
+// LC_NUMERIC, so nothing else changes.
+void settleNumericLocaleForHamlib();
+
 // One radio opened through Hamlib. Every call blocks for as long as the radio takes: a CAT
 // command over a serial port can take hundreds of milliseconds and a rigctld that does not answer
 // holds it for Hamlib's time-out (seconds). Never on the GUI thread or an audio thread; one

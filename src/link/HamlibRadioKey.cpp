@@ -63,6 +63,7 @@ void HamlibRadioKey::use(std::optional<RigSettings> rig)
     if (!thread_.joinable()) {
         if (!rig)
             return;
+        settleNumericLocaleForHamlib();
         thread_ = std::thread(&HamlibRadioKey::run, shared_);
     }
     std::lock_guard lock(shared_->mutex);
