@@ -10,6 +10,7 @@
 //   (d) speexdsp's jitter buffer, where installed.
 // Then the CPU per frame of the voice path with the buffer against the cushion's, in the same run.
 // Prints Markdown tables.
+#include "ThreadCpuClock.h"
 #include "audio/LevelMeter.h"
 #include "audio/PcmSink.h"
 #include "link/ActivityState.h"
@@ -290,12 +291,7 @@ public:
     void refused(int) override {}
 };
 
-double threadCpuUs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
-}
+double threadCpuUs() { return quokka::bench::threadCpuSeconds() * 1e6; }
 
 std::array<char, 350> datagramOf(int seq)
 {

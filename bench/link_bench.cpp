@@ -6,6 +6,7 @@
 // Prints a Markdown table.
 //
 // Usage: bench_link [talk-seconds (60)] [idle-seconds (30)]
+#include "ThreadCpuClock.h"
 #include "audio/AudioSystem.h"
 #include "audio/LevelMeter.h"
 #include "audio/PaStream.h"
@@ -61,12 +62,7 @@ double toSeconds(const timeval& t)
     return double(t.tv_sec) + double(t.tv_usec) / 1e6;
 }
 
-double threadCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
+using quokka::bench::threadCpuSeconds;
 
 // A sink that notes when each 20 ms frame was written, around the real PortAudio stream, and
 // samples the receive thread's own CPU clock every 50 frames.

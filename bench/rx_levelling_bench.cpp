@@ -12,6 +12,7 @@
 // (voiced syllables, dips, pauses) stands in. A station at -6 dBFS clips its own peaks, as a
 // transmitter driven that hard does.
 // Usage: bench_rx_levelling. Prints Markdown tables.
+#include "ThreadCpuClock.h"
 #include "SpokenText.h"
 #include "audio/ReceiveLeveller.h"
 #include "audio/SpeechLike.h"
@@ -31,12 +32,7 @@ using Samples = std::vector<std::int16_t>;
 constexpr std::size_t kFrame = 160;
 constexpr int kRate = 8000;
 
-double threadCpuNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
-}
+double threadCpuNs() { return quokka::bench::threadCpuSeconds() * 1e9; }
 
 // One transmission: its samples and, per frame, whether the clean voice has a word there.
 struct Transmission {

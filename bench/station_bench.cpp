@@ -6,6 +6,7 @@
 //   lookup      — name, place and DMR ID of a callsign that is not cached yet (goal < 1 ms);
 //   scan        — the same answer by reading the file's rows from the top, the way without an index.
 // Prints a Markdown section for docs/performance.md.
+#include "ThreadCpuClock.h"
 #include "station/RadioIdEntry.h"
 #include "station/StationDirectory.h"
 #include "station/StationFile.h"
@@ -83,12 +84,7 @@ std::vector<std::string> writeUserFile(const QString& path, std::size_t* bytes)
 }
 
 // CPU time of this thread: what the work costs, whatever else the machine is doing.
-double cpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
+double cpuMilliseconds() { return quokka::bench::threadCpuSeconds() * 1e3; }
 
 double loadAverage()
 {

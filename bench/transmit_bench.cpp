@@ -9,6 +9,7 @@
 //  3. Resident memory over a long VOX session (talk and pauses, recording off): ten minutes of
 //     frames pushed through unpaced, so every allocation per frame or per transmission shows.
 // Usage: bench_transmit [jitter-seconds (60)] [vox-minutes (10)]. Prints Markdown tables.
+#include "ThreadCpuClock.h"
 #include "UnpacedInput.h"
 #include "audio/LevelMeter.h"
 #include "audio/PaStream.h"
@@ -46,12 +47,7 @@ namespace {
 
 using bench::UnpacedInput;
 
-double threadCpuNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
-}
+double threadCpuNs() { return quokka::bench::threadCpuSeconds() * 1e9; }
 
 long residentKb()
 {

@@ -11,6 +11,7 @@
 //    pause, share of the pauses keyed, syllables (bursts of the clean speech) that never keyed;
 //  - CPU per 20 ms frame of each stage alone and all together.
 // Usage: bench_tx_processing. Needs espeak-ng and sox. Prints Markdown tables.
+#include "ThreadCpuClock.h"
 #include "SpokenText.h"
 #include "transmit/Vox.h"
 
@@ -38,12 +39,7 @@ constexpr int kRate = 8000;
 constexpr int kFrame = 160;
 constexpr double kPi = 3.14159265358979;
 
-double threadCpuNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
-}
+double threadCpuNs() { return quokka::bench::threadCpuSeconds() * 1e9; }
 
 // The room: clean speech with marked utterances, and the noise alone.
 struct Scene {
