@@ -9,6 +9,16 @@
 
 namespace quokka::bench {
 
+// What an operator says on the air, one transmission each: the speech both voice benchmarks use.
+inline constexpr const char* kOperatorSentences[] = {
+    "CQ CQ this is Lima Uniform one Alpha Bravo Charlie calling and standing by",
+    "Good morning, your signal is five by nine here, the name is Carlos",
+    "The weather is fine today, twenty two degrees and a light wind from the north",
+    "Thank you for the report, I am running fifty watts into a dipole",
+    "Seventy three and hope to hear you again on the network, over",
+    "Roger, copy all, the microphone is a cheap headset on the desk",
+};
+
 // `text` spoken by espeak-ng (English, 150 words a minute) at the link's 8 kHz, through sox, in a
 // scratch directory `dir`. Empty when either program is missing.
 inline std::vector<float> speak(const QString& dir, const QString& text)

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <ctime>
 #include <random>
+#include <span>
 #include <vector>
 
 namespace {
@@ -51,13 +52,8 @@ double powerOf(const float* x, std::size_t n)
 // The clean voices, one per transmission, in full-scale units (1.0 = 32768).
 std::vector<std::vector<float>> voices(const QString& dir, bool* spoken)
 {
-    const char* sentences[] = {
-        "CQ CQ this is Lima Uniform one Alpha Bravo Charlie calling and standing by",
-        "Good morning, your signal is five by nine here, the name is Carlos",
-        "The weather is fine today, twenty two degrees and a light wind from the north",
-        "Thank you for the report, I am running fifty watts into a dipole",
-        "Seventy three and hope to hear you again on the network, over",
-    };
+    // Five transmissions per station.
+    const auto sentences = std::span(quokka::bench::kOperatorSentences).first(5);
     std::vector<std::vector<float>> out;
     for (const char* sentence : sentences) {
         std::vector<float> s = quokka::bench::speak(dir, QString::fromLatin1(sentence));

@@ -50,14 +50,7 @@ struct Scene {
 
 Scene buildScene(const QString& dir)
 {
-    const char* sentences[] = {
-        "CQ CQ this is Lima Uniform one Alpha Bravo Charlie calling and standing by",
-        "Good morning, your signal is five by nine here, the name is Carlos",
-        "The weather is fine today, twenty two degrees and a light wind from the north",
-        "Thank you for the report, I am running fifty watts into a dipole",
-        "Seventy three and hope to hear you again on the network, over",
-        "Roger, copy all, the microphone is a cheap headset on the desk",
-    };
+    const auto& sentences = quokka::bench::kOperatorSentences;
     Scene scene;
     std::mt19937 random(7);
     std::uniform_int_distribution<int> pauseMs(1500, 3500);
