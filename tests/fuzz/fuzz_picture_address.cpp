@@ -44,10 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     checkPicture(QUrl(QStringLiteral("https://www.qrz.com/db/EA1ABC")), src);
 
+    // The value is compared as bytes: Qt's own decoding leaves non-characters such as U+3FFFF
+    // encoded, although the address carries them exactly as they were given.
     const QUrl query = quokka::StationUrls::dmrIdQuery(QStringLiteral("https://radioid.net"), callsign);
     const QUrlQuery items(query);
+    const QByteArray value =
+        QByteArray::fromPercentEncoding(items.queryItemValue(QStringLiteral("callsign"), QUrl::FullyEncoded).toLatin1());
     if (query.host() != QLatin1String("radioid.net") || query.path() != QLatin1String("/api/dmr/user/") ||
-        items.queryItems().size() != 1 || items.queryItemValue(QStringLiteral("callsign"), QUrl::FullyDecoded) != callsign)
+        items.queryItems().size() != 1 || value != callsign.toUtf8())
         __builtin_trap();
     return 0;
 }
