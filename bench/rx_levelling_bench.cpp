@@ -2,11 +2,14 @@
 // Receive levelling: three stations talking at -30, -18 and -6 dBFS (RMS while talking) heard
 // through the client's ReceiveLeveller, transmission by transmission as the receive thread plays
 // them, at the link's 8 kHz in 20 ms frames.
-//  - loudness as played per station (RMS of the frames within words), whole transmissions and
-//    from each one's second second on, and the spread between the stations;
+//  - loudness as played per station (RMS of the frames within words): its first transmission, its
+//    later ones, every one from its second second on; and the spread between the stations;
 //  - the largest gain change between two frames, and whether a pause or the silence before the
 //    first word was ever raised above the gain the talker was heard at;
 //  - CPU per 20 ms frame.
+// The stations take turns, as in a room; the leveller remembers each talker between its
+// transmissions as the receive thread does, so a station's first transmission and its later ones
+// are told apart.
 // Speech is espeak-ng's (sox resamples it), each sentence one transmission opening with 300 ms of
 // the station's hiss 60 dB under its voice; without espeak-ng a speech-like signal of the tests
 // (voiced syllables, dips, pauses) stands in. A station at -6 dBFS clips its own peaks, as a
@@ -115,6 +118,8 @@ std::vector<Transmission> station(const std::vector<std::vector<float>>& clean, 
 struct Heard {
     double wholeDbfs = 0;     // words, whole transmissions
     double settledDbfs = 0;   // words from each transmission's second second on
+    double firstDbfs = 0;     // words of the station's first transmission (nothing learnt of it yet)
+    double laterDbfs = 0;     // words of its later transmissions, whole
     double inputDbfs = 0;     // words as received
     double largestStepDb = 0; // between two frames
     double leadMostGainDb = 0; // the most gain during the hiss before the first word
@@ -151,59 +156,77 @@ double dbfs(double energy, std::size_t samples)
     return 10 * std::log10(energy / double(std::max<std::size_t>(samples, 1)) / (32768.0 * 32768.0));
 }
 
-Heard hear(const std::vector<Transmission>& transmissions, bool levelling)
+struct Sums {
+    double energy = 0;
+    std::size_t samples = 0;
+    void add(double e) { energy += e, samples += kFrame; }
+    double dbfs() const { return ::dbfs(energy, samples); }
+};
+
+// The stations take turns as in a room (first transmissions of each, then the second ones, ...),
+// heard by one leveller that remembers talkers as the receive thread does (TalkerLevels).
+std::vector<Heard> hear(const std::vector<std::vector<Transmission>>& stations, bool levelling)
 {
     quokka::ReceiveLeveller leveller;
-    Heard h;
-    double whole = 0, settled = 0, input = 0;
-    std::size_t wholeN = 0, settledN = 0;
+    quokka::TalkerLevels talkers;
+    std::vector<Heard> heard(stations.size());
+    std::vector<Sums> whole(stations.size()), settled(stations.size()), first(stations.size()),
+        later(stations.size()), input(stations.size());
     std::array<std::int16_t, kFrame> out{};
-    for (const Transmission& t : transmissions) {
-        leveller.startTransmission();
-        double previous = 0;
-        double gainAtPauseStart = 0;
-        bool inPause = false;
-        bool beforeFirstWord = true;
-        for (std::size_t f = 0; f < t.words.size(); ++f) {
-            const std::span<const std::int16_t> in(t.samples.data() + f * kFrame, kFrame);
-            if (levelling)
-                leveller.process(in, out);
-            else
-                std::copy(in.begin(), in.end(), out.begin());
-            const double gain = leveller.gainDb();
-            h.largestStepDb = std::max(h.largestStepDb, std::abs(gain - previous));
-            h.mostGainDb = std::max(h.mostGainDb, gain);
-            h.leastGainDb = std::min(h.leastGainDb, gain);
-            previous = gain;
-            beforeFirstWord = beforeFirstWord && !t.words[f];
-            if (beforeFirstWord)
-                h.leadMostGainDb = std::max(h.leadMostGainDb, gain);
-            if (!t.words[f]) {
-                if (!inPause)
-                    gainAtPauseStart = gain;
-                inPause = true;
-                h.pauseRiseDb = std::max(h.pauseRiseDb, gain - gainAtPauseStart);
-            } else {
-                inPause = false;
-                double e = 0, ei = 0;
-                for (std::size_t i = 0; i < kFrame; ++i) {
-                    e += double(out[i]) * out[i];
-                    ei += double(in[i]) * in[i];
-                }
-                whole += e;
-                input += ei;
-                wholeN += kFrame;
-                if (f >= 50) {
-                    settled += e;
-                    settledN += kFrame;
+    for (std::size_t round = 0; round < stations.front().size(); ++round) {
+        for (std::size_t s = 0; s < stations.size(); ++s) {
+            const Transmission& t = stations[s][round];
+            Heard& h = heard[s];
+            leveller.startTransmission(talkers.find(s));
+            double previous = leveller.gainDb();
+            double gainAtPauseStart = 0;
+            bool inPause = false;
+            bool beforeFirstWord = true;
+            for (std::size_t f = 0; f < t.words.size(); ++f) {
+                const std::span<const std::int16_t> in(t.samples.data() + f * kFrame, kFrame);
+                if (levelling)
+                    leveller.process(in, out);
+                else
+                    std::copy(in.begin(), in.end(), out.begin());
+                const double gain = leveller.gainDb();
+                h.largestStepDb = std::max(h.largestStepDb, std::abs(gain - previous));
+                h.mostGainDb = std::max(h.mostGainDb, gain);
+                h.leastGainDb = std::min(h.leastGainDb, gain);
+                previous = gain;
+                beforeFirstWord = beforeFirstWord && !t.words[f];
+                if (beforeFirstWord && round == 0)
+                    h.leadMostGainDb = std::max(h.leadMostGainDb, gain);
+                if (!t.words[f]) {
+                    if (!inPause)
+                        gainAtPauseStart = gain;
+                    inPause = true;
+                    h.pauseRiseDb = std::max(h.pauseRiseDb, gain - gainAtPauseStart);
+                } else {
+                    inPause = false;
+                    double e = 0, ei = 0;
+                    for (std::size_t i = 0; i < kFrame; ++i) {
+                        e += double(out[i]) * out[i];
+                        ei += double(in[i]) * in[i];
+                    }
+                    whole[s].add(e);
+                    input[s].add(ei);
+                    (round == 0 ? first[s] : later[s]).add(e);
+                    if (f >= 50)
+                        settled[s].add(e);
                 }
             }
+            if (const auto learnt = leveller.learnt())
+                talkers.remember(s, *learnt);
         }
     }
-    h.wholeDbfs = dbfs(whole, wholeN);
-    h.settledDbfs = dbfs(settled, settledN);
-    h.inputDbfs = dbfs(input, wholeN);
-    return h;
+    for (std::size_t s = 0; s < stations.size(); ++s) {
+        heard[s].wholeDbfs = whole[s].dbfs();
+        heard[s].settledDbfs = settled[s].dbfs();
+        heard[s].firstDbfs = first[s].dbfs();
+        heard[s].laterDbfs = later[s].dbfs();
+        heard[s].inputDbfs = input[s].dbfs();
+    }
+    return heard;
 }
 
 double spread(const std::vector<double>& levels)
@@ -231,32 +254,41 @@ int main()
     const quokka::ReceiveLeveller::Tuning tuning;
     std::printf("### Receive levelling (bench/rx_levelling_bench.cpp, no sockets or devices)\n\n");
     std::printf("Three stations, each %zu transmissions (%.0f s) of %s, words at -30, -18 and -6 dBFS RMS "
-                "(the -6 dBFS one clips its peaks), hiss 60 dB under the words; 8 kHz, 20 ms frames, the "
-                "leveller restarted at each transmission. Target %.0f dBFS, gain within %+.0f / %+.0f dB, "
+                "(the -6 dBFS one clips its peaks), hiss 60 dB under the words, taking turns; 8 kHz, 20 ms frames, "
+                "each transmission started at the talker's last gain, or at unity for a station not heard yet. Target %.0f dBFS, gain within %+.0f / %+.0f dB, "
                 "at most %.2f dB per frame.\n\n",
                 clean.size(), seconds, spoken ? "espeak-ng speech" : "the tests' speech-like signal (espeak-ng missing)",
                 tuning.targetDbfs, -tuning.mostCutDb, tuning.mostBoostDb, tuning.stepDb);
-    std::printf("| station | words as received | played, whole transmissions | played, from the second second | "
-                "gain range | largest step per 20 ms | gain before the first word | rise in pauses |\n"
-                "|---|---|---|---|---|---|---|---|\n");
-    std::vector<double> whole, settled, raw;
+    std::printf("| station | words as received | played, first transmission | played, later ones | "
+                "played, from each one's second second | gain range | largest step per 20 ms | "
+                "gain before the first word | rise in pauses |\n"
+                "|---|---|---|---|---|---|---|---|---|\n");
+    const std::vector<Heard> heard = hear(stations, true);
+    const std::vector<Heard> unlevelled = hear(stations, false);
+    std::vector<double> whole, first, later, settled, raw;
     double largestStep = 0;
     for (std::size_t i = 0; i < 3; ++i) {
-        const Heard h = hear(stations[i], true);
-        std::printf("| %.0f dBFS | %.1f dBFS | %.1f dBFS | %.1f dBFS | %+.1f to %+.1f dB | %.2f dB | %+.1f dB | %+.2f dB |\n",
-                    levels[i], h.inputDbfs, h.wholeDbfs, h.settledDbfs, h.leastGainDb, h.mostGainDb, h.largestStepDb,
-                    h.leadMostGainDb, h.pauseRiseDb);
+        const Heard& h = heard[i];
+        std::printf("| %.0f dBFS | %.1f dBFS | %.1f dBFS | %.1f dBFS | %.1f dBFS | %+.1f to %+.1f dB | %.2f dB | %+.1f dB | %+.2f dB |\n",
+                    levels[i], h.inputDbfs, h.firstDbfs, h.laterDbfs, h.settledDbfs, h.leastGainDb, h.mostGainDb,
+                    h.largestStepDb, h.leadMostGainDb, h.pauseRiseDb);
         whole.push_back(h.wholeDbfs);
+        first.push_back(h.firstDbfs);
+        later.push_back(h.laterDbfs);
         settled.push_back(h.settledDbfs);
-        raw.push_back(hear(stations[i], false).wholeDbfs);
+        raw.push_back(unlevelled[i].wholeDbfs);
         largestStep = std::max(largestStep, h.largestStepDb);
     }
     constexpr int kRounds = 20;
     const double usPerFrame = cpuNsPerFrame(stations, kRounds) / 1000.0;
     std::printf("\n| measure | value | goal |\n|---|---|---|\n");
     std::printf("| spread of played loudness, levelling off | %.1f dB | — |\n", spread(raw));
-    std::printf("| spread of played loudness, whole transmissions | %.1f dB (±%.1f) | within ±3 dB |\n", spread(whole),
+    std::printf("| spread of played loudness, every transmission | %.1f dB (±%.1f) | within ±3 dB |\n", spread(whole),
                 spread(whole) / 2);
+    std::printf("| spread of played loudness, each station's first transmission | %.1f dB (±%.1f) | within ±3 dB |\n",
+                spread(first), spread(first) / 2);
+    std::printf("| spread of played loudness, later transmissions | %.1f dB (±%.1f) | within ±3 dB |\n",
+                spread(later), spread(later) / 2);
     std::printf("| spread of played loudness, from the second second | %.1f dB (±%.1f) | within ±3 dB |\n",
                 spread(settled), spread(settled) / 2);
     std::printf("| largest gain change between two frames | %.2f dB | < 0.5 dB per 20 ms |\n", largestStep);

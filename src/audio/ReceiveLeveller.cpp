@@ -30,7 +30,7 @@ ReceiveLeveller::ReceiveLeveller(Tuning tuning) : tuning_(tuning)
     startTransmission();
 }
 
-void ReceiveLeveller::startTransmission()
+void ReceiveLeveller::startTransmission(const std::optional<Learnt>& talker)
 {
     gainDb_ = 0.0;
     gain_ = 1.0;
@@ -42,6 +42,22 @@ void ReceiveLeveller::startTransmission()
     lastWasSpeech_ = false;
     lastIn_ = 0.0;
     lastOut_ = 0.0;
+    if (talker) {
+        gainDb_ = std::clamp(talker->gainDb, -tuning_.mostCutDb, tuning_.mostBoostDb);
+        gain_ = gainOf(gainDb_);
+        meanPower_ = talker->meanPower;
+        peakDb_ = talker->peakDb;
+        // Half a window of weight: the new transmission's own speech soon outweighs the old, so a
+        // talker who moved closer to the microphone is followed at the usual pace.
+        speechFrames_ = std::max(tuning_.averagedFrames / 2, tuning_.framesBeforeMoving);
+    }
+}
+
+std::optional<ReceiveLeveller::Learnt> ReceiveLeveller::learnt() const
+{
+    if (speechFrames_ < tuning_.averagedFrames / 2)
+        return std::nullopt;
+    return Learnt{gainDb_, meanPower_, peakDb_};
 }
 
 void ReceiveLeveller::process(std::span<const std::int16_t> in, std::span<std::int16_t> out)
@@ -98,6 +114,29 @@ void ReceiveLeveller::process(std::span<const std::int16_t> in, std::span<std::i
         const double g = from + step * double(i + 1);
         out[i] = std::int16_t(std::clamp(std::lround(in[i] * g), -32768L, 32767L));
     }
+}
+
+std::optional<ReceiveLeveller::Learnt> TalkerLevels::find(std::uint64_t talker) const
+{
+    for (const Entry& entry : entries_) {
+        if (entry.lastUse != 0 && entry.talker == talker)
+            return entry.learnt;
+    }
+    return std::nullopt;
+}
+
+void TalkerLevels::remember(std::uint64_t talker, const ReceiveLeveller::Learnt& learnt)
+{
+    Entry* slot = &entries_.front();
+    for (Entry& entry : entries_) {
+        if (entry.lastUse != 0 && entry.talker == talker) {
+            slot = &entry;
+            break;
+        }
+        if (entry.lastUse < slot->lastUse)
+            slot = &entry;
+    }
+    *slot = Entry{talker, ++uses_, learnt};
 }
 
 } // namespace quokka

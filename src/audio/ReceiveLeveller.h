@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace quokka {
@@ -13,10 +15,19 @@ namespace quokka {
 // noise floor and above an absolute floor): in pauses, noise and silence it holds, so a pause is
 // never raised while the talker is quiet. A boost stops where the talker's peaks would clip.
 //
-// One per receive thread; it learns each transmission afresh (`startTransmission`). Nothing is
-// allocated per frame.
+// One per receive thread. A transmission of a station not heard lately is learnt afresh from unity
+// (`startTransmission`), so a loud station after a quiet one is never blasted; a station heard
+// before starts where its last transmission left off (`Learnt`, kept by `TalkerLevels`), so its
+// first words are already at the common loudness. Nothing is allocated per frame.
 class ReceiveLeveller {
 public:
+    // What a transmission taught of its talker: enough to start the next one where it ended.
+    struct Learnt {
+        double gainDb = 0.0;
+        double meanPower = 0.0;
+        double peakDb = 0.0;
+    };
+
     struct Tuning {
         double targetDbfs = -20.0;         // the loudness of speech (RMS while talking) it aims at
         double mostBoostDb = 15.0;
@@ -33,8 +44,13 @@ public:
     ReceiveLeveller() : ReceiveLeveller(Tuning{}) {}
     explicit ReceiveLeveller(Tuning tuning);
 
-    // A new transmission: unity gain, nothing learnt of the talker or the noise.
-    void startTransmission();
+    // A new transmission: unity gain, nothing learnt of the talker or the noise; or, for a talker
+    // heard before, that talker's gain, loudness and peaks (the noise is learnt afresh).
+    void startTransmission(const std::optional<Learnt>& talker = std::nullopt);
+
+    // What this transmission has taught of its talker; none before a second of speech, too little
+    // to carry over.
+    std::optional<Learnt> learnt() const;
 
     // One frame (20 ms of 8 kHz mono): `out` (at least as long as `in`) gets `in` at the gain,
     // which ramps across the frame from the last frame's value to this one's. At unity gain the
@@ -58,6 +74,25 @@ private:
     // The measuring path's DC blocker: an offset is neither loudness nor speech.
     double lastIn_ = 0.0;
     double lastOut_ = 0.0;
+};
+
+// The last talkers' `Learnt`, by a key of the caller's (the talker's callsign field): a fixed
+// table, the longest unheard talker giving way, so nothing is allocated on the receive thread.
+class TalkerLevels {
+public:
+    static constexpr std::size_t kRemembered = 64;
+
+    std::optional<ReceiveLeveller::Learnt> find(std::uint64_t talker) const;
+    void remember(std::uint64_t talker, const ReceiveLeveller::Learnt& learnt);
+
+private:
+    struct Entry {
+        std::uint64_t talker = 0;
+        std::uint64_t lastUse = 0;   // 0: free
+        ReceiveLeveller::Learnt learnt{};
+    };
+    std::array<Entry, kRemembered> entries_{};
+    std::uint64_t uses_ = 0;
 };
 
 } // namespace quokka

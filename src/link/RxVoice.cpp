@@ -63,6 +63,10 @@ void RxVoice::updateTalker(const char* callField)
         return;
     std::memcpy(lastCallField_.data(), callField, lastCallField_.size());
     haveCallField_ = true;
+    // FNV-1a: the leveller remembers talkers by this.
+    talkerKey_ = 14695981039346656037ULL;
+    for (const char c : lastCallField_)
+        talkerKey_ = (talkerKey_ ^ std::uint8_t(c)) * 1099511628211ULL;
     hisCall_ = Datagrams::talkerCall(callField);
     context_.activity.setHisCall(hisCall_);
 }
@@ -151,16 +155,27 @@ bool RxVoice::playTurn(Millis now)
 
 std::span<const std::int16_t> RxVoice::levelled(const JitterBuffer::Pulled& turn)
 {
-    // Switched off, the next transmission (or this one, switched on again) is learnt afresh.
+    // Switched off, the next transmission (or this one, switched on again) starts afresh.
     if (!context_.levelling || !context_.levelling->load(std::memory_order_relaxed) ||
         turn.samples.size() > levelled_.size()) {
         leveller_.startTransmission();
         return turn.samples;
     }
-    if (turn.first)
-        leveller_.startTransmission();
+    if (turn.first) {
+        keepWhatTheLevellerLearnt();
+        playingTalkerKey_ = talkerKey_;
+        leveller_.startTransmission(talkerLevels_.find(playingTalkerKey_));
+    }
     leveller_.process(turn.samples, levelled_);
+    if (turn.kind == JitterBuffer::Kind::End)
+        keepWhatTheLevellerLearnt();
     return std::span<const std::int16_t>(levelled_).first(turn.samples.size());
+}
+
+void RxVoice::keepWhatTheLevellerLearnt()
+{
+    if (const std::optional<ReceiveLeveller::Learnt> learnt = leveller_.learnt())
+        talkerLevels_.remember(playingTalkerKey_, *learnt);
 }
 
 bool RxVoice::write(std::span<const std::int16_t> samples)

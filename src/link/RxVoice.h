@@ -27,7 +27,7 @@ class PcmSink;
 // buffer. `playTurn` plays, records and ends transmissions on the playback clock, one 20 ms turn at
 // a time, when `nextTurnAt` says; the turns follow the sound device's clock (PlayoutPacer) when
 // the device tells how much room it has. With the levelling switch on, voice is played and recorded
-// levelled (ReceiveLeveller), the end beep at its own level. Nothing is allocated per frame; the talker's callsign is decoded
+// levelled (ReceiveLeveller; a station heard before starts at its own gain), the end beep at its own level. Nothing is allocated per frame; the talker's callsign is decoded
 // only when its field changes.
 class RxVoice {
 public:
@@ -71,6 +71,7 @@ private:
     void record(std::span<const std::int16_t> samples);
     void startClock();
     std::span<const std::int16_t> levelled(const JitterBuffer::Pulled& turn);
+    void keepWhatTheLevellerLearnt();
 
     Context context_;
     PcmSink* sink_;
@@ -87,6 +88,9 @@ private:
     int turnsSinceReport_ = 0;
     std::array<std::int16_t, Datagrams::kSamplesPerFrame> samples_{};
     ReceiveLeveller leveller_;
+    TalkerLevels talkerLevels_;
+    std::uint64_t talkerKey_ = 0;         // of the last callsign field that arrived
+    std::uint64_t playingTalkerKey_ = 0;  // of the transmission being played
     std::array<std::int16_t, Datagrams::kSamplesPerFrame> levelled_{};
     std::array<char, Datagrams::kPayloadSize> recorded_{};
 };

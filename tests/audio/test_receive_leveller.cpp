@@ -172,3 +172,45 @@ TEST(ReceiveLeveller, NewTransmissionStartsFresh)
         }
     }
 }
+
+TEST(ReceiveLeveller, ATalkerHeardBeforeStartsAtItsOwnGain)
+{
+    const SpeechLike quiet = SpeechLike::make(6, -33, 11);
+    ReceiveLeveller leveller;
+    level(leveller, quiet.samples);
+    const std::optional<ReceiveLeveller::Learnt> learnt = leveller.learnt();
+    ASSERT_TRUE(learnt.has_value());
+    ASSERT_GT(learnt->gainDb, 8.0);
+
+    // Its next transmission: the first syllable is played at the gain the last one ended on.
+    const SpeechLike again = SpeechLike::make(2, -33, 13);
+    leveller.startTransmission(learnt);
+    const Levelled opening = level(leveller, again.samples);
+    EXPECT_NEAR(opening.gainDb.front(), learnt->gainDb, 0.3);
+
+    // A talker who comes back much louder is brought down at the usual pace, never clipped for
+    // long: within a second of speech the gain is well on its way down.
+    const SpeechLike louder = SpeechLike::make(3, -13, 14);
+    leveller.startTransmission(learnt);
+    const Levelled followed = level(leveller, louder.samples);
+    EXPECT_LT(followed.gainDb.back(), learnt->gainDb - 6.0);
+
+    // A transmission too short to learn from teaches nothing.
+    leveller.startTransmission();
+    level(leveller, Samples(quiet.samples.begin(), quiet.samples.begin() + 8000));
+    EXPECT_FALSE(leveller.learnt().has_value());
+}
+
+TEST(TalkerLevels, RemembersTheLastTalkersAndForgetsTheLongestUnheard)
+{
+    TalkerLevels talkers;
+    for (std::uint64_t t = 1; t <= TalkerLevels::kRemembered; ++t)
+        talkers.remember(t, {double(t), 0.0, 0.0});
+    talkers.remember(1, {-5.0, 0.0, 0.0}); // heard again: kept, and now the latest
+    talkers.remember(1000, {7.0, 0.0, 0.0}); // the table is full: talker 2 gives way
+    EXPECT_EQ(talkers.find(1)->gainDb, -5.0);
+    EXPECT_FALSE(talkers.find(2).has_value());
+    EXPECT_EQ(talkers.find(3)->gainDb, 3.0);
+    EXPECT_EQ(talkers.find(1000)->gainDb, 7.0);
+    EXPECT_FALSE(talkers.find(999).has_value());
+}

@@ -206,12 +206,42 @@ TEST(ReceiveAudio, AQuietStationIsLevelledButNotTheEndBeep)
         }
         ASSERT_GE(sent.size(), 150u);
         EXPECT_TRUE(waitFor([&] { return recorded.payloads.load() == int(sent.size()); })) << "the end frame's turn came";
+
+        // The same station again: it starts at the gain its last transmission ended on, so its
+        // first words are already raised (learnt afresh, they would still be on their way up).
+        const std::size_t datagramsBefore = c.master().received().all().size();
+        ASSERT_TRUE(c.net.botTalk(0, 2s));
+        ASSERT_TRUE(waitFor([&] { return ended.size() == 2; }, 10000));
+        std::vector<Samples> sentAgain;
+        const auto all = c.master().received().all();
+        for (std::size_t i = datagramsBefore; i < all.size(); ++i) {
+            if (all[i].senderPort == botPort && all[i].startsWith("DPCM"))
+                sentAgain.push_back(samplesOf(Wire::parseDpcm(all[i].data)->pcm));
+        }
+        ASSERT_GE(sentAgain.size(), 50u);
+        EXPECT_TRUE(waitFor([&] { return recorded.payloads.load() == int(sent.size() + sentAgain.size()); }));
         c.link.disconnectFromMaster();
-        const Samples played = c.audio.played();
+        const Samples playedAgain = c.audio.played();
+        // The first transmission ends with its beep and silence; the second opens with the lead.
+        const Samples tail = concat({beep(), silence(160)});
+        const auto firstEnd = std::search(playedAgain.begin(), playedAgain.end(), tail.begin(), tail.end());
+        ASSERT_NE(firstEnd, playedAgain.end()) << "the end beep keeps its own level";
+        const std::size_t firstPlayed = std::size_t(firstEnd - playedAgain.begin()) + tail.size();
+        ASSERT_GT(playedAgain.size(), firstPlayed + kLead + 25 * 160);
+        Samples sentOpening;
+        for (std::size_t f = 0; f < 25; ++f)
+            sentOpening.insert(sentOpening.end(), sentAgain[f].begin(), sentAgain[f].end());
+        const double openingRaisedDb =
+            levelDbfs(std::span(playedAgain).subspan(firstPlayed + kLead, 25 * 160)) - levelDbfs(sentOpening);
+        if (levelling) {
+            EXPECT_GT(openingRaisedDb, 10.0) << "its first half second is raised like the rest";
+        } else {
+            EXPECT_NEAR(openingRaisedDb, 0.0, 0.5);
+        }
+        const Samples played(playedAgain.begin(), playedAgain.begin() + long(firstPlayed));
 
         // Lead, the voice frames, the beep, the end frame's silence. A loaded machine may lose a
         // frame or two to lateness, so the voice is compared by its power, not sample by sample.
-        const Samples tail = concat({beep(), silence(160)});
         ASSERT_GT(played.size(), kLead + 150 * 160 + tail.size());
         EXPECT_TRUE(std::equal(tail.begin(), tail.end(), played.end() - long(tail.size())))
             << "the end beep keeps its own level";
@@ -232,9 +262,10 @@ TEST(ReceiveAudio, AQuietStationIsLevelledButNotTheEndBeep)
         } else {
             EXPECT_NEAR(raisedDb, 0.0, 0.5);
             EXPECT_GE(asSent, voice.size() / 160 * 9 / 10) << "switched off, frames play as they came";
-            if (ended.at(0).at(0).value<TransmissionEnd>().quality.lossPercent == 0)
+            if (ended.at(0).at(0).value<TransmissionEnd>().quality.lossPercent == 0) {
                 EXPECT_TRUE(std::equal(voice.begin(), voice.end(), sentVoice.begin(), sentVoice.end()))
                     << "nothing lost: played sample for sample";
+            }
         }
     }
 }
