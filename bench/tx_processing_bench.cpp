@@ -7,8 +7,10 @@
 //  - speech-band (300-3400 Hz) energy kept during speech, same set-up: the clean speech's share in
 //    the output, measured by projecting the output on the clean speech;
 //  - VOX (the client's Vox, one second of hang time, the threshold at twice the raw noise as an
-//    operator would set it) on raw and on fully processed audio: false triggers per minute of
-//    pause, share of the pauses keyed, syllables (bursts of the clean speech) that never keyed;
+//    operator would set it, or as set in a quiet room) on raw audio and on the cleaned audio before
+//    the gain control, as the client judges it (for WebRTC also after the gain): false triggers
+//    per minute of pause, share of the pauses keyed, and of the pause time beyond the hang (keyed
+//    by the noise alone), syllables (bursts of the clean speech) that never keyed;
 //  - CPU per 20 ms frame of each stage alone and all together.
 // Usage: bench_tx_processing. Needs espeak-ng and sox. Prints Markdown tables.
 #include "ThreadCpuClock.h"
@@ -27,6 +29,7 @@
 #include <memory>
 #include <random>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <speex/speex_preprocess.h>
@@ -269,6 +272,7 @@ struct VoxResult {
     double pauseKeyedPercent;
     int missedSyllables;
     int syllables;
+    double keyedBeyondHangPercent; // of the pause time more than the hang after speech: keyed by noise alone
 };
 
 // The VOX threshold an operator sets for the room: twice the raw input's level in the pauses
@@ -293,7 +297,7 @@ VoxResult voxOn(const Scene& scene, const std::vector<std::int16_t>& signal, int
     const std::size_t frames = scene.talking.size();
     std::vector<bool> keyed(frames);
     int falseTriggers = 0;
-    std::size_t pauseFrames = 0, pauseKeyed = 0;
+    std::size_t pauseFrames = 0, pauseKeyed = 0, beyondHang = 0, beyondHangKeyed = 0, sinceTalk = 1000;
     for (std::size_t f = 0; f < frames; ++f) {
         double e = 0;
         for (int i = 0; i < kFrame; ++i)
@@ -304,9 +308,14 @@ VoxResult voxOn(const Scene& scene, const std::vector<std::int16_t>& signal, int
             continue;
         if (edge == quokka::Vox::Edge::On && !scene.talking[f])
             ++falseTriggers;
+        sinceTalk = scene.talking[f] ? 0 : sinceTalk + 1;
         if (!scene.talking[f]) {
             ++pauseFrames;
             pauseKeyed += keyed[f] ? 1 : 0;
+            if (sinceTalk > 50) {
+                ++beyondHang;
+                beyondHangKeyed += keyed[f] ? 1 : 0;
+            }
         }
     }
     // Syllables: bursts of the clean speech above -35 dBFS after at least 60 ms below it.
@@ -337,7 +346,15 @@ VoxResult voxOn(const Scene& scene, const std::vector<std::int16_t>& signal, int
         ++missed;
     const double pauseMinutes = double(pauseFrames) / 50 / 60;
     return {falseTriggers / pauseMinutes, 100.0 * double(pauseKeyed) / double(std::max<std::size_t>(pauseFrames, 1)),
-            missed, syllables};
+            missed, syllables, 100.0 * double(beyondHangKeyed) / double(std::max<std::size_t>(beyondHang, 1))};
+}
+
+std::string cell(const VoxResult& v)
+{
+    char text[120];
+    std::snprintf(text, sizeof text, "%.1f (%.0f %%; %.0f %%), %d / %d", v.falseTriggersPerMinute, v.pauseKeyedPercent,
+                  v.keyedBeyondHangPercent, v.missedSyllables, v.syllables);
+    return text;
 }
 
 } // namespace
@@ -359,28 +376,30 @@ int main()
     std::printf("%.0f s of espeak-ng speech (%zu %% of frames within utterances) at -20 dBFS, mixed with fan-like "
                 "coloured noise and 50 Hz hum; 8 kHz, 20 ms frames. Noise reduction and speech kept with high-pass "
                 "and noise suppression on, gain control off; VOX (1 s hang, threshold at twice the raw noise in "
-                "the pauses) on the raw input and on the fully processed signal, same threshold.\n\n",
+                "the pauses, or 200 as set in a quiet room) on the raw input and on the cleaned signal before the "
+                "gain control, as the client judges it, same threshold; for WebRTC also after the gain control. "
+                "Pause time keyed is also given beyond the hang time (more than 1 s after speech): that is "
+                "keyed by the noise alone.\n\n",
                 seconds, 100 * talkingFrames / scene.talking.size());
     std::printf("| SNR | library | noise reduction in pauses | speech-band energy kept | VOX at twice the noise: false "
-                "triggers / min (pauses keyed), missed syllables | VOX at 200 (set in a quiet room): false triggers / min "
-                "(pauses keyed), missed syllables |\n|---|---|---|---|---|---|\n");
+                "triggers / min (pauses keyed; beyond the hang), missed syllables | VOX at 200 (set in a quiet room): "
+                "false triggers / min (pauses keyed; beyond the hang), missed syllables |\n|---|---|---|---|---|---|\n");
     for (const double snr : {5.0, 10.0, 20.0}) {
         const std::vector<std::int16_t> in = mix(scene, snr);
         const int threshold = roomThreshold(scene, in);
         const VoxResult raw = voxOn(scene, in, threshold);
         const VoxResult rawQuiet = voxOn(scene, in, 200);
         const Quality untouched = quality(scene, in, in);
-        std::printf("| %.0f dB | raw (twice the noise: %d) | — | %.0f %% | %.1f (%.0f %%), %d / %d | %.1f (%.0f %%), %d / %d |\n",
-                    snr, threshold, untouched.speechKeptPercent, raw.falseTriggersPerMinute, raw.pauseKeyedPercent,
-                    raw.missedSyllables, raw.syllables, rawQuiet.falseTriggersPerMinute, rawQuiet.pauseKeyedPercent,
-                    rawQuiet.missedSyllables, rawQuiet.syllables);
+        std::printf("| %.0f dB | raw (twice the noise: %d) | — | %.0f %% | %s | %s |\n", snr, threshold,
+                    untouched.speechKeptPercent, cell(raw).c_str(), cell(rawQuiet).c_str());
         struct Candidate {
             const char* name;
             std::function<Processor(Stages)> make;
+            bool afterGainToo = false;
         } candidates[] = {
             {"WebRTC APM (high suppression)", [](Stages s) -> Processor {
                  return [p = std::make_shared<WebRtcProcessor>(s)](std::span<std::int16_t, kFrame> f) { (*p)(f); };
-             }},
+             }, true},
             {"WebRTC APM (moderate suppression)", [](Stages s) -> Processor {
                  return [p = std::make_shared<WebRtcProcessor>(s, webrtc::NoiseSuppression::kModerate)](
                             std::span<std::int16_t, kFrame> f) { (*p)(f); };
@@ -390,14 +409,17 @@ int main()
              }},
         };
         for (const Candidate& c : candidates) {
-            const Quality q = quality(scene, in, run(in, c.make({true, true, false})));
-            const std::vector<std::int16_t> out = run(in, c.make({true, true, true}));
-            const VoxResult v = voxOn(scene, out, threshold);
-            const VoxResult quiet = voxOn(scene, out, 200);
-            std::printf("| %.0f dB | %s | %.1f dB | %.0f %% | %.1f (%.0f %%), %d / %d | %.1f (%.0f %%), %d / %d |\n", snr,
-                        c.name, q.noiseReductionDb, q.speechKeptPercent, v.falseTriggersPerMinute, v.pauseKeyedPercent,
-                        v.missedSyllables, v.syllables, quiet.falseTriggersPerMinute, quiet.pauseKeyedPercent,
-                        quiet.missedSyllables, quiet.syllables);
+            // What VOX judges: the cleaned signal, before the gain control.
+            const std::vector<std::int16_t> cleaned = run(in, c.make({true, true, false}));
+            const Quality q = quality(scene, in, cleaned);
+            std::printf("| %.0f dB | %s | %.1f dB | %.0f %% | %s | %s |\n", snr, c.name, q.noiseReductionDb,
+                        q.speechKeptPercent, cell(voxOn(scene, cleaned, threshold)).c_str(),
+                        cell(voxOn(scene, cleaned, 200)).c_str());
+            if (c.afterGainToo) {
+                const std::vector<std::int16_t> out = run(in, c.make({true, true, true}));
+                std::printf("| %.0f dB | %s, VOX after the gain control | — | — | %s | %s |\n", snr, c.name,
+                            cell(voxOn(scene, out, threshold)).c_str(), cell(voxOn(scene, out, 200)).c_str());
+            }
         }
     }
 

@@ -20,6 +20,10 @@ public:
                    std::unique_ptr<TransmitProcessor>& processor);
 
     bool read(std::span<std::int16_t> samples) override;
+
+    // What VOX judges of the last frame read: its RMS after the cleaning, before the gain control
+    // (TransmitProcessor::cleanedRms); as read when nothing processes it.
+    int voxLevel() const { return voxLevel_; }
     std::optional<long> available() const override { return input_.available(); }
     void stop() override { input_.stop(); }
 
@@ -27,6 +31,7 @@ private:
     PcmSource& input_;
     std::shared_ptr<const TransmitStageSwitch> stages_;
     std::unique_ptr<TransmitProcessor>& processor_; // the capture thread's
+    int voxLevel_ = 0;
 };
 
 } // namespace quokka

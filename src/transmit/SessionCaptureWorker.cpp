@@ -125,8 +125,9 @@ std::unique_ptr<PcmSource> SessionCaptureWorker::reopenInput(RetryDelay& delay)
 bool SessionCaptureWorker::captureFrom(PcmSource& device, bool& delivered)
 {
     PacedInput paced(device);
-    // VOX judges the cleaned frames: the noise suppression keeps a fan or mains hum from keying it
-    // (measured in docs/performance.md).
+    // VOX judges the cleaned frames before their gain control: the noise suppression keeps a fan or
+    // mains hum from keying it, and the gain would raise what is left of them (measured in
+    // docs/performance.md).
     ProcessedInput input(paced, options_.input.processing, processor_);
     std::array<std::int16_t, Datagrams::kSamplesPerFrame> frame{};
     // The first frame holds whatever the device had before it started.
@@ -147,7 +148,7 @@ bool SessionCaptureWorker::captureFrom(PcmSource& device, bool& delivered)
         // Every captured frame is recorded, sent or not.
         shared_.recorder.append(frame);
         if (options_.trigger == Trigger::Vox) {
-            switch (vox.feed(LevelMeter::rmsOf(frame), shared_.activity.connected())) {
+            switch (vox.feed(input.voxLevel(), shared_.activity.connected())) {
             case Vox::Edge::On:
                 shared_.ptt.pttVox(true);
                 break;

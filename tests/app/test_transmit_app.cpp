@@ -142,7 +142,9 @@ WavFile readWav(const QString& path)
 
 TEST_F(TransmitAppTest, VoxKeysOnAToneHoldsThroughShortPausesAndUnkeysAfterTheDelay)
 {
-    start("VOX");
+    // The timing rules on the level VOX judges, which with the cleaning off is the level sent; a
+    // steady tone would be learnt as the room's noise, and the gain control lifts what is sent.
+    start("VOX", "tx_highpass = 0\ntx_denoise = 0\ntx_agc = 0\n");
     using Pulse = test::PulseAudioDevice;
     std::vector<std::int16_t> speech = Pulse::tone(500, 440, 8000);
     for (const auto& part : {Pulse::silence(100), Pulse::tone(300, 440, 8000), Pulse::silence(1500),

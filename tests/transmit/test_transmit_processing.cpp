@@ -153,3 +153,38 @@ TEST(TransmitProcessing, WithoutSwitchesTheFramesComeAsCaptured)
         EXPECT_EQ(frame, expected);
     }
 }
+
+TEST(TransmitProcessing, VoxJudgesTheCleanedLevelBeforeTheGainControl)
+{
+    // A quiet talker: the gain control lifts what is sent, but VOX sees the level before it, so a
+    // threshold set for the microphone means the same with the gain on or off.
+    std::vector<std::int16_t> quiet = tone(6, 440, 300);
+    std::unique_ptr<TransmitProcessor> processor;
+    auto stages = std::make_shared<TransmitStageSwitch>();
+    stages->set({true, false, true});
+    class Replay final : public PcmSource {
+    public:
+        explicit Replay(const std::vector<std::int16_t>& samples) : samples_(samples) {}
+        bool read(std::span<std::int16_t> out) override
+        {
+            std::copy_n(samples_.begin() + long(at_), out.size(), out.begin());
+            at_ = (at_ + out.size()) % (samples_.size() - out.size());
+            return true;
+        }
+        void stop() override {}
+
+    private:
+        const std::vector<std::int16_t>& samples_;
+        std::size_t at_ = 0;
+    } replay(quiet);
+    ProcessedInput input(replay, stages, processor);
+    std::array<std::int16_t, kFrame> frame{};
+    for (int i = 0; i < 250; ++i)
+        ASSERT_TRUE(input.read(frame));
+    EXPECT_GT(levelOf(frame), 2 * 300 / std::sqrt(2.0)) << "what is sent is lifted";
+    EXPECT_NEAR(input.voxLevel(), 300 / std::sqrt(2.0), 20) << "what VOX judges is not";
+
+    stages->set({false, false, false});
+    ASSERT_TRUE(input.read(frame));
+    EXPECT_EQ(input.voxLevel(), int(levelOf(frame))) << "nothing processes it: the level as read";
+}
