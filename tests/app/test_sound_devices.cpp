@@ -112,9 +112,11 @@ protected:
         // missing nothing else stands in for it.
         qputenv("PULSE_SOURCE", "mic.monitor");
         qputenv("PULSE_SINK", "spk");
+        // VOX keys on a steady tone here, which the noise suppression takes for the room's noise:
+        // these tests are about the devices, so the voice goes as captured.
         home.writeConfig(network.configFor("myCall = LU1ABC\ncode = 4321\ndmrID = 258",
                                            "[RXCTRL]\nrxCtrl = VOX\nvox_threshold = 1000\nvox_delay = 10\n"
-                                           "[TXCTRL]\nkey_ptt = 1\ntot = 60\n"));
+                                           "[TXCTRL]\nkey_ptt = 1\ntot = 60\ntx_denoise = 0\n"));
         LinkTimings timings;
         timings.loginDelay = 50ms;
         client = std::make_unique<AppContext>(AppPaths(home.path(), home.path()), dialogs,

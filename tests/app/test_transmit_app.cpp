@@ -12,6 +12,10 @@
 #include "audio/PulseAudioDevice.h"
 #include "transmit/PushToTalk.h"
 #include "transmit/ui/MicrophoneCheckPanel.h"
+#include "settings/ui/SettingsFeature.h"
+#include "settings/ui/SettingsPage.h"
+#include "settings/ui/TxControlPage.h"
+#include <QCheckBox>
 #include "audio/SentTransmissions.h"
 #include "audio/LevelMeter.h"
 #include "audio/ui/RecordingPresenter.h"
@@ -377,6 +381,48 @@ double shareAt(std::span<const std::int16_t> samples, double hz)
 }
 
 } // namespace
+
+// Syllables of a tone over mains hum, from the sound server's source to the frames at the master:
+// the high-pass takes the hum out of what is sent, and with its switch saved off the next
+// transmission carries the hum again, without a restart.
+TEST_F(TransmitAppTest, TheCleaningReachesWhatIsSentAndASavedSwitchTheNextTransmission)
+{
+    start("Manual", "tx_denoise = 0\ntx_agc = 0\n");
+    using Pulse = test::PulseAudioDevice;
+    std::vector<std::int16_t> voice;
+    for (int burst = 0; burst < 5; ++burst) {
+        for (const auto& part : {Pulse::tone(300, 440, 6000), Pulse::silence(200)})
+            voice.insert(voice.end(), part.begin(), part.end());
+    }
+    const std::vector<std::int16_t> hum = Pulse::tone(2500, 50, 6000);
+    for (std::size_t i = 0; i < voice.size(); ++i)
+        voice[i] = std::int16_t(std::clamp(int(voice[i]) + hum[i], -32768, 32767));
+
+    // The share of the hum in what was sent, over the transmission's second half (the filter has
+    // settled by then).
+    const auto humShareSent = [&](std::size_t transmission) {
+        const auto sent = sentBy("LU1ABC");
+        const std::vector<std::int16_t>& audio = sent.at(transmission).audio;
+        return shareAt(std::span(audio).subspan(audio.size() / 2), 50);
+    };
+    const auto transmit = [&](std::size_t count) {
+        client->transmitBar().transmitButton()->click();
+        pulse.speak(voice);
+        EXPECT_TRUE(pulse.waitSpoken());
+        client->transmitBar().transmitButton()->click();
+        return waitForEnds("LU1ABC", count);
+    };
+    ASSERT_TRUE(transmit(1));
+    // Captured, the hum is 5/8 of the energy (it runs through the gaps between the syllables).
+    EXPECT_LT(humShareSent(0), 0.3) << "the hum was taken out";
+
+    TxControlPage* page = client->feature<SettingsFeature>().page().txControl();
+    page->highPassBox()->setChecked(false);
+    client->feature<SettingsFeature>().save();
+    ASSERT_TRUE(dialogs.shown.isEmpty());
+    ASSERT_TRUE(transmit(2));
+    EXPECT_GT(humShareSent(1), 0.5) << "switched off: the hum is sent as captured";
+}
 
 TEST_F(TransmitAppTest, MicrophoneCheckPlaysBackWhatWasSpokenWithoutGoingOnTheAir)
 {

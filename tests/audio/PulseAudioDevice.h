@@ -135,7 +135,9 @@ public:
     {
         QDeadlineTimer deadline(timeoutMs);
         for (QProcess* process : speakers_) {
-            if (!process->waitForFinished(int(std::max<qint64>(deadline.remainingTime(), 1))))
+            // One that has finished before would answer false.
+            if (process->state() != QProcess::NotRunning &&
+                !process->waitForFinished(int(std::max<qint64>(deadline.remainingTime(), 1))))
                 return false;
         }
         return true;
