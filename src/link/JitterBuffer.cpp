@@ -327,6 +327,7 @@ JitterBuffer::Pulled JitterBuffer::pull(Millis now)
     pulled.first = first;
     if (t.endSeq < 0 && t.missingInARow >= tuning_.giveUpFrames && (!t.haveFrames || t.head > t.highest)) {
         // Nothing for half a second and no end: the rest of it, if it comes, starts afresh.
+        pulled.gaveUp = true;
         last_ = t.counts;
         haveAbandoned_ = true;
         abandonedSession_ = t.session;

@@ -49,6 +49,7 @@ public:
         Kind kind = Kind::Silence;
         bool first = false;                 // the transmission's first turn
         bool endWithSilence = false;        // End: the end frame carried its 320 bytes
+        bool gaveUp = false;                // nothing came for `giveUpFrames` and no end: this was its last turn
         Samples samples;
         Millis arrivedAt = 0;               // Voice: when the frame came
     };

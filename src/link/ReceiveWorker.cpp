@@ -75,7 +75,9 @@ void ReceiveWorker::rxAudioStream()
         }
         if (output.reopenIfDue(steadyNowMs()))
             voice.setSink(output.sink());
+        voice.tick();
     }
+    voice.finish();
     // The session ends on a disconnect or the window closing, with the window's thread waiting to
     // join this one: what is still queued for the speaker is not waited for.
     output.discard();

@@ -28,6 +28,8 @@ LinkQuality qualityOf(const JitterBuffer::Quality& q)
 }
 
 constexpr int kTurnsPerReport = 50;
+// After a transmission is given up on, how long the rest of it may still come and continue it.
+constexpr Millis kRestMayComeMs = 2000;
 
 } // namespace
 
@@ -86,6 +88,13 @@ void RxVoice::handle(const InboundDatagram& frame, Millis now)
     if (arrival.verdict == JitterBuffer::Verdict::Stale)
         return;
 
+    // A transmission given up on is logged before the next talker's, or goes on with its rest.
+    if (pendingEnd_) {
+        if (arrival.newTalker)
+            reportPendingEnd();
+        else if (arrival.ended || (whole && arrival.verdict == JitterBuffer::Verdict::Taken))
+            pendingEnd_.reset();
+    }
     updateTalker(frame.callField);
     // Only the session id marks a new transmission; another callsign under the same id does not.
     if (arrival.newTalker) {
@@ -104,8 +113,10 @@ void RxVoice::handle(const InboundDatagram& frame, Millis now)
     context_.activity.RX();
     if (context_.hooks.voicePayload)
         context_.hooks.voicePayload();
-    if (arrival.verdict == JitterBuffer::Verdict::Taken)
+    if (arrival.verdict == JitterBuffer::Verdict::Taken) {
         context_.meter.setFrom(samples_);
+        lastVoiceAtMs_ = steadyNowMs();
+    }
 }
 
 bool RxVoice::playTurn(Millis now)
@@ -146,6 +157,12 @@ bool RxVoice::playTurn(Millis now)
                 buffer_.moveTurns(move);
         }
     }
+    if (turn.gaveUp) {
+        // Its length ends with the last frame that came, not with the half second waited for more.
+        pendingEnd_ = TransmissionEnd{hisCall_, context_.room ? context_.room() : QString(), startTime_,
+                                      std::max<Millis>(lastVoiceAtMs_ - startedMs_ + 20, 0), qualityOf(buffer_.quality())};
+        pendingEndDue_ = steadyNowMs() + kRestMayComeMs;
+    }
     if (turn.kind == JitterBuffer::Kind::End || ++turnsSinceReport_ >= kTurnsPerReport) {
         turnsSinceReport_ = 0;
         context_.events.linkQuality(qualityOf(buffer_.quality()));
@@ -176,6 +193,26 @@ void RxVoice::keepWhatTheLevellerLearnt()
 {
     if (const std::optional<ReceiveLeveller::Learnt> learnt = leveller_.learnt())
         talkerLevels_.remember(playingTalkerKey_, *learnt);
+}
+
+void RxVoice::tick()
+{
+    const Millis now = steadyNowMs();
+    if (pendingEnd_ && now >= pendingEndDue_)
+        reportPendingEnd();
+}
+
+void RxVoice::finish()
+{
+    if (pendingEnd_)
+        reportPendingEnd();
+}
+
+void RxVoice::reportPendingEnd()
+{
+    const TransmissionEnd end = *pendingEnd_;
+    pendingEnd_.reset();
+    context_.events.transmissionEnded(end);
 }
 
 bool RxVoice::write(std::span<const std::int16_t> samples)

@@ -58,6 +58,12 @@ public:
     // Plays the turn due at `now`. False when the device failed.
     bool playTurn(Millis now = steadyNowMs());
 
+    // What is due without a datagram or a turn: the log of a transmission given up on, once no
+    // more of it came. Called by the receive loop at every wake-up.
+    void tick();
+    // The session ends: a transmission given up on is logged now.
+    void finish();
+
     // Another sound output from now on (the last one went away, or is open again); the next turn
     // written to it lays the lead first.
     void setSink(PcmSink& sink);
@@ -72,6 +78,7 @@ private:
     void startClock();
     std::span<const std::int16_t> levelled(const JitterBuffer::Pulled& turn);
     void keepWhatTheLevellerLearnt();
+    void reportPendingEnd();
 
     Context context_;
     PcmSink* sink_;
@@ -91,6 +98,12 @@ private:
     TalkerLevels talkerLevels_;
     std::uint64_t talkerKey_ = 0;         // of the last callsign field that arrived
     std::uint64_t playingTalkerKey_ = 0;  // of the transmission being played
+    // A transmission whose end frame never came, given up on after half a second of nothing: it
+    // is logged once no more of it came for a while, or when another talker starts; if the rest
+    // comes first, it goes on and its own end logs it, once.
+    std::optional<TransmissionEnd> pendingEnd_;
+    Millis pendingEndDue_ = 0;      // steady clock
+    Millis lastVoiceAtMs_ = 0;      // steady clock: the last voice frame taken
     std::array<std::int16_t, Datagrams::kSamplesPerFrame> levelled_{};
     std::array<char, Datagrams::kPayloadSize> recorded_{};
 };

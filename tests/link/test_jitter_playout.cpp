@@ -160,14 +160,14 @@ struct Listener {
     }
 
     // Waits for the beep and the end frame's silence after it.
-    bool waitPlayedOut()
+    bool waitPlayedOut(int timeoutMs = 10000)
     {
         return waitFor([&] {
             const Samples s = log.copy();
             const auto beep = EndBeep::samples();
             const auto at = std::search(s.begin(), s.end(), beep.begin(), beep.end());
             return at != s.end() && s.end() - at >= EndBeep::kSamples + kFrame;
-        }, 10000);
+        }, timeoutMs);
     }
 };
 
@@ -200,14 +200,22 @@ TEST(JitterPlayout, EachLinkPlaysInOrderWithLossesFilledInPlace)
         {"mobile", *LinkImpairment::profile("mobile"), {}, false, false},
         {"bad-wifi", *LinkImpairment::profile("bad-wifi"), {}, false, false},
     };
+    // The tests' 600 ms PING time-out is shorter than a Pareto spike of the lossy profiles: the
+    // link would be taken for lost in the middle of the transmission.
+    LinkTimings patient = quickTimings();
+    patient.pingTimeout = 5s;
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
-        Listener l(k.steady);
+        Listener l(k.steady, k.steady ? quickTimings() : patient);
         ASSERT_TRUE(l.c.connectAndJoin());
         l.c.master().setImpairment(k.link);
         talk(l.c, 42, kFrames, k.skip);
         ASSERT_TRUE(waitFor([&] { return l.ended.size() >= 1; }, 10000));
-        ASSERT_TRUE(l.waitPlayedOut());
+        // A lossy link may take the end frame itself (which frames it takes depends on how many
+        // PINGs went before): the transmission is then given up on and logged without a beep.
+        const bool lossy = !k.steady;
+        const bool beeped = lossy ? l.waitPlayedOut(1500) : l.waitPlayedOut();
+        ASSERT_TRUE(beeped || lossy);
         drain(l.c);
         EXPECT_EQ(l.ended.size(), 1) << "logged once";
 
@@ -223,6 +231,10 @@ TEST(JitterPlayout, EachLinkPlaysInOrderWithLossesFilledInPlace)
                 EXPECT_EQ(turn - beforeTurn, frame - before) << "frames " << before << " and " << frame;
             else
                 EXPECT_GE(turn - beforeTurn, frame - before) << "frames " << before << " and " << frame;
+        }
+        if (!beeped) {
+            l.c.link.disconnectFromMaster();
+            continue;
         }
         const auto [lastFrame, lastTurn] = p.voice.back();
         ASSERT_GT(p.beepTurn, lastTurn);
@@ -279,4 +291,43 @@ TEST(JitterPlayout, TransmissionEndingInAStallIsLoggedOnce)
     for (std::size_t i = 1; i < p.voice.size(); ++i)
         EXPECT_GT(p.voice[i].first, p.voice[i - 1].first);
     l.c.link.disconnectFromMaster();
+}
+
+// The end frame never comes: the buffer gives the transmission up after half a second of nothing
+// and it is logged once, with its talker and its length, without a beep; when another talker
+// starts before that, the first is logged before the second is announced.
+TEST(JitterPlayout, ATransmissionWhoseEndFrameIsLostIsStillLoggedOnce)
+{
+    for (const bool anotherFollows : {false, true}) {
+        SCOPED_TRACE(anotherFollows ? "another talker follows at once" : "nothing follows");
+        Listener l(false);
+        QSignalSpy talkers{&l.c.link, &LinkController::newTalker};
+        ASSERT_TRUE(l.c.connectAndJoin());
+        std::thread([&] {
+            const auto start = std::chrono::steady_clock::now();
+            for (int k = 0; k < 25; ++k) {
+                std::this_thread::sleep_until(start + 20ms * k);
+                l.c.inject(datagram(5, DpcmFrame::kVoice, quint16(k), voiceOf(k)));
+            }
+            if (anotherFollows) {
+                std::this_thread::sleep_until(start + 20ms * 25 + 700ms);
+                talk(l.c, 6, 10);
+            }
+        }).join();
+        ASSERT_TRUE(waitFor([&] { return l.ended.size() >= (anotherFollows ? 2 : 1); }, 10000));
+        drain(l.c);
+        ASSERT_EQ(l.ended.size(), anotherFollows ? 2 : 1) << "logged once";
+        const auto end = l.ended.at(0).at(0).value<TransmissionEnd>();
+        EXPECT_EQ(end.call, QStringLiteral("EA1JIT"));
+        EXPECT_NEAR(double(end.elapsedMs), 500.0, 150.0) << "its 25 frames, not the wait for more";
+        if (anotherFollows) {
+            ASSERT_EQ(talkers.size(), 2);
+            EXPECT_EQ(l.ended.at(1).at(0).value<TransmissionEnd>().call, QStringLiteral("EA1JIT"));
+        } else {
+            const auto beep = EndBeep::samples();
+            const Samples s = l.log.copy();
+            EXPECT_EQ(std::search(s.begin(), s.end(), beep.begin(), beep.end()), s.end()) << "no beep without an end";
+        }
+        l.c.link.disconnectFromMaster();
+    }
 }
