@@ -119,8 +119,12 @@ JitterBuffer::Arrival JitterBuffer::push(std::uint8_t session, std::uint16_t cou
                 close(next_, now, true);
             t = &next_;
         } else {
-            if (current_.open)
+            if (current_.open) {
+                arrival.cutShort = true;
+                if (current_.started)
+                    last_ = current_.counts;
                 close(current_, now, current_.session != session);
+            }
             t = &current_;
         }
         open(*t, session, now);

@@ -42,6 +42,7 @@ public:
         Verdict verdict = Verdict::Taken;
         bool newTalker = false;   // another session id than the last one
         bool ended = false;       // the transmission's end frame, the first time it arrives
+        bool cutShort = false;    // the transmission that played had no end and gave way to this one
     };
 
     enum class Kind { Voice, Concealed, Silence, End };

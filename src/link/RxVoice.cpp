@@ -42,6 +42,7 @@ RxVoice::RxVoice(Context context, PcmSink& sink)
 void RxVoice::begin()
 {
     lastSessionId_ = 0;
+    heardTalker_ = false;
     startClock();
     underflowsSeen_ = sink_->underflows();
 }
@@ -95,9 +96,16 @@ void RxVoice::handle(const InboundDatagram& frame, Millis now)
         else if (arrival.ended || (whole && arrival.verdict == JitterBuffer::Verdict::Taken))
             pendingEnd_.reset();
     }
+    // One that had no end and gave way to this one at once is logged as it stood (the frames of
+    // the session id the worker starts with were never announced, so they are not logged either).
+    if (arrival.cutShort && heardTalker_) {
+        pendingEnd_ = endAsItStood();
+        reportPendingEnd();
+    }
     updateTalker(frame.callField);
     // Only the session id marks a new transmission; another callsign under the same id does not.
     if (arrival.newTalker) {
+        heardTalker_ = true;
         startClock();
         lastSessionId_ = frame.sessionId;
         context_.events.newTalker(hisCall_);
@@ -157,10 +165,8 @@ bool RxVoice::playTurn(Millis now)
                 buffer_.moveTurns(move);
         }
     }
-    if (turn.gaveUp) {
-        // Its length ends with the last frame that came, not with the half second waited for more.
-        pendingEnd_ = TransmissionEnd{hisCall_, context_.room ? context_.room() : QString(), startTime_,
-                                      std::max<Millis>(lastVoiceAtMs_ - startedMs_ + 20, 0), qualityOf(buffer_.quality())};
+    if (turn.gaveUp && heardTalker_) {
+        pendingEnd_ = endAsItStood();
         pendingEndDue_ = steadyNowMs() + kRestMayComeMs;
     }
     if (turn.kind == JitterBuffer::Kind::End || ++turnsSinceReport_ >= kTurnsPerReport) {
@@ -193,6 +199,13 @@ void RxVoice::keepWhatTheLevellerLearnt()
 {
     if (const std::optional<ReceiveLeveller::Learnt> learnt = leveller_.learnt())
         talkerLevels_.remember(playingTalkerKey_, *learnt);
+}
+
+TransmissionEnd RxVoice::endAsItStood() const
+{
+    // Its length ends with the last frame that came, not with the wait for more.
+    return {hisCall_, context_.room ? context_.room() : QString(), startTime_,
+            std::max<Millis>(lastVoiceAtMs_ - startedMs_ + 20, 0), qualityOf(buffer_.quality())};
 }
 
 void RxVoice::tick()

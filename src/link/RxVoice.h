@@ -79,6 +79,8 @@ private:
     std::span<const std::int16_t> levelled(const JitterBuffer::Pulled& turn);
     void keepWhatTheLevellerLearnt();
     void reportPendingEnd();
+    // The transmission being heard, ended where its last frame came (one without an end frame).
+    TransmissionEnd endAsItStood() const;
 
     Context context_;
     PcmSink* sink_;
@@ -100,9 +102,11 @@ private:
     std::uint64_t playingTalkerKey_ = 0;  // of the transmission being played
     // A transmission whose end frame never came, given up on after half a second of nothing: it
     // is logged once no more of it came for a while, or when another talker starts; if the rest
-    // comes first, it goes on and its own end logs it, once.
+    // comes first, it goes on and its own end logs it, once. One that another talker cuts short
+    // before it is given up on is logged at once.
     std::optional<TransmissionEnd> pendingEnd_;
     Millis pendingEndDue_ = 0;      // steady clock
+    bool heardTalker_ = false;      // a new talker was announced in this session
     Millis lastVoiceAtMs_ = 0;      // steady clock: the last voice frame taken
     std::array<std::int16_t, Datagrams::kSamplesPerFrame> levelled_{};
     std::array<char, Datagrams::kPayloadSize> recorded_{};

@@ -8,6 +8,7 @@
 
 #include <QtEndian>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -295,11 +296,18 @@ TEST(JitterPlayout, TransmissionEndingInAStallIsLoggedOnce)
 
 // The end frame never comes: the buffer gives the transmission up after half a second of nothing
 // and it is logged once, with its talker and its length, without a beep; when another talker
-// starts before that, the first is logged before the second is announced.
+// starts, before it is given up on or after, the first is logged before the second is announced.
 TEST(JitterPlayout, ATransmissionWhoseEndFrameIsLostIsStillLoggedOnce)
 {
-    for (const bool anotherFollows : {false, true}) {
-        SCOPED_TRACE(anotherFollows ? "another talker follows at once" : "nothing follows");
+    const struct {
+        const char* what;
+        std::optional<std::chrono::milliseconds> nextAfter; // another talker starts this long after the last frame
+    } cases[] = {{"nothing follows", std::nullopt},
+                 {"another talker after it was given up on", 700ms},
+                 {"another talker before it was given up on", 100ms}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const bool anotherFollows = k.nextAfter.has_value();
         Listener l(false);
         QSignalSpy talkers{&l.c.link, &LinkController::newTalker};
         ASSERT_TRUE(l.c.connectAndJoin());
@@ -310,7 +318,7 @@ TEST(JitterPlayout, ATransmissionWhoseEndFrameIsLostIsStillLoggedOnce)
                 l.c.inject(datagram(5, DpcmFrame::kVoice, quint16(k), voiceOf(k)));
             }
             if (anotherFollows) {
-                std::this_thread::sleep_until(start + 20ms * 25 + 700ms);
+                std::this_thread::sleep_until(start + 20ms * 24 + *k.nextAfter);
                 talk(l.c, 6, 10);
             }
         }).join();
