@@ -5,7 +5,8 @@ directory_address=127.0.0.2
 master_address=127.0.0.3
 
 # start_local_network BIN_DIR OUT_DIR [extra quokka-testnet options]: a directory host, one master
-# with a few rooms and talking stations; stopped when the calling script exits.
+# with a few rooms and talking stations; stopped when the calling script exits, before the exit
+# trap the caller had set.
 start_local_network() {
   local bin=$1 net=$2
   shift 2
@@ -27,7 +28,15 @@ start_local_network() {
     --room TEST --room LOCAL1 --room SPAIN:spain --room MEXICO:mexico --room ARGENTINA:argentina \
     "${voice[@]}" "$@" >"$net/testnet.log" 2>&1 &
   testnet_pid=$!
-  trap stop_local_network EXIT
+  # Stopped when the calling script exits, before what the caller had set to run then (a trap
+  # of its own would otherwise be replaced, and the network started after it is then the one
+  # thing that gets cleaned up).
+  local earlier=""
+  if [ -n "$(trap -p EXIT)" ]; then
+    eval "set -- $(trap -p EXIT)"
+    earlier=$3
+  fi
+  trap "stop_local_network${earlier:+; $earlier}" EXIT
 
   # quokka-testnet writes services.ini once everything listens.
   for _ in $(seq 100); do
