@@ -98,10 +98,8 @@ void RxVoice::handle(const InboundDatagram& frame, Millis now)
     }
     // One that had no end and gave way to this one at once is logged as it stood (the frames of
     // the session id the worker starts with were never announced, so they are not logged either).
-    if (arrival.cutShort && heardTalker_) {
-        pendingEnd_ = endAsItStood();
-        reportPendingEnd();
-    }
+    if (arrival.cutShort && heardTalker_)
+        context_.events.transmissionEnded(endAsItStood());
     updateTalker(frame.callField);
     // Only the session id marks a new transmission; another callsign under the same id does not.
     if (arrival.newTalker) {
@@ -111,9 +109,7 @@ void RxVoice::handle(const InboundDatagram& frame, Millis now)
         context_.events.newTalker(hisCall_);
     }
     if (arrival.ended)
-        context_.events.transmissionEnded(
-            {hisCall_, context_.room ? context_.room() : QString(), startTime_, steadyNowMs() - startedMs_,
-             qualityOf(buffer_.quality())});
+        context_.events.transmissionEnded(transmissionEnd(steadyNowMs() - startedMs_));
 
     // Any other length is neither played, stamped, recorded nor metered.
     if (!whole)
@@ -201,11 +197,15 @@ void RxVoice::keepWhatTheLevellerLearnt()
         talkerLevels_.remember(playingTalkerKey_, *learnt);
 }
 
+TransmissionEnd RxVoice::transmissionEnd(Millis elapsedMs) const
+{
+    return {hisCall_, context_.room ? context_.room() : QString(), startTime_, elapsedMs, qualityOf(buffer_.quality())};
+}
+
 TransmissionEnd RxVoice::endAsItStood() const
 {
     // Its length ends with the last frame that came, not with the wait for more.
-    return {hisCall_, context_.room ? context_.room() : QString(), startTime_,
-            std::max<Millis>(lastVoiceAtMs_ - startedMs_ + 20, 0), qualityOf(buffer_.quality())};
+    return transmissionEnd(std::max<Millis>(lastVoiceAtMs_ - startedMs_ + 20, 0));
 }
 
 void RxVoice::tick()

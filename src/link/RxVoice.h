@@ -26,9 +26,10 @@ class PcmSink;
 // type, stamps and meters every payload of exactly 320 bytes, and hands the frame to the jitter
 // buffer. `playTurn` plays, records and ends transmissions on the playback clock, one 20 ms turn at
 // a time, when `nextTurnAt` says; the turns follow the sound device's clock (PlayoutPacer) when
-// the device tells how much room it has. With the levelling switch on, voice is played and recorded
-// levelled (ReceiveLeveller; a station heard before starts at its own gain), the end beep at its own level. Nothing is allocated per frame; the talker's callsign is decoded
-// only when its field changes.
+// the device tells how much room it has. With the levelling switch on, voice is played and
+// recorded levelled (ReceiveLeveller; a station heard before starts at its own gain), the end beep
+// at its own level. Nothing is allocated per frame; the talker's callsign is decoded only when its
+// field changes.
 class RxVoice {
 public:
     struct Context {
@@ -79,7 +80,9 @@ private:
     std::span<const std::int16_t> levelled(const JitterBuffer::Pulled& turn);
     void keepWhatTheLevellerLearnt();
     void reportPendingEnd();
-    // The transmission being heard, ended where its last frame came (one without an end frame).
+    // The transmission being heard, as the log takes it, `elapsedMs` long.
+    TransmissionEnd transmissionEnd(Millis elapsedMs) const;
+    // The same, ended where its last frame came (one without an end frame).
     TransmissionEnd endAsItStood() const;
 
     Context context_;
