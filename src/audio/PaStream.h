@@ -48,10 +48,12 @@ public:
     PaStream(const PaStream&) = delete;
     PaStream& operator=(const PaStream&) = delete;
 
+    // A device that takes nothing for two seconds fails the write instead of holding it for ever.
     bool write(std::span<const std::int16_t> samples) override;
     // Frames in the stream's own format (WAV playback).
     bool writeFrames(const void* frames, unsigned long count);
-    // An input overflow is not an error: the samples lost to it are simply missing.
+    // An input overflow is not an error: the samples lost to it are simply missing. An input that
+    // delivers nothing for two seconds is: the read fails instead of waiting for ever.
     bool read(std::span<std::int16_t> samples) override;
     // What the input buffer holds (frames of the stream's format); none for an output stream.
     std::optional<long> available() const override;
@@ -70,12 +72,19 @@ public:
 private:
     PaStream(void* stream, Params params);
 
+    // Whether the device had room for `frames`, or delivered them, within the stall limit.
+    bool waitForRoom(unsigned long frames) const;
+    bool waitForInput(unsigned long frames);
+    // About as long as the device takes to play or deliver `frames`, within 1 to 20 ms.
+    void sleepFor(unsigned long frames) const;
+
     void* stream_ = nullptr; // PaStream*, closed by the destructor
     Params params_;
     bool running_ = true;
     std::chrono::milliseconds outputLatency_{0};
     std::chrono::steady_clock::time_point lastWrite_{};
     std::uint64_t underflows_ = 0;
+    bool inputFlowing_ = false; // the input has delivered since it was (last) started
 };
 
 } // namespace quokka

@@ -3,7 +3,16 @@
 
 #include "link/ReceiveEvents.h"
 
+#include <vector>
+
 namespace quokka {
+namespace {
+
+// Two periods of the output: enough to start a prepared device, little enough to fit its buffer.
+constexpr std::size_t kTrialSamples = 640;
+constexpr Millis kTrialLength = 1000;
+
+} // namespace
 
 // Where the turns go while there is no device: taken at once, never played.
 class ReceiveOutput::Dropped final : public PcmSink {
@@ -44,21 +53,46 @@ void ReceiveOutput::lose(Millis now)
 
 bool ReceiveOutput::reopenIfDue(Millis now)
 {
-    if (device_ || now < nextTryAt_)
+    if (device_)
+        return false;
+    if (onTrial_) {
+        const std::optional<long> room = onTrial_->room();
+        if (room && *room <= roomAfterTrialWrite_) {
+            if (now >= trialEndsAt_) {
+                onTrial_->discard();
+                onTrial_.reset();
+            }
+            return false;
+        }
+        device_ = std::move(onTrial_);
+        events_.audioOutputBack();
+        return true;
+    }
+    if (now < nextTryAt_)
         return false;
     nextTryAt_ = now + Millis(retryEvery_.count());
     QString error;
-    device_ = opener_(&error);
-    if (!device_)
+    std::unique_ptr<PcmSink> device = opener_(&error);
+    if (!device)
         return false;
-    events_.audioOutputBack();
-    return true;
+    const std::vector<std::int16_t> silence(kTrialSamples);
+    if (!device->write(silence)) {
+        device->discard();
+        return false;
+    }
+    // An output that cannot tell its room is taken at its word.
+    roomAfterTrialWrite_ = device->room().value_or(-1);
+    onTrial_ = std::move(device);
+    trialEndsAt_ = now + kTrialLength;
+    return reopenIfDue(now);
 }
 
 void ReceiveOutput::discard()
 {
     if (device_)
         device_->discard();
+    if (onTrial_)
+        onTrial_->discard();
 }
 
 } // namespace quokka

@@ -18,7 +18,9 @@ class ReceiveEvents;
 // fails, the device is dropped, the loss reported once, and `sink()` is a stand-in that takes each
 // turn at once and drops it, so the receive loop keeps its beat: voice is still shown, logged and
 // recorded, only not heard. Every `retryEvery` the device is opened again (a failed try costs the
-// receive thread a few milliseconds); the one that opens is reported back.
+// receive thread a few milliseconds). A device that hangs opens as well as one that works, so the
+// one that opens is on trial: given a little silence, it is reported back and used once it is seen
+// playing it, and dropped quietly for the next try if it is not within a second.
 class ReceiveOutput {
 public:
     using Opener = std::function<std::unique_ptr<PcmSink>(QString* error)>;
@@ -37,7 +39,8 @@ public:
 
     // A write to the device failed at `now`.
     void lose(Millis now);
-    // While the device is missing and a try is due at `now`: opens it again; true when it is back.
+    // While the device is missing: opens it again when a try is due at `now`, or judges the one on
+    // trial; true when it is back.
     bool reopenIfDue(Millis now);
 
     // The session's end: what the device still holds is not waited for.
@@ -52,6 +55,10 @@ private:
     std::unique_ptr<PcmSink> device_;
     std::unique_ptr<Dropped> dropped_;
     Millis nextTryAt_ = 0;
+
+    std::unique_ptr<PcmSink> onTrial_;
+    long roomAfterTrialWrite_ = 0;
+    Millis trialEndsAt_ = 0;
 };
 
 } // namespace quokka

@@ -33,6 +33,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <cstdio>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 
@@ -82,6 +83,15 @@ public:
         bool ok = false;
         pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
                QStringLiteral("sink_name=%1 format=s16le rate=8000 channels=1 norewinds=1").arg(name_)}, &ok);
+        return ok;
+    }
+
+    // A suspended sink takes nothing and plays nothing while its streams stay open, as a device
+    // that hangs does.
+    bool suspend(bool suspended) const
+    {
+        bool ok = false;
+        pactl({QStringLiteral("suspend-sink"), name_, suspended ? QStringLiteral("1") : QStringLiteral("0")}, &ok);
         return ok;
     }
 
@@ -223,7 +233,27 @@ long loudSamples(const std::vector<std::int16_t>& heard)
     return long(std::count_if(heard.begin(), heard.end(), [](std::int16_t s) { return std::abs(int(s)) > 4000; }));
 }
 
-TEST_F(SoundDevicesTest, AnOutputDeviceUnpluggedMidSessionIsReportedAndHeardAgainOncePluggedIn)
+// The ways a speaker goes away mid-session and comes back.
+struct OutputLoss {
+    const char* name;
+    std::function<bool(test::PulseAudioDevice&)> lose;
+    std::function<bool()> bringBack;
+};
+
+const OutputLoss kOutputLosses[] = {
+    // The sound server moves a vanished device's streams to its fallback device; a device the
+    // client opened itself (an ALSA hw: device) fails the next write instead. Ending the moved
+    // stream stands for that.
+    {"Unplugged",
+     [](test::PulseAudioDevice& pulse) { return kSpeaker.unplug() && pulse.cutOwnPlaybackStreams(); },
+     [] { return kSpeaker.plugIn(); }},
+    // A device that hangs takes nothing and the write would wait for ever, the receive thread in it.
+    {"Hung", [](test::PulseAudioDevice&) { return kSpeaker.suspend(true); }, [] { return kSpeaker.suspend(false); }},
+};
+
+class OutputLossTest : public SoundDevicesTest, public ::testing::WithParamInterface<OutputLoss> {};
+
+TEST_P(OutputLossTest, IsReportedAndHeardAgainOnceTheSpeakerIsBack)
 {
     connectInRoom();
     ASSERT_TRUE(test::waitFor([&] {
@@ -241,13 +271,9 @@ TEST_F(SoundDevicesTest, AnOutputDeviceUnpluggedMidSessionIsReportedAndHeardAgai
     // 600 ms of tone is 4800 samples, two thirds of them above half its level.
     EXPECT_GT(heardWhileTalking(1), 1600) << "heard before";
 
-    ASSERT_TRUE(besideTheWindow([] { return kSpeaker.unplug(); }));
-    // The sound server moves a vanished device's streams to its fallback device; a device the
-    // client opened itself (an ALSA hw: device) fails the next write instead. Ending the moved
-    // stream stands for that.
-    ASSERT_TRUE(besideTheWindow([this] { return pulse.cutOwnPlaybackStreams(); }));
+    ASSERT_TRUE(besideTheWindow([this] { return GetParam().lose(pulse); }));
     ASSERT_TRUE(network.net().botTalk(0, 600ms));
-    ASSERT_TRUE(test::waitFor([&] { return logRows() == 2; })) << "received and logged without a speaker";
+    ASSERT_TRUE(test::waitFor([&] { return logRows() == 2; }, 10000)) << "received and logged without a speaker";
     EXPECT_EQ(client->transmissionLog().topLevelItem(0)->text(1).trimmed(), QStringLiteral("EA1BOT"));
     ASSERT_TRUE(test::waitFor([&] { return !dialogs.shown.isEmpty(); }));
     EXPECT_EQ(dialogs.shown[0].kind, test::ScriptedDialogs::Shown::Error);
@@ -255,18 +281,21 @@ TEST_F(SoundDevicesTest, AnOutputDeviceUnpluggedMidSessionIsReportedAndHeardAgai
 
     // Missing for a while, through another transmission: told once, the tries go on quietly.
     ASSERT_TRUE(network.net().botTalk(0, 600ms));
-    ASSERT_TRUE(test::waitFor([&] { return logRows() == 3; }));
+    ASSERT_TRUE(test::waitFor([&] { return logRows() == 3; }, 10000));
     test::processEventsFor(1500);
     EXPECT_EQ(dialogs.shown.size(), 1);
     EXPECT_NE(toastText(), client->texts()("AUDIO_OUTPUT_BACK"));
 
-    ASSERT_TRUE(besideTheWindow([] { return kSpeaker.plugIn(); }));
+    ASSERT_TRUE(besideTheWindow([this] { return GetParam().bringBack(); }));
     ASSERT_TRUE(test::waitFor([&] { return toastText() == client->texts()("AUDIO_OUTPUT_BACK"); }, 10000))
         << "told it is back";
     EXPECT_GT(heardWhileTalking(4), 1600) << "heard again";
     EXPECT_EQ(dialogs.shown.size(), 1);
     EXPECT_FALSE(quitStatus.has_value()) << "a lost output does not end the program";
 }
+
+INSTANTIATE_TEST_SUITE_P(Speaker, OutputLossTest, ::testing::ValuesIn(kOutputLosses),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A headset plugged in: a new sink and source on the sound server, and the name ALSA knows it by
 // (as a USB sound card gets one), added while the client runs.

@@ -181,9 +181,9 @@ TEST_F(TransmitAppTest, VoxKeysOnAToneHoldsThroughShortPausesAndUnkeysAfterTheDe
 
 // The sound server ends the capture stream in the middle of a VOX transmission (as it does when a
 // stream fails on its side). The paced capture asks the stream how much it holds before each read,
-// and ALSA's pulse plugin takes the ended stream for an overrun and connects it again: the voice
-// goes on within a frame or two, in the same transmission, and there is nothing to tell the
-// operator. Now and then the cut lands in the middle of a read instead, which fails: then the
+// and ALSA's pulse plugin takes the ended stream for an overrun and connects it again, prepared but
+// not running until the read starts it again: the voice goes on within a fraction of a second, in
+// the same transmission, and there is nothing to tell the operator. Now and then the cut lands in the middle of a read instead, which fails: then the
 // input is handled as a lost one (the transmission ends, the box, VOX keys again once it opens).
 // Either way every transmission ends well-formed and VOX keys the next one. A device that really
 // goes away is SoundDevicesTest's.

@@ -191,6 +191,17 @@ public:
         return cut;
     }
 
+    // Suspends the sink `speak` plays into, or resumes it: while suspended, its monitor (the capture
+    // side) delivers nothing at all, as a microphone that hangs does, and the streams stay open.
+    bool suspendMicrophone(bool suspended)
+    {
+        QProcess suspend;
+        suspend.setProcessEnvironment(daemonEnvironment_);
+        suspend.start(QStringLiteral("pactl"), {QStringLiteral("suspend-sink"), QStringLiteral("mic"),
+                                                suspended ? QStringLiteral("1") : QStringLiteral("0")});
+        return suspend.waitForFinished(5000) && suspend.exitCode() == 0;
+    }
+
     // Ends the playback streams this program opened (not `speak`'s) on the server's side, as a
     // sound output that goes away does: the next write fails.
     bool cutOwnPlaybackStreams()

@@ -456,7 +456,7 @@ private:
 
 // The sound output fails in the middle of a session: the loss is reported once however many
 // transmissions come meanwhile, each of them is still announced, ended and recorded, and once the
-// device opens again the next transmission is heard on it, lead first.
+// device opens again (and takes what it is given) the next transmission is heard on it, lead first.
 TEST(ReceiveAudio, AnOutputThatGoesAwayIsReportedOnceAndHeardAgainOnceItOpens)
 {
     ClientLink c;
@@ -503,5 +503,6 @@ TEST(ReceiveAudio, AnOutputThatGoesAwayIsReportedOnceAndHeardAgainOnceItOpens)
     const std::vector<Samples> played = device.played();
     ASSERT_EQ(played.size(), 2u) << "opened at the start and once more when it came back";
     EXPECT_EQ(played[0], concat({silence(kLead), tone(1), silence(160)}));
-    EXPECT_EQ(played[1], concat({silence(kLead), tone(4), silence(160)}));
+    // The reopened device was first tried with a little silence.
+    EXPECT_EQ(played[1], concat({silence(640), silence(kLead), tone(4), silence(160)}));
 }

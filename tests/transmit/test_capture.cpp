@@ -309,3 +309,36 @@ TEST_F(CaptureTest, VoxKeysAgainOnceALostSoundInputIsBack)
     for (const auto& t : sent())
         EXPECT_TRUE(t.wellFormed());
 }
+
+// A microphone that hangs: the stream stays open and delivers nothing. The transmission ends and the
+// operator is told, rather than the capture thread waiting in the read for ever (holding the
+// transmission open and the window from closing); once it delivers again, VOX keys again.
+TEST_F(CaptureTest, AnInputThatStopsDeliveringEndsTheTransmissionAndVoxKeysOnceItIsBack)
+{
+    configure(QStringLiteral("VOX"));
+    QSignalSpy lost(&ptt, &PushToTalk::audioInputLost);
+    QSignalSpy back(&ptt, &PushToTalk::audioInputBack);
+    SessionCaptureWorker::Options options;
+    options.trigger = Trigger::Vox;
+    options.voxThreshold = 1000;
+    options.voxDelay = 10;
+    options.retryFirst = 20ms;
+    options.retryMost = 80ms;
+    auto worker = std::make_unique<SessionCaptureWorker>(
+        *session, SessionCaptureWorker::Shared{ptt, activity, meter, recorder, nullptr}, options);
+    pulse.speak(test::PulseAudioDevice::tone(30000, 440, 8000));
+    ASSERT_TRUE(waitForVoice(10));
+
+    ASSERT_TRUE(pulse.suspendMicrophone(true));
+    ASSERT_TRUE(waitForEnd(1));
+    ASSERT_TRUE(test::waitFor([&] { return lost.size() == 1; })) << "the operator is told";
+    EXPECT_FALSE(ptt.pttOn());
+
+    ASSERT_TRUE(pulse.suspendMicrophone(false));
+    ASSERT_TRUE(test::waitFor([&] { return back.size() == 1; }, 10000));
+    ASSERT_TRUE(waitForVoice(10, 2)) << "VOX keys again";
+    worker.reset();
+    ASSERT_TRUE(waitForEnd(2));
+    for (const auto& t : sent())
+        EXPECT_TRUE(t.wellFormed());
+}
