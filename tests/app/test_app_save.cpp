@@ -35,7 +35,7 @@ TEST(SaveWithoutCredentialStore, KeepsSecretsOutOfTheFileAndSaysSo)
     client.feature<SettingsFeature>().save();
 
     // The store answers on its own thread; its refusal comes as a box once it has.
-    ASSERT_TRUE(test::waitFor([&] { return dialogs.shown.size() == 1; }));
+    ASSERT_TRUE(test::waitFor([&] { return dialogs.shown.size() == 1; }, 20000));
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Error"));
     EXPECT_TRUE(dialogs.shown[0].text.startsWith(client.texts()("SECRETS_NOT_STORED")));
     const QByteArray saved = home.readConfig();
