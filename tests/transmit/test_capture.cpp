@@ -59,6 +59,18 @@ protected:
             *session, SessionCaptureWorker::Shared{ptt, activity, meter, recorder, std::move(line)}, options);
     }
 
+    // VOX on the test tone, opening a lost input again within milliseconds.
+    static SessionCaptureWorker::Options voxTryingAgainQuickly()
+    {
+        SessionCaptureWorker::Options options;
+        options.trigger = Trigger::Vox;
+        options.voxThreshold = 1000;
+        options.voxDelay = 10;
+        options.retryFirst = 20ms;
+        options.retryMost = 80ms;
+        return options;
+    }
+
     std::vector<test::SentTransmission> sent()
     {
         return test::sentTransmissions(network.master().received().all(), [](const auto&) { return true; });
@@ -278,13 +290,8 @@ TEST_F(CaptureTest, VoxKeysAgainOnceALostSoundInputIsBack)
     QSignalSpy lost(&ptt, &PushToTalk::audioInputLost);
     QSignalSpy back(&ptt, &PushToTalk::audioInputBack);
     QSignalSpy failed(&ptt, &PushToTalk::audioInputFailed);
-    SessionCaptureWorker::Options options;
-    options.trigger = Trigger::Vox;
-    options.voxThreshold = 1000;
-    options.voxDelay = 10;
+    SessionCaptureWorker::Options options = voxTryingAgainQuickly();
     options.input = adapter.input();
-    options.retryFirst = 20ms;
-    options.retryMost = 80ms;
     auto worker = std::make_unique<SessionCaptureWorker>(
         *session, SessionCaptureWorker::Shared{ptt, activity, meter, recorder, nullptr}, options);
     pulse.speak(test::PulseAudioDevice::tone(30000, 440, 8000));
@@ -318,12 +325,7 @@ TEST_F(CaptureTest, AnInputThatStopsDeliveringEndsTheTransmissionAndVoxKeysOnceI
     configure(QStringLiteral("VOX"));
     QSignalSpy lost(&ptt, &PushToTalk::audioInputLost);
     QSignalSpy back(&ptt, &PushToTalk::audioInputBack);
-    SessionCaptureWorker::Options options;
-    options.trigger = Trigger::Vox;
-    options.voxThreshold = 1000;
-    options.voxDelay = 10;
-    options.retryFirst = 20ms;
-    options.retryMost = 80ms;
+    const SessionCaptureWorker::Options options = voxTryingAgainQuickly();
     auto worker = std::make_unique<SessionCaptureWorker>(
         *session, SessionCaptureWorker::Shared{ptt, activity, meter, recorder, nullptr}, options);
     pulse.speak(test::PulseAudioDevice::tone(30000, 440, 8000));
