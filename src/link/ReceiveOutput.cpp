@@ -55,36 +55,43 @@ bool ReceiveOutput::reopenIfDue(Millis now)
 {
     if (device_)
         return false;
-    if (onTrial_) {
-        const std::optional<long> room = onTrial_->room();
-        if (room && *room <= roomAfterTrialWrite_) {
-            if (now >= trialEndsAt_) {
-                onTrial_->discard();
-                onTrial_.reset();
-            }
-            return false;
-        }
-        device_ = std::move(onTrial_);
-        events_.audioOutputBack();
-        return true;
-    }
-    if (now < nextTryAt_)
-        return false;
+    if (!onTrial_ && now >= nextTryAt_)
+        startTrial(now);
+    return onTrial_ && judgeTrial(now);
+}
+
+void ReceiveOutput::startTrial(Millis now)
+{
     nextTryAt_ = now + Millis(retryEvery_.count());
     QString error;
     std::unique_ptr<PcmSink> device = opener_(&error);
     if (!device)
-        return false;
+        return;
     const std::vector<std::int16_t> silence(kTrialSamples);
     if (!device->write(silence)) {
         device->discard();
-        return false;
+        return;
     }
-    // An output that cannot tell its room is taken at its word.
-    roomAfterTrialWrite_ = device->room().value_or(-1);
+    roomAfterTrialWrite_ = device->room();
     onTrial_ = std::move(device);
     trialEndsAt_ = now + kTrialLength;
-    return reopenIfDue(now);
+}
+
+bool ReceiveOutput::judgeTrial(Millis now)
+{
+    const std::optional<long> room = onTrial_->room();
+    // Playing: it has more room than the silence left it. An output that cannot tell its room is
+    // taken at its word.
+    if (!room || !roomAfterTrialWrite_ || *room > *roomAfterTrialWrite_) {
+        device_ = std::move(onTrial_);
+        events_.audioOutputBack();
+        return true;
+    }
+    if (now >= trialEndsAt_) {
+        onTrial_->discard();
+        onTrial_.reset();
+    }
+    return false;
 }
 
 void ReceiveOutput::discard()

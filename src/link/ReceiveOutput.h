@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quokka {
 
@@ -49,6 +50,11 @@ public:
 private:
     class Dropped;
 
+    // Opens the device and gives it the trial's silence.
+    void startTrial(Millis now);
+    // Takes the device on trial when it is seen playing, drops it when its time is up; true when taken.
+    bool judgeTrial(Millis now);
+
     Opener opener_;
     ReceiveEvents& events_;
     std::chrono::milliseconds retryEvery_;
@@ -57,7 +63,7 @@ private:
     Millis nextTryAt_ = 0;
 
     std::unique_ptr<PcmSink> onTrial_;
-    long roomAfterTrialWrite_ = 0;
+    std::optional<long> roomAfterTrialWrite_;
     Millis trialEndsAt_ = 0;
 };
 
