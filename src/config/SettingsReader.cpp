@@ -118,6 +118,23 @@ SettingsReader::ReadResult SettingsReader::readSettings(ConfigFile& file, Settin
 SettingsReader::ReadResult SettingsReader::apply(const IniDocument& document, Settings& inOut,
                                                  const DeviceLists& devices, SecretStore& secrets)
 {
+    Settings s = inOut;
+    applyValues(document, s, devices);
+    ReadResult result = applySecrets(document, s, secrets);
+    inOut = std::move(s);
+    return result;
+}
+
+SettingsReader::ReadResult SettingsReader::applySecrets(const IniDocument& document, Settings& inOut,
+                                                        SecretStore& secrets)
+{
+    ReadResult result;
+    result.secretStoreError = readSecrets(KeyTable(document), inOut, secrets);
+    return result;
+}
+
+void SettingsReader::applyValues(const IniDocument& document, Settings& inOut, const DeviceLists& devices)
+{
     const KeyTable table(document);
     const Settings defaults;
     Settings s = inOut;
@@ -195,9 +212,6 @@ SettingsReader::ReadResult SettingsReader::apply(const IniDocument& document, Se
     s.hiddenMaster = table.text(ini::kDeveloper, ini::kHiddenMaster, QString());
     s.devtestCallsign = table.text(ini::kDeveloper, ini::kDevtestCallsign, QString());
 
-    ReadResult result;
-    result.secretStoreError = readSecrets(table, s, secrets);
-
     // Derived values.
     if (!s.message.isEmpty())
         s.roomMessage = s.message;
@@ -210,7 +224,6 @@ SettingsReader::ReadResult SettingsReader::apply(const IniDocument& document, Se
     }
 
     inOut = std::move(s);
-    return result;
 }
 
 } // namespace quokka

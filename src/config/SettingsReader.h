@@ -31,6 +31,11 @@ public:
     // The same from a document already in memory.
     static ReadResult apply(const IniDocument& document, Settings& inOut, const DeviceLists& devices,
                             SecretStore& secrets);
+
+    // `apply` in its two steps: every value but the credentials (throws ConfigError, `inOut` then
+    // left as it was), and the credentials, which wait on the store.
+    static void applyValues(const IniDocument& document, Settings& inOut, const DeviceLists& devices);
+    static ReadResult applySecrets(const IniDocument& document, Settings& inOut, SecretStore& secrets);
 };
 
 } // namespace quokka

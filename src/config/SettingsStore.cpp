@@ -26,9 +26,20 @@ void SettingsStore::readFile()
 
 std::optional<QString> SettingsStore::load(const DeviceLists& devices)
 {
+    loadValues(devices);
+    return loadSecrets();
+}
+
+void SettingsStore::loadValues(const DeviceLists& devices)
+{
+    SettingsReader::applyValues(file_.document(), settings_, devices);
     devices_ = devices;
+}
+
+std::optional<QString> SettingsStore::loadSecrets()
+{
     // Waits on the store: only at start-up, before the window shows (the login needs the code).
-    return SettingsReader::apply(file_.document(), settings_, devices_, secrets_).secretStoreError;
+    return SettingsReader::applySecrets(file_.document(), settings_, secrets_).secretStoreError;
 }
 
 SettingsStore::SaveOutcome SettingsStore::save(const Settings& draft)

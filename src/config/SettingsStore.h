@@ -36,6 +36,10 @@ public:
     // The settings taken from the document read: `devices` give the defaults of the sound
     // devices. Throws ConfigError. Returns the credential store's error, when it could not be asked.
     std::optional<QString> load(const DeviceLists& devices);
+    // `load` in its two steps, so that a value that cannot be read ends start-up before anything
+    // else begins, while the store's answer, which can take long, overlaps other work.
+    void loadValues(const DeviceLists& devices); // throws ConfigError
+    std::optional<QString> loadSecrets();
 
     const Settings& current() const { return settings_; }
     const DeviceLists& devices() const { return devices_; }

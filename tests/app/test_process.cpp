@@ -34,26 +34,28 @@ TEST(ClientProcess, FirstStartWithoutTheDirectoryCreatesTheFileAndEnds)
     EXPECT_EQ(QFileInfo(home.configPath()).size(), 0);
 }
 
-TEST(ClientProcess, AnUnreadableConfigurationEndsTheProgram)
+TEST(ClientProcess, AnUnreadableConfigurationEndsTheProgramBeforeAnyServerIsAsked)
 {
+    test::LocalNetwork network("ClientProcess.Unreadable");
     const QList<QPair<QByteArray, QByteArray>> cases = {
-        {"[DEFAULTS]\ndmrID = 7l4\n", "dmrID"},
-        {"[DEFAULTS]\nmyCall = A\nmyCall = B\n", "myCall"},
-        {"[APRS]\n[APRS]\n", "APRS"},
-        {"myCall = orphan\n", "orphan"},
+        {network.configFor("dmrID = 7l4"), "dmrID"},
+        {network.configFor("myCall = A\nmyCall = B"), "myCall"},
+        {network.configFor({}, "[APRS]\n[APRS]"), "APRS"},
+        {"myCall = orphan\n" + network.configFor({}), "orphan"},
     };
     for (const auto& [text, named] : cases) {
         SCOPED_TRACE(text.toStdString());
         test::TempHome home;
         home.writeConfig(text);
         const test::ClientRun run = test::runClient(home.path(), {QStringLiteral("--quit-after-start")});
-        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
         EXPECT_FALSE(run.out.contains("window shown"));
         const QByteArray expected =
             "Configuration file '" + home.configPath().toUtf8() + "' is not a valid configuration file! Exiting...";
         EXPECT_TRUE(run.err.contains(expected)) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(named)) << "the failure's own description follows";
     }
+    EXPECT_TRUE(network.net().directoryRequests().all().empty());
 }
 
 TEST(ClientProcess, AutoStartConnectsAndATerminationLogsOut)
@@ -69,12 +71,13 @@ TEST(ClientProcess, AutoStartConnectsAndATerminationLogsOut)
     test::RunningClient client(home.path());
 
     testnet::MasterControl& master = network.master();
+    // The automatic connect comes about 10 s after start-up, which itself takes seconds in a
+    // sanitized build.
     auto got = [&](const char* bytes) {
-        return master.waitForDatagram([&](const testnet::ReceivedDatagram& d) { return d.data == QByteArray(bytes); }, 20s)
+        return master.waitForDatagram([&](const testnet::ReceivedDatagram& d) { return d.data == QByteArray(bytes); }, 45s)
             .has_value();
     };
-    // The automatic connect comes about 10 s after start-up.
-    EXPECT_TRUE(got("LOGIN  LU1ABC    4321"));
+    EXPECT_TRUE(got("LOGIN  LU1ABC    4321")) << client.errorOutput().toStdString();
     EXPECT_TRUE(got("INFO  LU1ABC             WINDOWS 0.12"));
     EXPECT_TRUE(got("PONG  LU1ABC  LOCAL1")) << "PING answered with the room";
 

@@ -104,20 +104,23 @@ int AppContext::start()
     if (!audio_->ok())
         printError(QStringLiteral("Audio system: ") + audio_->error());
     const DeviceLists devices = discoverDevices();
-
-    tlsReady.waitForFinished();
-    // The master list travels while the window is built; the window waits for it.
-    PendingMasterList masters(network_, services_);
-
-    std::optional<QString> storeError;
+    // A value that cannot be read ends the program before any server is asked anything.
     try {
-        storeError = settings_.load(devices);
-        if (storeError)
-            printError(QStringLiteral("Credential store: ") + *storeError);
+        settings_.loadValues(devices);
     } catch (const ConfigError& error) {
+        tlsReady.waitForFinished();
         printError(settings_.invalidFileMessage(error.description()));
         return 1;
     }
+
+    tlsReady.waitForFinished();
+    // The master list travels while the store is asked and the window is built; the window waits
+    // for it.
+    PendingMasterList masters(network_, services_);
+
+    const std::optional<QString> storeError = settings_.loadSecrets();
+    if (storeError)
+        printError(QStringLiteral("Credential store: ") + *storeError);
     serialPortNames_ = startupSerialPorts(settings().noSerialDiscovery, serial_.discover);
 
     texts_ = Texts(Texts::languageFor(settings().language));
