@@ -11,7 +11,8 @@
 namespace quokka {
 
 // The receive thread's reports, handed to the GUI thread. Reports of a session that has since
-// ended are dropped there, so a late one cannot touch the next session.
+// ended are dropped there, so a late one cannot touch the next session; only the log of what was
+// heard is not.
 class LinkController::SessionEvents final : public ReceiveEvents {
 public:
     SessionEvents(LinkController& controller, quint64 generation) : controller_(controller), generation_(generation) {}
@@ -29,7 +30,9 @@ public:
     }
     void transmissionEnded(const TransmissionEnd& end) override
     {
-        post([end](LinkController& c) { emit c.transmissionEnded(end); });
+        // A transmission heard while the operator disconnected is reported as the session ends,
+        // and still belongs in the log.
+        post([end](LinkController& c) { emit c.transmissionEnded(end); }, Delivery::EvenAfterTheSession);
     }
     void linkQuality(const LinkQuality& quality) override
     {
@@ -57,15 +60,17 @@ public:
     }
 
 private:
+    enum class Delivery { WhileTheSessionLasts, EvenAfterTheSession };
+
     template <typename Action>
-    void post(Action action)
+    void post(Action action, Delivery delivery = Delivery::WhileTheSessionLasts)
     {
         LinkController* controller = &controller_;
         const quint64 generation = generation_;
         QMetaObject::invokeMethod(
             controller,
-            [controller, generation, action] {
-                if (controller->generation_.load() == generation)
+            [controller, generation, delivery, action] {
+                if (delivery == Delivery::EvenAfterTheSession || controller->generation_.load() == generation)
                     action(*controller);
             },
             Qt::QueuedConnection);

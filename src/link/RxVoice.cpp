@@ -43,6 +43,7 @@ void RxVoice::begin()
 {
     lastSessionId_ = 0;
     heardTalker_ = false;
+    transmissionOpen_ = false;
     startClock();
     underflowsSeen_ = sink_->underflows();
 }
@@ -93,8 +94,10 @@ void RxVoice::handle(const InboundDatagram& frame, Millis now)
     if (pendingEnd_) {
         if (arrival.newTalker)
             reportPendingEnd();
-        else if (arrival.ended || (whole && arrival.verdict == JitterBuffer::Verdict::Taken))
+        else if (arrival.ended || (whole && arrival.verdict == JitterBuffer::Verdict::Taken)) {
             pendingEnd_.reset();
+            transmissionOpen_ = true;
+        }
     }
     // One that had no end and gave way to this one at once is logged as it stood (the frames of
     // the session id the worker starts with were never announced, so they are not logged either).
@@ -104,12 +107,15 @@ void RxVoice::handle(const InboundDatagram& frame, Millis now)
     // Only the session id marks a new transmission; another callsign under the same id does not.
     if (arrival.newTalker) {
         heardTalker_ = true;
+        transmissionOpen_ = true;
         startClock();
         lastSessionId_ = frame.sessionId;
         context_.events.newTalker(hisCall_);
     }
-    if (arrival.ended)
+    if (arrival.ended) {
+        transmissionOpen_ = false;
         context_.events.transmissionEnded(transmissionEnd(steadyNowMs() - startedMs_));
+    }
 
     // Any other length is neither played, stamped, recorded nor metered.
     if (!whole)
@@ -162,6 +168,7 @@ bool RxVoice::playTurn(Millis now)
         }
     }
     if (turn.gaveUp && heardTalker_) {
+        transmissionOpen_ = false;
         pendingEnd_ = endAsItStood();
         pendingEndDue_ = steadyNowMs() + kRestMayComeMs;
     }
@@ -217,8 +224,13 @@ void RxVoice::tick()
 
 void RxVoice::finish()
 {
-    if (pendingEnd_)
+    if (pendingEnd_) {
         reportPendingEnd();
+    } else if (transmissionOpen_) {
+        // The session ends while someone talks: logged as it stood.
+        transmissionOpen_ = false;
+        context_.events.transmissionEnded(endAsItStood());
+    }
 }
 
 void RxVoice::reportPendingEnd()

@@ -62,7 +62,7 @@ public:
     // What is due without a datagram or a turn: the log of a transmission given up on, once no
     // more of it came. Called by the receive loop at every wake-up.
     void tick();
-    // The session ends: a transmission given up on is logged now.
+    // The session ends: a transmission given up on, or one still being heard, is logged now.
     void finish();
 
     // Another sound output from now on (the last one went away, or is open again); the next turn
@@ -110,6 +110,7 @@ private:
     std::optional<TransmissionEnd> pendingEnd_;
     Millis pendingEndDue_ = 0;      // steady clock
     bool heardTalker_ = false;      // a new talker was announced in this session
+    bool transmissionOpen_ = false; // announced, and neither ended, given up on nor logged yet
     Millis lastVoiceAtMs_ = 0;      // steady clock: the last voice frame taken
     std::array<std::int16_t, Datagrams::kSamplesPerFrame> levelled_{};
     std::array<char, Datagrams::kPayloadSize> recorded_{};

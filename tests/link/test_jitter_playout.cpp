@@ -297,33 +297,44 @@ TEST(JitterPlayout, TransmissionEndingInAStallIsLoggedOnce)
 // The end frame never comes: the buffer gives the transmission up after half a second of nothing
 // and it is logged once, with its talker and its length, without a beep; when another talker
 // starts, before it is given up on or after, the first is logged before the second is announced.
+// When the operator disconnects before it is given up on, it is logged as the session ends.
 TEST(JitterPlayout, ATransmissionWhoseEndFrameIsLostIsStillLoggedOnce)
 {
+    enum class Then { Nothing, AnotherTalker, Disconnect };
     const struct {
         const char* what;
-        std::optional<std::chrono::milliseconds> nextAfter; // another talker starts this long after the last frame
-    } cases[] = {{"nothing follows", std::nullopt},
-                 {"another talker after it was given up on", 700ms},
-                 {"another talker before it was given up on", 100ms}};
+        Then then;
+        std::chrono::milliseconds after; // after the last frame
+    } cases[] = {{"nothing follows", Then::Nothing, 0ms},
+                 {"another talker after it was given up on", Then::AnotherTalker, 700ms},
+                 {"another talker before it was given up on", Then::AnotherTalker, 100ms},
+                 {"the operator disconnects before it was given up on", Then::Disconnect, 100ms}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
-        const bool anotherFollows = k.nextAfter.has_value();
+        const bool anotherFollows = k.then == Then::AnotherTalker;
         Listener l(false);
         QSignalSpy talkers{&l.c.link, &LinkController::newTalker};
         ASSERT_TRUE(l.c.connectAndJoin());
+        const auto start = std::chrono::steady_clock::now();
         std::thread([&] {
-            const auto start = std::chrono::steady_clock::now();
             for (int k = 0; k < 25; ++k) {
                 std::this_thread::sleep_until(start + 20ms * k);
                 l.c.inject(datagram(5, DpcmFrame::kVoice, quint16(k), voiceOf(k)));
             }
             if (anotherFollows) {
-                std::this_thread::sleep_until(start + 20ms * 24 + *k.nextAfter);
+                std::this_thread::sleep_until(start + 20ms * 24 + k.after);
                 talk(l.c, 6, 10);
             }
         }).join();
+        if (k.then == Then::Disconnect) {
+            std::this_thread::sleep_until(start + 20ms * 24 + k.after);
+            l.c.link.disconnectFromMaster();
+        }
         ASSERT_TRUE(waitFor([&] { return l.ended.size() >= (anotherFollows ? 2 : 1); }, 10000));
-        drain(l.c);
+        if (k.then == Then::Disconnect)
+            processEventsFor(1000); // a second report, of the give-up, would come within it
+        else
+            drain(l.c);
         ASSERT_EQ(l.ended.size(), anotherFollows ? 2 : 1) << "logged once";
         const auto end = l.ended.at(0).at(0).value<TransmissionEnd>();
         EXPECT_EQ(end.call, QStringLiteral("EA1JIT"));
