@@ -21,10 +21,12 @@ TransmissionLogFeature::TransmissionLogFeature(const Context& context) : firstNa
     QObject::connect(&context.link, &LinkController::transmissionEnded, view_,
                      [this, &texts = context.shell.texts](const TransmissionEnd& end) {
                          logTransmission(end.call, end.startTime, end.room);
-                         // The row keeps how the transmission came through.
+                         // The row keeps how the transmission came through: one text, shared by
+                         // its columns, as the log grows for as long as the client runs.
                          if (QTreeWidgetItem* row = view_->topLevelItem(0)) {
+                             const QString quality = linkQualityText(texts, end.quality);
                              for (int column = 0; column < row->columnCount(); ++column)
-                                 row->setToolTip(column, linkQualityText(texts, end.quality));
+                                 row->setToolTip(column, quality);
                          }
                      });
 }
