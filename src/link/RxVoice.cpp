@@ -101,8 +101,10 @@ void RxVoice::handle(const InboundDatagram& frame, Millis now)
     }
     // One that had no end and gave way to this one at once is logged as it stood (the frames of
     // the session id the worker starts with were never announced, so they are not logged either).
-    if (arrival.cutShort && heardTalker_)
+    if (arrival.cutShort && heardTalker_) {
+        transmissionOpen_ = false;
         context_.events.transmissionEnded(endAsItStood());
+    }
     updateTalker(frame.callField);
     // Only the session id marks a new transmission; another callsign under the same id does not.
     if (arrival.newTalker) {
