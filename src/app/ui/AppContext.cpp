@@ -166,7 +166,12 @@ void AppContext::buildWindow()
     buildFeatures();
 
     window_->setAlwaysOnTop(settings().alwaysOnTop);
-    window_->setCloseHandler([this] { closeDown(); });
+    // Closing the window ends the program, whatever Qt's own count of open windows says: once
+    // a client was seen idling on with nothing shown after its window closed.
+    window_->setCloseHandler([this] {
+        if (!closed_)
+            closeProgram(0);
+    });
     QObject::connect(window_.get(), &MainWindow::tabChanged, window_.get(), [this](int tab) {
         for (const std::unique_ptr<Feature>& feature : features_)
             feature->tabShown(tab);
