@@ -80,17 +80,6 @@ int main(int argc, char** argv)
             std::printf("window shown after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
             std::fflush(stdout);
             context.window().close();
-            // Closing the window ends the program. Should it not, an unattended run says what is
-            // still open and ends with its own status instead of waiting to be killed.
-            QTimer::singleShot(10000, &app, [] {
-                for (const QWidget* widget : QApplication::topLevelWidgets()) {
-                    if (widget->isVisible())
-                        std::fprintf(stderr, "quokka: still open after the window closed: %s '%s'\n",
-                                     widget->metaObject()->className(), qPrintable(widget->objectName()));
-                }
-                std::fprintf(stderr, "quokka: the program did not end when its window closed\n");
-                QCoreApplication::exit(3);
-            });
         });
     }
     return app.exec();

@@ -118,11 +118,9 @@ SettingsReader::ReadResult SettingsReader::readSettings(ConfigFile& file, Settin
 SettingsReader::ReadResult SettingsReader::apply(const IniDocument& document, Settings& inOut,
                                                  const DeviceLists& devices, SecretStore& secrets)
 {
-    Settings s = inOut;
-    applyValues(document, s, devices);
-    ReadResult result = applySecrets(document, s, secrets);
-    inOut = std::move(s);
-    return result;
+    // The values leave `inOut` as it was when one cannot be read; the credentials never throw.
+    applyValues(document, inOut, devices);
+    return applySecrets(document, inOut, secrets);
 }
 
 SettingsReader::ReadResult SettingsReader::applySecrets(const IniDocument& document, Settings& inOut,

@@ -104,16 +104,15 @@ int AppContext::start()
     if (!audio_->ok())
         printError(QStringLiteral("Audio system: ") + audio_->error());
     const DeviceLists devices = discoverDevices();
+    tlsReady.waitForFinished();
+
     // A value that cannot be read ends the program before any server is asked anything.
     try {
         settings_.loadValues(devices);
     } catch (const ConfigError& error) {
-        tlsReady.waitForFinished();
         printError(settings_.invalidFileMessage(error.description()));
         return 1;
     }
-
-    tlsReady.waitForFinished();
     // The master list travels while the store is asked and the window is built; the window waits
     // for it.
     PendingMasterList masters(network_, services_);
