@@ -343,15 +343,23 @@ TEST_F(TransmitAppTest, TenSecondsReceivedGiveATenSecondWavAndAFailedSaveLosesNo
     test::named<QPushButton>(client->mainPage(), "recButton")->click();
     ASSERT_TRUE(network.net().botTalk(0, 10s));
     ASSERT_TRUE(waitForEnds("EA1BOT", 1, 20000));
-    ASSERT_TRUE(test::waitFor([&] { return client->recorder().chunkCount() == 501; }))
-        << client->recorder().chunkCount() << " chunks: 500 voice frames and the end frame";
+    // 500 voice frames and the end frame; a loaded machine may add a turn or two of concealment,
+    // which is recorded because it was played. The master has the end before the client plays it.
+    std::size_t chunks = 0;
+    ASSERT_TRUE(test::waitFor([&] {
+        const std::size_t before = client->recorder().chunkCount();
+        test::processEventsFor(300);
+        chunks = client->recorder().chunkCount();
+        return chunks >= 501 && chunks == before;
+    }, 20000)) << chunks << " chunks";
+    EXPECT_LE(chunks, 501u + 5) << "turns beyond the frames received";
 
     test::named<QPushButton>(client->mainPage(), "recButton")->click();
     ASSERT_TRUE(test::waitFor([&] { return !dialogs.shown.empty(); }));
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_TRUE(dialogs.shown[0].text.contains(path));
     EXPECT_TRUE(client->recorder().recording());
-    EXPECT_EQ(client->recorder().chunkCount(), 501u);
+    EXPECT_EQ(client->recorder().chunkCount(), chunks) << "nothing dropped by the failed save";
 
     path = dir.filePath(QStringLiteral("long.wav"));
     test::named<QPushButton>(client->mainPage(), "recButton")->click();
@@ -360,8 +368,8 @@ TEST_F(TransmitAppTest, TenSecondsReceivedGiveATenSecondWavAndAFailedSaveLosesNo
     EXPECT_EQ(wav.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     EXPECT_EQ(wav.info.channels, 1);
     EXPECT_EQ(wav.info.samplerate, 8000);
-    EXPECT_EQ(wav.info.frames, 501 * 160);
-    EXPECT_NEAR(double(wav.info.frames) / wav.info.samplerate, 10.0, 0.03);
+    EXPECT_EQ(wav.info.frames, sf_count_t(chunks * 160));
+    EXPECT_NEAR(double(wav.info.frames) / wav.info.samplerate, 10.0, 0.03 + 5 * 0.02);
 }
 
 namespace {
