@@ -343,8 +343,9 @@ TEST_F(TransmitAppTest, TenSecondsReceivedGiveATenSecondWavAndAFailedSaveLosesNo
     test::named<QPushButton>(client->mainPage(), "recButton")->click();
     ASSERT_TRUE(network.net().botTalk(0, 10s));
     ASSERT_TRUE(waitForEnds("EA1BOT", 1, 20000));
-    // 500 voice frames and the end frame; a loaded machine may add a turn or two of concealment,
-    // which is recorded because it was played. The master has the end before the client plays it.
+    // 500 voice frames and the end frame; a loaded machine may add a few turns of concealment,
+    // which are recorded because they were played. The master has the end before the client plays it.
+    constexpr std::size_t kConcealedTurnsAllowed = 5;
     std::size_t chunks = 0;
     ASSERT_TRUE(test::waitFor([&] {
         const std::size_t before = client->recorder().chunkCount();
@@ -352,7 +353,7 @@ TEST_F(TransmitAppTest, TenSecondsReceivedGiveATenSecondWavAndAFailedSaveLosesNo
         chunks = client->recorder().chunkCount();
         return chunks >= 501 && chunks == before;
     }, 20000)) << chunks << " chunks";
-    EXPECT_LE(chunks, 501u + 5) << "turns beyond the frames received";
+    EXPECT_LE(chunks, 501 + kConcealedTurnsAllowed) << "turns beyond the frames received";
 
     test::named<QPushButton>(client->mainPage(), "recButton")->click();
     ASSERT_TRUE(test::waitFor([&] { return !dialogs.shown.empty(); }));
@@ -369,7 +370,7 @@ TEST_F(TransmitAppTest, TenSecondsReceivedGiveATenSecondWavAndAFailedSaveLosesNo
     EXPECT_EQ(wav.info.channels, 1);
     EXPECT_EQ(wav.info.samplerate, 8000);
     EXPECT_EQ(wav.info.frames, sf_count_t(chunks * 160));
-    EXPECT_NEAR(double(wav.info.frames) / wav.info.samplerate, 10.0, 0.03 + 5 * 0.02);
+    EXPECT_NEAR(double(wav.info.frames) / wav.info.samplerate, 10.0, 0.03 + kConcealedTurnsAllowed * 0.02);
 }
 
 namespace {
